@@ -1,0 +1,44 @@
+// The game-wide notifications carried by the EventManager bus. Each type has one shared instance,
+// held by GameEventsHandler: the broadcaster writes the new values into it and broadcasts it.
+#pragma once
+
+#include <cstdint>
+
+namespace gf {
+
+// Base of every bus event. Events cannot be copied, so a listener that wants to look at an event
+// later keeps a reference to the shared instance (and then sees the values of the latest
+// broadcast).
+struct GameEvent {
+    GameEvent() = default;
+    GameEvent(const GameEvent&) = delete;
+    GameEvent& operator=(const GameEvent&) = delete;
+    virtual ~GameEvent() = default;
+};
+
+// A level run has started.
+struct GameStartEvent : GameEvent {};
+
+// A level run has ended.
+struct GameOverEvent : GameEvent {
+    bool IsWin = false;
+};
+
+// The level number has been set.
+struct ChangeLevelNumberEvent : GameEvent {
+    std::int32_t CurrentLevelNumber = 0;
+};
+
+// The coin count has changed: the saved total and the coins earned in the current level run.
+struct ChangeCoinsCountEvent : GameEvent {
+    std::int32_t TotalValue = 0;
+    std::int32_t LevelValue = 0;
+};
+
+// The extra-coin count has changed, as for the coins.
+struct ChangeExtraCoinsCountEvent : GameEvent {
+    std::int32_t TotalValue = 0;
+    std::int32_t LevelValue = 0;
+};
+
+}  // namespace gf

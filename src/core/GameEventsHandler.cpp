@@ -1,0 +1,38 @@
+#include "core/GameEventsHandler.h"
+
+namespace gf {
+
+struct GameEventsHandler::Instances {
+    gf::GameStartEvent gameStart;
+    gf::GameOverEvent gameOver;
+    gf::ChangeLevelNumberEvent changeLevelNumber;
+    gf::ChangeCoinsCountEvent changeCoinsCount;
+    gf::ChangeExtraCoinsCountEvent changeExtraCoinsCount;
+};
+
+GameEventsHandler::Instances& GameEventsHandler::All() {
+    static Instances instances;
+    return instances;
+}
+
+gf::GameStartEvent& GameEventsHandler::GameStartEvent() {
+    return All().gameStart;
+}
+
+gf::GameOverEvent& GameEventsHandler::GameOverEvent() {
+    return All().gameOver;
+}
+
+gf::ChangeLevelNumberEvent& GameEventsHandler::ChangeLevelNumberEvent() {
+    return All().changeLevelNumber;
+}
+
+gf::ChangeCoinsCountEvent& GameEventsHandler::ChangeCoinsCountEvent() {
+    return All().changeCoinsCount;
+}
+
+gf::ChangeExtraCoinsCountEvent& GameEventsHandler::ChangeExtraCoinsCountEvent() {
+    return All().changeExtraCoinsCount;
+}
+
+}  // namespace gf

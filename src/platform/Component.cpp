@@ -1,0 +1,39 @@
+#include "platform/Component.h"
+
+#include "platform/ComponentRegistry.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
+
+namespace platform {
+
+Transform& Component::transform() const { return owner_->transform(); }
+const Time& Component::time() const { return world_->time(); }
+Input& Component::input() const { return world_->input(); }
+Log& Component::log() const { return world_->log(); }
+Random& Component::random() const { return world_->random(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    static_cast<Scene&>(*world_).OnEnabledChanged(*this);
+}
+
+bool Component::isActiveAndEnabled() const { return onEnableCalled_ && !destroyed_; }
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    ownsRoutines_ = true;
+    return world_->routines().Start(std::move(routine), this);
+}
+
+void Component::StopRoutine(RoutineHandle& handle) {
+    world_->routines().Stop(handle);
+    handle = {};
+}
+
+void Component::StopAllRoutines() { world_->routines().StopAllOf(this); }
+
+bool Component::IsRunning(RoutineHandle handle) const { return world_->routines().IsRunning(handle); }
+
+const std::string& Component::typeName() const { return *typeName_; }
+
+}  // namespace platform

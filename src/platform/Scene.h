@@ -1,0 +1,103 @@
+// The object tree of a world and the lifecycle of its components: creation, activation, the
+// per-frame hook lists (kept in execution order, then creation order) and deferred destruction.
+// The World runs the frame and calls the Run* passes in its documented order.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class Component;
+class GameObject;
+class World;
+
+class Scene {
+public:
+    explicit Scene(World& world) : world_(world) {}
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();
+
+    // A new active object at the top level or under `parent`, at the parent's origin.
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+    // Schedules destruction at the end of the frame (children go too).
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    // Runs the destruction point now: what was scheduled is disabled, told, and freed.
+    void FlushDestroyed();
+    // Destroys every object, with the usual callbacks, and flushes.
+    void DestroyAll();
+
+    // An object by absolute path ("Room1/Machine"), or nullptr.
+    GameObject* Find(std::string_view path) const;
+    std::size_t rootCount() const { return roots_.size(); }
+    GameObject& root(std::size_t i) const { return *roots_[i]; }
+    std::size_t objectCount() const { return objectCount_; }
+    std::size_t componentCount() const { return componentCount_; }
+
+    // While building (a level or a template), components are attached without Awake; EndBuild
+    // wakes them all, in execution order then creation order, once references are set. Builds nest.
+    void BeginBuild() { ++building_; }
+    void EndBuild();
+
+    // The frame passes, called by the World.
+    void RunStarts();
+    void RunFixedUpdate();
+    void RunUpdate();
+    void RunLateUpdate();
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    struct HookEntry {
+        int order;
+        std::uint64_t sequence;
+        Component* component;  // nullptr once destroyed, until compaction
+    };
+
+    // Called by GameObject and Component.
+    void OnAttached(Component& c);
+    void OnActiveChanged(GameObject& object);
+    void OnEnabledChanged(Component& c);
+    void AdoptRoot(std::unique_ptr<GameObject> object);
+    std::unique_ptr<GameObject> ReleaseRoot(GameObject& object);
+
+    void Wake(Component& c);
+    void Enable(Component& c);
+    void Disable(Component& c);
+    void QueueStart(Component& c);
+    void AddToHookLists(Component& c);
+    void RemoveFromHookLists(Component& c);
+    void MarkDestroyed(GameObject& object);
+    void DisableTree(GameObject& object);
+    void DestroyTree(GameObject& object);
+    void DestroyNow(Component& c);
+    void Forget(Component& c);
+    static bool ComponentLess(const Component* a, const Component* b);
+    void CollectTree(GameObject& object, std::vector<Component*>& out);
+    static void RunHook(std::vector<HookEntry>& list, void (Component::*hook)());
+
+    World& world_;
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<HookEntry> fixedUpdates_;
+    std::vector<HookEntry> updates_;
+    std::vector<HookEntry> lateUpdates_;
+    std::vector<Component*> startQueue_;
+    std::vector<Component*> starting_;
+    std::vector<Component*> built_;
+    std::vector<GameObject*> destroyObjects_;
+    std::vector<Component*> destroyComponents_;
+    std::vector<Component*> scratch_;
+    std::uint64_t nextSequence_ = 1;
+    std::size_t objectCount_ = 0;
+    std::size_t componentCount_ = 0;
+    int building_ = 0;
+    bool hooksDirty_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,72 @@
+#include "platform/World.h"
+
+#include "platform/GameObject.h"
+#include "platform/LevelLoader.h"
+#include "platform/MemoryPrefsStore.h"
+#include "platform/Physics.h"
+#include "platform/PrefsStore.h"
+#include "platform/Template.h"
+
+namespace platform {
+namespace {
+
+// A long hitch (a debugger, a dragged window) is not played as one huge step.
+constexpr float kMaxDeltaTime = 1.0f / 3.0f;
+
+}  // namespace
+
+World::World()
+    : Scene(*this),
+      physics_(std::make_unique<Physics>(*this)),
+      prefs_(std::make_unique<MemoryPrefsStore>()) {}
+
+World::~World() {
+    // Objects hear OnDisable / OnDestroy while every service still exists.
+    DestroyAll();
+}
+
+void World::SetPrefs(std::unique_ptr<PrefsStore> prefs) { prefs_ = std::move(prefs); }
+
+void World::Step(float unscaledDelta) {
+    time_.BeginFrame(unscaledDelta < kMaxDeltaTime ? unscaledDelta : kMaxDeltaTime, unscaledDelta);
+    routines_.BeginFrame(time_.time(), time_.unscaledTime(), time_.frameCount());
+
+    RunStarts();
+
+    const double step = time_.fixedDeltaTime();
+    while (physicsTime_ + step <= time_.time() + 1e-9) {
+        physicsTime_ += step;
+        time_.SetInFixedStep(true);
+        RunFixedUpdate();
+        physics_->Step();
+        time_.SetInFixedStep(false);
+    }
+
+    physics_->ProcessPresses();
+    RunUpdate();
+    routines_.Resume();
+    RunLateUpdate();
+    FlushDestroyed();
+    input_.EndFrame();
+}
+
+void World::AddTemplate(std::unique_ptr<Template> t) {
+    std::string name = t->name();
+    templates_[std::move(name)] = std::move(t);
+}
+
+const Template* World::FindTemplate(std::string_view name) const {
+    auto it = templates_.find(name);
+    return it == templates_.end() ? nullptr : it->second.get();
+}
+
+GameObject* World::Instantiate(const Template& t, const Vec3& position, const Quat& rotation,
+                               GameObject* parent) {
+    return LevelLoader::Instantiate(*this, t, parent, Placement{position, rotation});
+}
+
+GameObject* World::Instantiate(const Template& t, GameObject* parent) {
+    return LevelLoader::Instantiate(*this, t, parent, std::nullopt);
+}
+
+}  // namespace platform

@@ -1,0 +1,87 @@
+// A running game world: the scene tree with its components, the clocks, input, log, random numbers,
+// timed routines, trigger physics, the preferences store and the level's object templates.
+//
+// One frame (Step):
+//   1. the clocks advance (scaled time = unscaled × time scale);
+//   2. Start of every component enabled since the last frame;
+//   3. the physics steps that are due (fixed step of scaled time): FixedUpdate, then the trigger
+//      callbacks (enter, stay, leave) of that step;
+//   4. pointer presses on colliders (OnPress);
+//   5. Update;
+//   6. timed routines resume;
+//   7. LateUpdate;
+//   8. the destruction point: scheduled objects and components are disabled, told and freed;
+//   9. the input's per-frame flags are cleared.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Math.h"
+#include "platform/Random.h"
+#include "platform/RoutineScheduler.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+
+namespace platform {
+
+class Camera;
+class Physics;
+class PrefsStore;
+class Template;
+
+class World : public Scene {
+public:
+    World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    ~World();
+
+    // Runs one frame of `unscaledDelta` real seconds.
+    void Step(float unscaledDelta);
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Input& input() { return input_; }
+    Log& log() { return log_; }
+    Random& random() { return random_; }
+    RoutineScheduler& routines() { return routines_; }
+    Physics& physics() { return *physics_; }
+    // An in-memory store until one is set.
+    PrefsStore& prefs() { return *prefs_; }
+    void SetPrefs(std::unique_ptr<PrefsStore> prefs);
+
+    // The camera the game views through and presses are cast from.
+    Camera* mainCamera() const { return mainCamera_; }
+    void SetMainCamera(Camera* camera) { mainCamera_ = camera; }
+    Vec2 screenSize() const { return screenSize_; }
+    void SetScreenSize(Vec2 size) { screenSize_ = size; }
+
+    // Templates of the loaded level.
+    void AddTemplate(std::unique_ptr<Template> t);
+    const Template* FindTemplate(std::string_view name) const;
+    // A new object built from `t` at a world position and rotation, under `parent` if given.
+    GameObject* Instantiate(const Template& t, const Vec3& position, const Quat& rotation,
+                            GameObject* parent = nullptr);
+    // A new object built from `t` as a child of `parent`, at its template's local transform.
+    GameObject* Instantiate(const Template& t, GameObject* parent);
+
+private:
+    Time time_;
+    Input input_;
+    Log log_;
+    Random random_;
+    RoutineScheduler routines_;
+    std::unique_ptr<Physics> physics_;
+    std::unique_ptr<PrefsStore> prefs_;
+    std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;
+    Camera* mainCamera_ = nullptr;
+    Vec2 screenSize_{540.0f, 960.0f};
+    double physicsTime_ = 0.0;  // scaled time the physics has been stepped to
+};
+
+}  // namespace platform
