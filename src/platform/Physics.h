@@ -2,16 +2,34 @@
 // moving bodies. Each physics step finds which body colliders overlap which trigger zones, through a
 // spatial grid, and reports enter, stay and leave to the components of both objects. Also casts
 // rays and boxes against colliders, and turns pointer presses into OnPress on the pressed object.
+//
+// Contacts. A zone is a trigger collider; a body collider is any collider that belongs to a Body.
+// A zone and a body collider are in contact while both are active and enabled, the body collider
+// is not on the zone's own Body, and their shapes overlap. Two triggers that both belong to
+// bodies are one contact, reported once. For each contact, the active and enabled components of
+// each side's object (and of its Body's object, when the Body sits on an ancestor) hear:
+//   OnTriggerEnter(other)  in the first step of the contact;
+//   OnTriggerStay(other)   in every later step of it (not in the enter step);
+//   OnTriggerExit(other)   in the first step without it. A collider destroyed in contact hears it,
+//                          on both sides, at the destruction point, while its object still exists.
+// Within a step all leaves go first, then enters, then stays. Callbacks may create, deactivate or
+// destroy anything: the step's reports are computed before any of them runs, and each one is
+// skipped if either collider has gone away in between.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
+#include "platform/Collider.h"
 #include "platform/Math.h"
+#include "platform/SpatialGrid.h"
 
 namespace platform {
 
-class Collider;
+class Body;
+class GameObject;
 class World;
 
 struct RaycastHit {
@@ -25,19 +43,96 @@ public:
     explicit Physics(World& world);
     ~Physics();
 
-    // One physics step: contacts are updated and their callbacks run.
+    // One physics step: contacts are updated and their callbacks run. Ignored if called from one
+    // of its own callbacks.
     void Step();
     // Pointer pressed this frame: remembers the collider under it; released this frame: sends
     // OnPress to the object if the press began and ended on the same collider.
     void ProcessPresses();
 
     // The nearest collider hit by the ray within maxDistance whose layer is in layerMask.
+    // Colliders the ray starts inside are not hit. A zero direction hits nothing.
     std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                                       std::uint32_t layerMask = ~0u, bool hitTriggers = true);
-    // The nearest collider an axis-aligned box meets when swept from `center` along `direction`.
+    // The nearest collider an axis-aligned box meets when swept from `center` along `direction`;
+    // spheres count as their AABB, colliders the box already overlaps at the start are not hit.
+    // `distance` is how far the box travelled, `point` the nearest point of the collider's AABB
+    // to the box's centre there.
     std::optional<RaycastHit> BoxCast(const Vec3& center, const Vec3& halfExtents,
                                       const Vec3& direction, float maxDistance,
                                       std::uint32_t layerMask = ~0u, bool hitTriggers = false);
+
+    // Edge of the contact grid's cells in metres (default 4); about the size of a typical zone.
+    void SetCellSize(float meters) { grid_.SetCellSize(meters); }
+    float cellSize() const { return grid_.cellSize(); }
+    // Zone-body contacts as of the last step (less those whose collider has gone since).
+    std::size_t contactCount() const { return contacts_.size(); }
+    std::size_t colliderCount() const { return colliderCount_; }
+
+    // The Body on `object` or its nearest ancestor, or nullptr.
+    Body* FindBody(const GameObject& object) const;
+
+private:
+    friend class Collider;
+    friend class Body;
+
+    enum class Kind : std::uint8_t { Exit, Enter, Stay };
+    struct Contact {
+        std::uint64_t zone;   // collider ids
+        std::uint64_t other;
+        auto operator<=>(const Contact&) const = default;
+    };
+    struct Event {
+        Kind kind;
+        Contact contact;
+    };
+    struct Slot {
+        Collider* collider = nullptr;
+        std::uint32_t generation = 1;
+        std::uint32_t contacts = 0;  // how many entries of contacts_ name it
+        Body* body = nullptr;        // as of the last step
+        ColliderGeometry geometry;   // as of the last step
+    };
+
+    // Called by colliders and bodies from Awake and OnDestroy.
+    void Register(Collider& c);
+    void Unregister(Collider& c);
+    void RegisterBody(Body& b);
+    void UnregisterBody(Body& b);
+
+    Collider* Lookup(std::uint64_t id) const;
+    static std::uint32_t SlotOf(std::uint64_t id) { return static_cast<std::uint32_t>(id >> 32); }
+    void Gather();
+    void FindContacts();
+    void Diff();
+    void CountContact(const Contact& c, int delta);
+    void Dispatch(const Event& e);
+    void Tell(std::uint64_t selfId, Kind kind, std::uint64_t otherId);
+    void TellObject(GameObject& object, std::uint64_t selfId, Kind kind, std::uint64_t otherId);
+    std::optional<RaycastHit> Cast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                   const Vec3* halfExtents, std::uint32_t layerMask,
+                                   bool hitTriggers);
+
+    World& world_;
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::size_t colliderCount_ = 0;
+    std::unordered_multimap<const GameObject*, Body*> bodies_;
+    SpatialGrid grid_;
+
+    // Per-step buffers, reused.
+    std::vector<std::uint32_t> zones_;  // slots of this step's zones, parallel to zoneBounds_
+    std::vector<Aabb> zoneBounds_;
+    std::vector<std::uint32_t> movers_;  // slots of this step's body colliders
+    std::vector<Contact> found_;         // this step's contacts, sorted
+    std::vector<Contact> contacts_;      // the reported contacts, sorted
+    std::vector<Event> events_;          // this step's reports, in dispatch order
+    std::vector<Event> enters_;
+    std::vector<Event> stays_;
+    bool dispatching_ = false;
+    std::size_t cursor_ = 0;  // the report being dispatched
+
+    std::uint64_t pressed_ = 0;  // the collider under the pointer when it went down
 };
 
 }  // namespace platform

@@ -15,6 +15,8 @@ bool HookLess(int order, std::uint64_t sequence, int otherOrder, std::uint64_t o
 
 }  // namespace
 
+Scene::Scene(World& world) : world_(world) {}
+
 Scene::~Scene() = default;
 
 void Scene::DestroyAll() {

@@ -17,7 +17,7 @@ class World;
 
 class Scene {
 public:
-    explicit Scene(World& world) : world_(world) {}
+    explicit Scene(World& world);
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
     ~Scene();

@@ -17,6 +17,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -63,6 +64,32 @@ std::vector<std::string> Describe(const PrefsStore& store) {
         lines.push_back(line.str());
     }
     return lines;
+}
+
+void WriteRandomBytes(const std::string& path) {
+    std::mt19937 random(7);
+    std::string bytes(8192, '\0');
+    for (char& b : bytes) {
+        b = static_cast<char>(random());
+    }
+    WriteFile(path, bytes);
+}
+
+// A real store whose second page is overwritten with junk.
+void WriteStoreWithDamagedPage(const std::string& path) {
+    {
+        std::string warning;
+        auto store = SqlitePrefsStore::Open(path, &warning);
+        ASSERT_NE(store, nullptr) << warning;
+        for (int i = 0; i < 400; ++i) {
+            store->SetString("key" + std::to_string(i), std::string(50, 'v'));
+        }
+        ASSERT_TRUE(store->Flush().ok());
+    }
+    std::string bytes = ReadFile(path);
+    ASSERT_GT(bytes.size(), 3 * 4096u);
+    std::fill(bytes.begin() + 4096 + 8, bytes.begin() + 2 * 4096, '\x5a');
+    WriteFile(path, bytes);
 }
 
 class SqlitePrefsStoreTest : public ::testing::Test {
@@ -302,64 +329,31 @@ TEST_F(SqlitePrefsStoreTest, DamagedFileIsKeptAsideAndAFreshStoreTakesOver) {
         std::function<void(const std::string& path)> make;
         const char* reason;
     };
-    constexpr const char* kOurs = "PRAGMA application_id=1195790450;";  // 0x47465072
-    constexpr const char* kOurTable =
+    auto sql = [](std::string text) {
+        return [text](const std::string& path) { RunSql(path, text); };
+    };
+    const std::string ours =
+        "PRAGMA application_id=1195790450;"  // 0x47465072
         "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);";
     const Case cases[] = {
-        {"random bytes",
-         [](const std::string& path) {
-             std::mt19937 random(7);
-             std::string bytes(8192, '\0');
-             for (char& b : bytes) {
-                 b = static_cast<char>(random());
-             }
-             WriteFile(path, bytes);
-         },
-         "not a database"},
+        {"random bytes", WriteRandomBytes, "not a database"},
         {"another program's database",
-         [](const std::string& path) {
-             RunSql(path, "CREATE TABLE songs(title TEXT); INSERT INTO songs VALUES('hum');");
-         },
+         sql("CREATE TABLE songs(title TEXT); INSERT INTO songs VALUES('hum');"),
          "another program"},
         {"prefs table of another layout",
-         [&](const std::string& path) {
-             RunSql(path, std::string(kOurs) + "CREATE TABLE prefs(name TEXT, val);");
-         },
+         sql("PRAGMA application_id=1195790450; CREATE TABLE prefs(name TEXT, val);"),
          "other columns"},
-        {"row of unknown type",
-         [&](const std::string& path) {
-             RunSql(path, std::string(kOurs) + kOurTable +
-                              "INSERT INTO prefs VALUES('ok', 0, 1), ('odd', 7, 1);");
-         },
+        {"row of unknown type", sql(ours + "INSERT INTO prefs VALUES('ok', 0, 1), ('odd', 7, 1);"),
          "unknown type 7"},
-        {"int row holding text",
-         [&](const std::string& path) {
-             RunSql(path,
-                    std::string(kOurs) + kOurTable + "INSERT INTO prefs VALUES('k', 0, 'x');");
-         },
+        {"int row holding text", sql(ours + "INSERT INTO prefs VALUES('k', 0, 'x');"),
          "does not fit its type, int"},
-        {"damaged page",
-         [](const std::string& path) {
-             {
-                 std::string warning;
-                 auto store = SqlitePrefsStore::Open(path, &warning);
-                 ASSERT_NE(store, nullptr) << warning;
-                 for (int i = 0; i < 400; ++i) {
-                     store->SetString("key" + std::to_string(i), std::string(50, 'v'));
-                 }
-                 ASSERT_TRUE(store->Flush().ok());
-             }
-             std::string bytes = ReadFile(path);
-             ASSERT_GT(bytes.size(), 3 * 4096u);
-             std::fill(bytes.begin() + 4096 + 8, bytes.begin() + 2 * 4096, '\x5a');
-             WriteFile(path, bytes);
-         },
-         ""},
+        {"damaged page", WriteStoreWithDamagedPage, ""},
     };
+    // Every copy kept aside so far, with its content: a later one must never replace an earlier.
+    std::map<fs::path, std::string> kept;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(dir_);
-        fs::create_directory(dir_);
+        fs::remove(path_);
         c.make(path_);
         const std::string original = ReadFile(path_);
 
@@ -368,11 +362,16 @@ TEST_F(SqlitePrefsStoreTest, DamagedFileIsKeptAsideAndAFreshStoreTakesOver) {
         ASSERT_NE(store, nullptr) << warning;
         EXPECT_TRUE(store->Entries().empty());
 
-        const std::vector<fs::path> aside = AsideFiles();
-        ASSERT_EQ(aside.size(), 1u);
-        EXPECT_EQ(ReadFile(aside[0]), original) << "the damaged file must be kept as it was";
+        std::vector<fs::path> added;
+        for (const fs::path& aside : AsideFiles()) {
+            if (kept.count(aside) == 0) {
+                added.push_back(aside);
+            }
+        }
+        ASSERT_EQ(added.size(), 1u);
+        kept[added[0]] = original;
         EXPECT_NE(warning.find(path_ + " "), std::string::npos) << warning;
-        EXPECT_NE(warning.find(aside[0].string()), std::string::npos) << warning;
+        EXPECT_NE(warning.find(added[0].string()), std::string::npos) << warning;
         EXPECT_NE(warning.find(c.reason), std::string::npos) << warning;
         EXPECT_EQ(warning.find('\n'), std::string::npos) << warning;
 
@@ -381,22 +380,9 @@ TEST_F(SqlitePrefsStoreTest, DamagedFileIsKeptAsideAndAFreshStoreTakesOver) {
         store.reset();
         EXPECT_EQ(Describe(*OpenClean()), std::vector<std::string>{"fresh=int:1"});
     }
-}
-
-TEST_F(SqlitePrefsStoreTest, RepeatedDamageKeepsEveryCopy) {
-    for (const char* junk : {"first junk, long enough to be a header.....................",
-                             "second junk, just as long, also no header..................."}) {
-        WriteFile(path_, junk);
-        std::string warning;
-        ASSERT_NE(SqlitePrefsStore::Open(path_, &warning), nullptr) << warning;
-        EXPECT_NE(warning, "");
+    for (const auto& [aside, content] : kept) {
+        EXPECT_EQ(ReadFile(aside), content) << aside << " must be kept as it was";
     }
-    const std::vector<fs::path> aside = AsideFiles();
-    ASSERT_EQ(aside.size(), 2u);
-    std::vector<std::string> contents = {ReadFile(aside[0]), ReadFile(aside[1])};
-    std::sort(contents.begin(), contents.end());
-    EXPECT_EQ(contents[0], "first junk, long enough to be a header.....................");
-    EXPECT_EQ(contents[1], "second junk, just as long, also no header...................");
 }
 
 TEST_F(SqlitePrefsStoreTest, UnopenablePathFailsCleanly) {

@@ -1,0 +1,88 @@
+#include "Options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace gf {
+namespace {
+
+bool ParseNumber(const std::string& text, double& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+bool ParseUnsigned(const std::string& text, std::uint64_t& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+const char* Options::Usage() {
+    return "usage: gadget_factory [--level FILE] [--data-dir DIR] [--headless] [--seconds N]\n"
+           "                      [--input FILE] [--seed N] [--speed X] [--report FILE]\n"
+           "       gadget_factory prefs [--data-dir DIR] [set KEY TYPE VALUE | delete KEY | reset]\n";
+}
+
+bool Options::Parse(int argc, char** argv, Options& out, std::string& error) {
+    int i = 1;
+    if (argc > 1 && std::strcmp(argv[1], "prefs") == 0) {
+        out.command = Command::Prefs;
+        i = 2;
+    }
+    auto value = [&](const std::string& flag, std::string& target) {
+        if (i + 1 >= argc) {
+            error = flag + " needs a value";
+            return false;
+        }
+        target = argv[++i];
+        return true;
+    };
+    for (; i < argc; ++i) {
+        const std::string arg = argv[i];
+        std::string text;
+        if (arg == "--help" || arg == "-h") {
+            out.command = Command::Help;
+            return true;
+        } else if (arg == "--data-dir") {
+            if (!value(arg, out.dataDir)) return false;
+        } else if (out.command == Command::Prefs) {
+            if (arg.rfind("--", 0) == 0) {
+                error = "unknown flag " + arg + " for prefs";
+                return false;
+            }
+            out.prefsArgs.push_back(arg);
+        } else if (arg == "--level") {
+            if (!value(arg, out.levelFile)) return false;
+        } else if (arg == "--headless") {
+            out.headless = true;
+        } else if (arg == "--seconds" || arg == "--speed") {
+            if (!value(arg, text)) return false;
+            double n = 0.0;
+            if (!ParseNumber(text, n) || n <= 0.0) {
+                error = arg + " needs a positive number, not \"" + text + "\"";
+                return false;
+            }
+            (arg == "--seconds" ? out.seconds : out.speed) = n;
+        } else if (arg == "--input") {
+            if (!value(arg, out.inputFile)) return false;
+        } else if (arg == "--report") {
+            if (!value(arg, out.reportFile)) return false;
+        } else if (arg == "--seed") {
+            if (!value(arg, text)) return false;
+            if (!ParseUnsigned(text, out.seed)) {
+                error = "--seed needs a whole number, not \"" + text + "\"";
+                return false;
+            }
+        } else {
+            error = "unknown argument " + arg;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace gf

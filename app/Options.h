@@ -1,0 +1,33 @@
+// The command line of gadget_factory:
+//   gadget_factory [--level FILE] [--data-dir DIR] [--headless] [--seconds N] [--input FILE]
+//                  [--seed N] [--speed X] [--report FILE]
+//   gadget_factory prefs [--data-dir DIR] [set KEY TYPE VALUE | delete KEY | reset]
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gf {
+
+struct Options {
+    enum class Command { Run, Prefs, Help };
+
+    Command command = Command::Run;
+    std::string levelFile;  // empty: the default level
+    std::string dataDir;    // empty: the player's data folder
+    bool headless = false;
+    std::optional<double> seconds;
+    std::string inputFile;
+    std::uint64_t seed = 1;
+    std::optional<double> speed;  // headless pacing, × real time
+    std::string reportFile;
+    std::vector<std::string> prefsArgs;  // the action of `prefs` and its arguments
+
+    // Fills `out` from argv; on a bad command line returns false with a one-line reason.
+    static bool Parse(int argc, char** argv, Options& out, std::string& error);
+    static const char* Usage();
+};
+
+}  // namespace gf

@@ -1,0 +1,22 @@
+// The JSON report of a run (--report FILE), written at exit so a run can be checked from outside:
+// game time, frames and the player's progress.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/Status.h"
+
+namespace platform {
+class World;
+}
+
+namespace gf {
+
+class RunReport {
+public:
+    static nlohmann::json Build(platform::World& world);
+    static platform::Status Write(const nlohmann::json& report, const std::string& path);
+};
+
+}  // namespace gf

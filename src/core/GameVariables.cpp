@@ -1,0 +1,247 @@
+#include "core/GameVariables.h"
+
+#include <climits>
+#include <cstdint>
+#include <iostream>
+#include <stdexcept>
+
+#include "core/EventManager.h"
+#include "core/GameEventsHandler.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/PrefsStore.h"
+#include "platform/World.h"
+
+namespace gf {
+namespace {
+
+using platform::Key;
+
+// Totals and counters never wrap around: a result beyond the int range stops at its end, so a
+// negative total is always a real shortfall.
+int ClampToInt(std::int64_t value) {
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+int SaturatingSum(int a, int b) {
+    return ClampToInt(std::int64_t{a} + b);
+}
+
+int SaturatingDifference(int a, int b) {
+    return ClampToInt(std::int64_t{a} - b);
+}
+
+void RejectNegative(int value) {
+    if (value < 0)
+        throw std::out_of_range("value");
+}
+
+}  // namespace
+
+void GameVariables::Awake() {
+    if (_instance != nullptr && _instance != this) {
+        // A second copy: it goes at the end of the frame and does nothing before then.
+        world().Destroy(&gameObject());
+        return;
+    }
+    _instance = this;
+    gameObject().SetPersistent(true);
+
+    platform::PrefsStore& prefs = world().prefs();
+    _levelNumber = prefs.GetInt(LevelNumberSaveKey, DefaultLevelNumber);
+    _coinsCount = prefs.GetInt(CoinsCountSaveKey, DefaultCoinsCount);
+    _extraCoinsCount = prefs.GetInt(ExtraCoinsCountSaveKey, DefaultExtraCoinsCount);
+
+    EventManager::AddListener(this, &GameVariables::OnGameStart);
+    EventManager::AddListener(this, &GameVariables::OnGameOver);
+}
+
+void GameVariables::Update() {
+    if (_instance != this)
+        return;
+    const platform::Input& keys = input();
+    if (keys.GetKeyDown(Key::N))
+        CleanAllData();
+    // The gifts count into the level run like any other coins; E+M gives both.
+    if (keys.GetKeyDown(Key::M))
+        AddCoins(DeveloperCoinsGift);
+    if (keys.GetKey(Key::E) && keys.GetKeyDown(Key::M))
+        AddExtraCoins(DeveloperExtraCoinsGift);
+}
+
+void GameVariables::OnDestroy() {
+    if (_instance != this)
+        return;
+    EventManager::RemoveListener(this, &GameVariables::OnGameStart);
+    EventManager::RemoveListener(this, &GameVariables::OnGameOver);
+    _instance = nullptr;
+}
+
+void GameVariables::SetLevelNumber(int value) {
+    RejectNegative(value);
+    _levelNumber = value;
+    SaveInt(LevelNumberSaveKey, _levelNumber);
+    BroadcastLevelNumber();
+}
+
+void GameVariables::SetCoinsCount(int value) {
+    RejectNegative(value);
+    _coinsCount = value;
+    SaveInt(CoinsCountSaveKey, _coinsCount);
+    BroadcastCoinsCount();
+}
+
+void GameVariables::SetExtraCoinsCount(int value) {
+    RejectNegative(value);
+    _extraCoinsCount = value;
+    SaveInt(ExtraCoinsCountSaveKey, _extraCoinsCount);
+    BroadcastExtraCoinsCount();
+}
+
+void GameVariables::IterateLevelNumber() {
+    SetLevelNumber(SaturatingSum(_levelNumber, 1));
+}
+
+void GameVariables::AddCoins(int value) {
+    if (_isLevelCounting)
+        _levelCoinsCount = SaturatingSum(_levelCoinsCount, value);
+    SetCoinsCount(SaturatingSum(_coinsCount, value));
+}
+
+void GameVariables::AddExtraCoins(int value) {
+    if (_isLevelCounting)
+        _levelExtraCoinsCount = SaturatingSum(_levelExtraCoinsCount, value);
+    SetExtraCoinsCount(SaturatingSum(_extraCoinsCount, value));
+}
+
+bool GameVariables::TrySpendCoins(int value) {
+    if (_coinsCount < value)
+        return false;
+    SetCoinsCount(SaturatingDifference(_coinsCount, value));
+    return true;
+}
+
+bool GameVariables::TrySpendExtraCoins(int value) {
+    if (_extraCoinsCount < value)
+        return false;
+    SetExtraCoinsCount(SaturatingDifference(_extraCoinsCount, value));
+    return true;
+}
+
+void GameVariables::SaveInt(std::string_view saveKey, int value) {
+    world().prefs().SetInt(saveKey, value);
+    FlushPrefs();
+}
+
+bool GameVariables::TryLoadInt(std::string_view saveKey, int& value) const {
+    const platform::PrefsStore& prefs = world().prefs();
+    const bool found = prefs.HasKey(saveKey);
+    value = found ? prefs.GetInt(saveKey) : 0;
+    return found;
+}
+
+int GameVariables::LoadInt(std::string_view saveKey, int defaultValue) const {
+    return world().prefs().GetInt(saveKey, defaultValue);
+}
+
+void GameVariables::SaveFloat(std::string_view saveKey, float value) {
+    world().prefs().SetFloat(saveKey, value);
+    FlushPrefs();
+}
+
+bool GameVariables::TryLoadFloat(std::string_view saveKey, float& value) const {
+    const platform::PrefsStore& prefs = world().prefs();
+    const bool found = prefs.HasKey(saveKey);
+    value = found ? prefs.GetFloat(saveKey) : 0.0f;
+    return found;
+}
+
+float GameVariables::LoadFloat(std::string_view saveKey, float defaultValue) const {
+    return world().prefs().GetFloat(saveKey, defaultValue);
+}
+
+void GameVariables::SaveString(std::string_view saveKey, std::string_view value) {
+    world().prefs().SetString(saveKey, value);
+    FlushPrefs();
+}
+
+bool GameVariables::TryLoadString(std::string_view saveKey, std::string& value) const {
+    const platform::PrefsStore& prefs = world().prefs();
+    const bool found = prefs.HasKey(saveKey);
+    value = found ? prefs.GetString(saveKey) : std::string();
+    return found;
+}
+
+std::string GameVariables::LoadString(std::string_view saveKey,
+                                      std::string_view defaultValue) const {
+    return world().prefs().GetString(saveKey, defaultValue);
+}
+
+void GameVariables::CleanAllData() {
+    world().prefs().DeleteAll();
+    FlushPrefs();
+    log().Line("DELETE ALL");
+
+    _levelNumber = DefaultLevelNumber;
+    BroadcastLevelNumber();
+    _coinsCount = DefaultCoinsCount;
+    _levelCoinsCount = 0;
+    BroadcastCoinsCount();
+    _extraCoinsCount = DefaultExtraCoinsCount;
+    _levelExtraCoinsCount = 0;
+    BroadcastExtraCoinsCount();
+}
+
+void GameVariables::OnGameStart(GameStartEvent&) {
+    _levelCoinsCount = 0;
+    BroadcastCoinsCount();
+    _levelExtraCoinsCount = 0;
+    BroadcastExtraCoinsCount();
+    _isLevelCounting = true;
+}
+
+void GameVariables::OnGameOver(GameOverEvent&) {
+    _isLevelCounting = false;
+}
+
+void GameVariables::BroadcastLevelNumber() {
+    gf::ChangeLevelNumberEvent& evt = GameEventsHandler::ChangeLevelNumberEvent();
+    evt.CurrentLevelNumber = _levelNumber;
+    EventManager::Broadcast(evt);
+}
+
+void GameVariables::BroadcastCoinsCount() {
+    gf::ChangeCoinsCountEvent& evt = GameEventsHandler::ChangeCoinsCountEvent();
+    evt.TotalValue = _coinsCount;
+    evt.LevelValue = _levelCoinsCount;
+    EventManager::Broadcast(evt);
+}
+
+void GameVariables::BroadcastExtraCoinsCount() {
+    gf::ChangeExtraCoinsCountEvent& evt = GameEventsHandler::ChangeExtraCoinsCountEvent();
+    evt.TotalValue = _extraCoinsCount;
+    evt.LevelValue = _levelExtraCoinsCount;
+    EventManager::Broadcast(evt);
+}
+
+void GameVariables::FlushPrefs() {
+    const platform::Status status = world().prefs().Flush();
+    if (status.ok()) {
+        _isFlushFailureReported = false;
+        return;
+    }
+    // The game goes on with the values in memory; the next successful flush saves them.
+    if (!_isFlushFailureReported) {
+        std::cerr << "GameVariables: saving failed: " << status.message() << '\n';
+        _isFlushFailureReported = true;
+    }
+}
+
+GF_REGISTER_COMPONENT(GameVariables);
+
+}  // namespace gf

@@ -1,0 +1,97 @@
+// The player's global progress: level number, coins and extra coins. Loads them from the world's
+// preferences store at creation, saves every change at once and announces it on the EventManager
+// bus; counts the coins of the current level run between GameStartEvent and GameOverEvent. Every
+// other persisted value of the game goes through its typed save and load operations.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/GameEvents.h"
+#include "platform/Component.h"
+
+namespace gf {
+
+class GameVariables : public platform::Component {
+  public:
+    // Awakes before the ordinary components, so that everyone finds the totals loaded.
+    static constexpr int ExecutionOrder = -100;
+
+    static constexpr const char* LevelNumberSaveKey = "LevelNumber";
+    static constexpr const char* CoinsCountSaveKey = "CoinsCount";
+    static constexpr const char* ExtraCoinsCountSaveKey = "ExtraCoinsCount";
+    static constexpr int DefaultLevelNumber = 1;
+    static constexpr int DefaultCoinsCount = 0;
+    static constexpr int DefaultExtraCoinsCount = 0;
+
+    // What the developer keys add.
+    static constexpr int DeveloperCoinsGift = 10'000'000;
+    static constexpr int DeveloperExtraCoinsGift = 10;
+
+    // The registered instance, or nullptr before the first one is created and after it is gone.
+    static GameVariables* Instance() { return _instance; }
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // The totals. A setter rejects a negative value with std::out_of_range("value") and changes
+    // nothing; otherwise it stores, saves and broadcasts, also when the value is unchanged.
+    int LevelNumber() const { return _levelNumber; }
+    void SetLevelNumber(int value);
+    int CoinsCount() const { return _coinsCount; }
+    void SetCoinsCount(int value);
+    int ExtraCoinsCount() const { return _extraCoinsCount; }
+    void SetExtraCoinsCount(int value);
+
+    // Earned during the current level run.
+    int LevelCoinsCount() const { return _levelCoinsCount; }
+    int LevelExtraCoinsCount() const { return _levelExtraCoinsCount; }
+
+    void IterateLevelNumber();
+    // Counts into the level run first (while one runs), then raises the total; an amount that
+    // would make the total negative throws after the level counter has changed.
+    void AddCoins(int value);
+    void AddExtraCoins(int value);
+    // False, with nothing changed, when the total is smaller than `value`.
+    bool TrySpendCoins(int value);
+    bool TrySpendExtraCoins(int value);
+
+    // Typed access to the preferences store. Each save is flushed at once; a failed flush keeps
+    // the value in memory and is reported on std::cerr.
+    void SaveInt(std::string_view saveKey, int value);
+    bool TryLoadInt(std::string_view saveKey, int& value) const;
+    int LoadInt(std::string_view saveKey, int defaultValue) const;
+    void SaveFloat(std::string_view saveKey, float value);
+    bool TryLoadFloat(std::string_view saveKey, float& value) const;
+    float LoadFloat(std::string_view saveKey, float defaultValue) const;
+    void SaveString(std::string_view saveKey, std::string_view value);
+    bool TryLoadString(std::string_view saveKey, std::string& value) const;
+    std::string LoadString(std::string_view saveKey, std::string_view defaultValue) const;
+
+    // Deletes every key of the store (the progress of the whole game), logs "DELETE ALL" and
+    // resets the totals in memory to level 1 and no coins, broadcasting all three.
+    void CleanAllData();
+
+  private:
+    void OnGameStart(GameStartEvent& evt);
+    void OnGameOver(GameOverEvent& evt);
+
+    void BroadcastLevelNumber();
+    void BroadcastCoinsCount();
+    void BroadcastExtraCoinsCount();
+    void FlushPrefs();
+
+    static inline GameVariables* _instance = nullptr;
+
+    int _levelNumber = DefaultLevelNumber;
+    int _coinsCount = DefaultCoinsCount;
+    int _extraCoinsCount = DefaultExtraCoinsCount;
+    int _levelCoinsCount = 0;
+    int _levelExtraCoinsCount = 0;
+    bool _isLevelCounting = false;
+    // Set once a failed flush has been reported; cleared by the next flush that succeeds.
+    bool _isFlushFailureReported = false;
+};
+
+}  // namespace gf

@@ -1,0 +1,90 @@
+// A uniform grid of cubic cells over all of space, hashed into a flat table, that holds a set of
+// boxes and answers which of them overlap a query box. Physics rebuilds it every step from the
+// trigger zones; all storage is reused, so a rebuild allocates nothing once the buffers have grown.
+// Each overlapping box is reported once per query, however many cells the two share.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace platform {
+
+class SpatialGrid {
+public:
+    // Cell edge in metres (default 4). Takes effect at the next Build.
+    void SetCellSize(float size);
+    float cellSize() const { return cellSize_; }
+
+    // Replaces the contents with `boxes`; queries report indices into it.
+    void Build(const std::vector<Aabb>& boxes);
+
+    // Calls visit(index) for every stored box that overlaps `box`.
+    template <class Visit>
+    void Query(const Aabb& box, Visit&& visit) const;
+
+private:
+    struct Cell {
+        std::int32_t x, y, z;
+        bool operator==(const Cell&) const = default;
+    };
+    struct Entry {
+        Cell cell;
+        std::uint32_t item;
+    };
+    struct Range {
+        Cell lo, hi;
+        std::int64_t count() const;
+    };
+
+    Cell CellOf(const Vec3& p) const;
+    Range RangeOf(const Aabb& box) const;
+    std::uint32_t Bucket(const Cell& c) const;
+
+    float cellSize_ = 4.0f;
+    float inverseCell_ = 0.25f;
+    const std::vector<Aabb>* boxes_ = nullptr;
+    std::vector<Entry> staging_;          // (cell, box) pairs before bucketing
+    std::vector<Entry> entries_;          // the same, grouped by bucket
+    std::vector<std::uint32_t> starts_;   // bucket b holds entries_[starts_[b], starts_[b + 1])
+    std::vector<std::uint32_t> oversized_;  // boxes over too many cells, checked on every query
+    std::uint32_t bucketMask_ = 0;
+};
+
+template <class Visit>
+void SpatialGrid::Query(const Aabb& box, Visit&& visit) const {
+    if (!boxes_) return;
+    const std::vector<Aabb>& boxes = *boxes_;
+    for (std::uint32_t i : oversized_) {
+        if (boxes[i].Overlaps(box)) visit(i);
+    }
+    if (entries_.empty()) return;
+    const Range range = RangeOf(box);
+    if (range.count() > static_cast<std::int64_t>(entries_.size())) {
+        // A query over more cells than the grid holds entries: scanning them is cheaper.
+        for (const Entry& e : entries_) {
+            const Aabb& b = boxes[e.item];
+            if (b.Overlaps(box) && CellOf(glm::max(b.min, box.min)) == e.cell) visit(e.item);
+        }
+        return;
+    }
+    for (std::int32_t z = range.lo.z; z <= range.hi.z; ++z) {
+        for (std::int32_t y = range.lo.y; y <= range.hi.y; ++y) {
+            for (std::int32_t x = range.lo.x; x <= range.hi.x; ++x) {
+                const Cell cell{x, y, z};
+                const std::uint32_t bucket = Bucket(cell);
+                for (std::uint32_t k = starts_[bucket]; k < starts_[bucket + 1]; ++k) {
+                    const Entry& e = entries_[k];
+                    if (!(e.cell == cell)) continue;
+                    const Aabb& b = boxes[e.item];
+                    // A pair sharing several cells is reported from the cell holding the low
+                    // corner of their intersection only.
+                    if (b.Overlaps(box) && CellOf(glm::max(b.min, box.min)) == cell) visit(e.item);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+// A sphere-shaped collider of `radius` around `center`. A non-uniform scale makes the sphere as
+// large as its largest axis scale.
+#pragma once
+
+#include "platform/Collider.h"
+
+namespace platform {
+
+class SphereCollider final : public Collider {
+public:
+    float radius = 0.5f;
+
+    template <class F>
+    static void Fields(F& f) {
+        Collider::Fields(f);
+        f("radius", &SphereCollider::radius);
+    }
+
+    ColliderGeometry WorldGeometry() const override;
+};
+
+}  // namespace platform

@@ -1,0 +1,119 @@
+// The executable from outside: headless runs with input scripts, the run report, the prefs tool,
+// a damaged store, and bad command lines.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/ProcessRunner.h"
+
+namespace gf::test {
+namespace {
+
+const std::string kSource = GF_SOURCE_DIR;
+const std::string kLevel = kSource + "/content/game.json";
+
+std::string Quote(const std::string& s) { return "'" + s + "'"; }
+
+std::string Headless(const TempDir& data, const std::string& more) {
+    return "--headless --level " + Quote(kLevel) + " --data-dir " + Quote(data.str()) + " " + more;
+}
+
+void WriteFile(const std::filesystem::path& p, const std::string& text) {
+    std::ofstream(p) << text;
+}
+
+TEST(GadgetFactoryTest, DeveloperKeysInAScriptAddCoinsThatThePrefsToolShows) {
+    TempDir data;
+    const ProcessResult run = RunGame(
+        Headless(data, "--input " + Quote(kSource + "/tests/scripts/dev_keys.json") +
+                           " --seconds 3 --report " + Quote(data.str() + "/report.json")));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    const ProcessResult prefs = RunGame("prefs --data-dir " + Quote(data.str()));
+    ASSERT_EQ(prefs.exitCode, 0) << prefs.err;
+    EXPECT_NE(prefs.out.find("CoinsCount\tint\t20000000\n"), std::string::npos) << prefs.out;
+    EXPECT_NE(prefs.out.find("ExtraCoinsCount\tint\t10\n"), std::string::npos) << prefs.out;
+
+    std::ifstream in(data.path() / "report.json");
+    const nlohmann::json report = nlohmann::json::parse(in);
+    EXPECT_NEAR(report["game_seconds"].get<double>(), 3.0, 1.0 / 60);
+    EXPECT_EQ(report["frames"], 180);
+    EXPECT_EQ(report["level"], 1);
+    EXPECT_EQ(report["coins"], 20000000);
+    EXPECT_EQ(report["extra_coins"], 10);
+}
+
+TEST(GadgetFactoryTest, PressingNDeletesEverySavedValue) {
+    TempDir data;
+    ASSERT_EQ(RunGame("prefs --data-dir " + Quote(data.str()) + " set LevelNumber int 4").exitCode, 0);
+    ASSERT_EQ(RunGame("prefs --data-dir " + Quote(data.str()) + " set Name string a\\ b").exitCode, 0);
+    WriteFile(data.path() / "n.json", R"([{"at": 0.2, "key": "N"}])");
+    const ProcessResult run =
+        RunGame(Headless(data, "--seconds 1 --input " + Quote(data.str() + "/n.json")));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "DELETE ALL\n");
+    EXPECT_EQ(RunGame("prefs --data-dir " + Quote(data.str())).out, "");
+}
+
+TEST(GadgetFactoryTest, ThePrefsToolSetsListsSortedAndDeletes) {
+    TempDir data;
+    const std::string tool = "prefs --data-dir " + Quote(data.str());
+    ASSERT_EQ(RunGame(tool + " set b float 0.5").exitCode, 0);
+    ASSERT_EQ(RunGame(tool + " set a string 'two words'").exitCode, 0);
+    ASSERT_EQ(RunGame(tool + " set c int -3").exitCode, 0);
+    EXPECT_EQ(RunGame(tool).out, "a\tstring\ttwo words\nb\tfloat\t0.5\nc\tint\t-3\n");
+    ASSERT_EQ(RunGame(tool + " delete b").exitCode, 0);
+    EXPECT_EQ(RunGame(tool).out, "a\tstring\ttwo words\nc\tint\t-3\n");
+    EXPECT_NE(RunGame(tool + " set c int 1.5").exitCode, 0);
+    EXPECT_NE(RunGame(tool + " set c long 1").exitCode, 0);
+    ASSERT_EQ(RunGame(tool + " reset").exitCode, 0);
+    EXPECT_EQ(RunGame(tool).out, "");
+}
+
+TEST(GadgetFactoryTest, AJunkStoreIsKeptAsideAndTheRunStillSucceeds) {
+    TempDir data;
+    const std::string junk = "this is not a database, just junk bytes \x01\x02\x03";
+    WriteFile(data.path() / "prefs.sqlite", junk);
+    const ProcessResult run = RunGame(Headless(data, "--seconds 0.5"));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("prefs.sqlite"), std::string::npos) << run.err;
+    int keptAside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(data.path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("prefs.sqlite.corrupt", 0) == 0) {
+            std::ifstream in(entry.path());
+            std::string content((std::istreambuf_iterator<char>(in)), {});
+            EXPECT_EQ(content, junk);
+            ++keptAside;
+        }
+    }
+    EXPECT_EQ(keptAside, 1);
+}
+
+TEST(GadgetFactoryTest, BadCommandLinesGiveOneLineAndFail) {
+    TempDir data;
+    WriteFile(data.path() / "bad.json", R"([{"at": 1, "key": "Shift"}])");
+    WriteFile(data.path() / "broken.json", R"({"objects": [{"name": "A", "components": [{"type": "NoSuchThing"}]}]})");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"--frobnicate", "unknown argument --frobnicate"},
+        {"--seconds", "--seconds needs a value"},
+        {"--seconds abc", "--seconds needs a positive number"},
+        {"--seed -1", "--seed needs a whole number"},
+        {"--headless --level /nonexistent/level.json", "/nonexistent/level.json: cannot open"},
+        {"--headless --level " + Quote(data.str() + "/broken.json"), "NoSuchThing"},
+        {Headless(data, "--input /nonexistent/in.json"), "/nonexistent/in.json: cannot open"},
+        {Headless(data, "--input " + Quote(data.str() + "/bad.json")), "event 0: \"key\""},
+        {"prefs --data-dir " + Quote(data.str()) + " frob", "expected: set KEY TYPE VALUE"},
+    };
+    for (const auto& [args, message] : cases) {
+        const ProcessResult r = RunGame(args);
+        EXPECT_NE(r.exitCode, 0) << args;
+        EXPECT_NE(r.err.find(message), std::string::npos) << args << "\n" << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << "\n" << r.err;
+    }
+}
+
+}  // namespace
+}  // namespace gf::test

@@ -1,0 +1,196 @@
+// The lifecycle of components in a world: hook order, execution order, activation and deferred
+// destruction.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/World.h"
+
+namespace platform {
+namespace {
+
+std::vector<std::string> gCalls;
+
+// Records every hook as "<name>.<Hook>".
+class Recorder : public Component {
+public:
+    std::string label = "r";
+    void Awake() override { gCalls.push_back(label + ".Awake"); }
+    void OnEnable() override { gCalls.push_back(label + ".OnEnable"); }
+    void Start() override { gCalls.push_back(label + ".Start"); }
+    void FixedUpdate() override { gCalls.push_back(label + ".FixedUpdate"); }
+    void Update() override { gCalls.push_back(label + ".Update"); }
+    void LateUpdate() override { gCalls.push_back(label + ".LateUpdate"); }
+    void OnDisable() override { gCalls.push_back(label + ".OnDisable"); }
+    void OnDestroy() override { gCalls.push_back(label + ".OnDestroy"); }
+};
+
+class EarlyRecorder : public Recorder {
+public:
+    static constexpr int ExecutionOrder = -10;
+};
+
+Recorder* AddRecorder(World& world, const std::string& label, GameObject* parent = nullptr) {
+    Recorder* r = world.CreateObject(label, parent)->AddComponent<Recorder>();
+    r->label = label;
+    return r;
+}
+
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override { gCalls.clear(); }
+    World world;
+};
+
+TEST_F(SceneTest, AComponentGoesThroughItsHooksInTheDocumentedOrder) {
+    world.CreateObject("a")->AddComponent<Recorder>()->label = "a";
+    // AddComponent wakes at once, before the label is set.
+    gCalls.clear();
+    world.Step(0.02f);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(SceneTest, ABuiltComponentWakesOnlyAtTheEndOfTheBuild) {
+    world.BeginBuild();
+    Recorder* r = world.CreateObject("a")->AddComponent<Recorder>();
+    r->label = "a";
+    EXPECT_TRUE(gCalls.empty());
+    world.EndBuild();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+}
+
+TEST_F(SceneTest, ExecutionOrderDecidesBeforeSceneOrder) {
+    world.BeginBuild();
+    world.CreateObject("late")->AddComponent<Recorder>()->label = "late";
+    world.CreateObject("early")->AddComponent<EarlyRecorder>()->label = "early";
+    world.CreateObject("late2")->AddComponent<Recorder>()->label = "late2";
+    world.EndBuild();
+    gCalls.clear();
+    world.Step(0.01f);  // no physics step yet
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"early.Start", "late.Start", "late2.Start",
+                                                "early.Update", "late.Update", "late2.Update",
+                                                "early.LateUpdate", "late.LateUpdate",
+                                                "late2.LateUpdate"}));
+}
+
+TEST_F(SceneTest, PhysicsStepsFollowScaledGameTime) {
+    AddRecorder(world, "a");
+    world.Step(0.0f);
+    gCalls.clear();
+    world.time().SetTimeScale(2.0f);
+    world.Step(0.05f);  // 0.1 s of game time: five steps of 0.02 s
+    EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "a.FixedUpdate"), 5);
+    EXPECT_DOUBLE_EQ(world.time().time(), 0.1);
+    EXPECT_FLOAT_EQ(world.time().unscaledDeltaTime(), 0.05f);
+    EXPECT_FLOAT_EQ(world.time().deltaTime(), 0.1f);
+}
+
+TEST_F(SceneTest, ADeactivatedObjectIsDisabledWithItsChildrenAndWokenOnlyWhenActivated) {
+    GameObject* parent = world.CreateObject("p");
+    parent->SetActive(false);
+    AddRecorder(world, "child", parent);
+    EXPECT_TRUE(gCalls.empty()) << "a component under an inactive parent is not woken";
+    parent->SetActive(true);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"child.Awake", "child.OnEnable"}));
+    gCalls.clear();
+    parent->SetActive(false);
+    world.Step(0.01f);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"child.OnDisable"}));
+}
+
+TEST_F(SceneTest, DisabledComponentsMissTheirUpdatesButStartWhenEnabled) {
+    Recorder* r = AddRecorder(world, "a");
+    r->SetEnabled(false);
+    gCalls.clear();
+    world.Step(0.01f);
+    EXPECT_TRUE(gCalls.empty());
+    r->SetEnabled(true);
+    world.Step(0.01f);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(SceneTest, DestructionWaitsForTheEndOfTheFrameAndTakesTheChildren) {
+    class Destroyer : public Component {
+    public:
+        GameObject* target = nullptr;
+        void Update() override {
+            world().Destroy(target);
+            gCalls.push_back(std::string("target still there: ") +
+                             (world().Find("parent/child") ? "yes" : "no"));
+        }
+    };
+    GameObject* parent = &AddRecorder(world, "parent")->gameObject();
+    AddRecorder(world, "child", parent);
+    world.CreateObject("killer")->AddComponent<Destroyer>()->target = parent;
+    world.Step(0.01f);
+    gCalls.clear();
+    world.Step(0.01f);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{
+                          "parent.Update", "child.Update", "target still there: yes",
+                          "parent.OnDisable", "child.OnDisable", "parent.OnDestroy",
+                          "child.OnDestroy"}));
+    EXPECT_EQ(world.Find("parent"), nullptr);
+    EXPECT_EQ(world.objectCount(), 1u);
+}
+
+TEST_F(SceneTest, AComponentDestroyedBeforeItsFirstFrameNeverStarts) {
+    Recorder* r = AddRecorder(world, "a");
+    world.Destroy(&r->gameObject());
+    world.Step(0.01f);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST_F(SceneTest, ObjectsCreatedDuringAFrameStartBeforeTheirFirstUpdate) {
+    class Spawner : public Component {
+    public:
+        void Update() override {
+            if (spawned) return;
+            spawned = true;
+            AddRecorder(world(), "spawned");
+        }
+        bool spawned = false;
+    };
+    world.CreateObject("spawner")->AddComponent<Spawner>();
+    world.Step(0.01f);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"spawned.Awake", "spawned.OnEnable"}));
+    gCalls.clear();
+    world.Step(0.01f);
+    EXPECT_EQ(gCalls.front(), "spawned.Start");
+}
+
+TEST_F(SceneTest, FindsObjectsAndInterfacesByPath) {
+    struct ICollector {
+        virtual ~ICollector() = default;
+    };
+    class Bag : public Component, public ICollector {};
+    GameObject* room = world.CreateObject("Room1");
+    GameObject* player = world.CreateObject("Player", room);
+    player->AddComponent<Bag>();
+    EXPECT_EQ(world.Find("Room1/Player"), player);
+    EXPECT_EQ(player->Path(), "Room1/Player");
+    EXPECT_EQ(room->Find("Player"), player);
+    EXPECT_EQ(player->Find("../Player"), player);
+    EXPECT_NE(player->GetComponent<ICollector>(), nullptr);
+    EXPECT_NE(room->GetComponentInChildren<ICollector>(), nullptr);
+    EXPECT_EQ(world.Find("Room1/Nobody"), nullptr);
+}
+
+TEST_F(SceneTest, ReparentingKeepsTheWorldPositionUnlessAskedNotTo) {
+    GameObject* a = world.CreateObject("a");
+    a->transform().SetLocalPosition({10, 0, 0});
+    a->transform().SetLocalRotation(QuatFromEulerDegrees({0, 90, 0}));
+    GameObject* b = world.CreateObject("b");
+    b->transform().SetLocalPosition({1, 2, 3});
+    b->SetParent(a);
+    EXPECT_NEAR(glm::distance(b->transform().position(), Vec3(1, 2, 3)), 0.0f, 1e-5f);
+    GameObject* c = world.CreateObject("c");
+    c->transform().SetLocalPosition({0, 0, 1});
+    c->SetParent(a, false);
+    // Local +Z under a parent turned 90° about Y points along world +X.
+    EXPECT_NEAR(glm::distance(c->transform().position(), Vec3(11, 0, 0)), 0.0f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace platform
