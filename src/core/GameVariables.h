@@ -14,7 +14,7 @@ namespace gf {
 
 class GameVariables : public platform::Component {
   public:
-    // Awakes before the ordinary components, so that everyone finds the totals loaded.
+    // Wakes before the ordinary components of a level, so that they find the totals loaded.
     static constexpr int ExecutionOrder = -100;
 
     static constexpr const char* LevelNumberSaveKey = "LevelNumber";

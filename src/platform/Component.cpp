@@ -1,13 +1,16 @@
 #include "platform/Component.h"
 
+#include "platform/ComponentAllocator.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
 
 namespace platform {
 
+void* Component::operator new(std::size_t size) { return ComponentAllocator::Allocate(size); }
+void Component::operator delete(void* p, std::size_t size) { ComponentAllocator::Free(p, size); }
+
 Transform& Component::transform() const { return owner_->transform(); }
-const Time& Component::time() const { return world_->time(); }
 Input& Component::input() const { return world_->input(); }
 Log& Component::log() const { return world_->log(); }
 Random& Component::random() const { return world_->random(); }

@@ -16,6 +16,7 @@
 // `ExecutionOrder` of the class, lower first), then in scene order (creation order).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -37,6 +38,10 @@ class Component {
   public:
     // Classes that must run before (negative) or after (positive) the others redeclare this.
     static constexpr int ExecutionOrder = 0;
+
+    // Components of one size are allocated side by side (ComponentAllocator).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
 
     Component() = default;
     Component(const Component&) = delete;
@@ -60,7 +65,7 @@ class Component {
     Transform& transform() const;
     World& world() const { return *world_; }
     // Services of the world, for brevity in game code.
-    const Time& time() const;
+    const Time& time() const { return *time_; }
     Input& input() const;
     Log& log() const;
     Random& random() const;
@@ -90,6 +95,7 @@ class Component {
 
     GameObject* owner_ = nullptr;
     World* world_ = nullptr;
+    const Time* time_ = nullptr;
     const std::string* typeName_ = nullptr;
     std::uint64_t sequence_ = 0;  // creation order
     int order_ = 0;               // execution order of the class

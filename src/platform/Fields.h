@@ -94,6 +94,10 @@ template <>
 struct FieldCodec<int> {
     static void Load(int& out, const nlohmann::json& v, FieldContext& c) {
         if (!v.is_number_integer()) c.Fail("expected an integer");
+        // Unsigned values past LLONG_MAX would wrap into range as negative numbers.
+        if (v.is_number_unsigned() && v.get<unsigned long long>() > INT_MAX) {
+            c.Fail("integer out of range");
+        }
         const auto n = v.get<long long>();
         if (n < INT_MIN || n > INT_MAX) c.Fail("integer out of range");
         out = static_cast<int>(n);

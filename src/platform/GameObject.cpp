@@ -98,6 +98,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, int order, std::ui
     Component& c = *component;
     c.owner_ = this;
     c.world_ = &world_;
+    c.time_ = &world_.time();
     c.order_ = order;
     c.hooks_ = hooks;
     c.typeName_ = &ComponentRegistry::Instance().NameOf(typeid(c));

@@ -78,7 +78,7 @@ private:
 
     enum class Kind : std::uint8_t { Exit, Enter, Stay };
     struct Contact {
-        std::uint64_t zone;   // collider ids
+        std::uint64_t zone;  // collider ids; between two triggers on bodies, the older is the zone
         std::uint64_t other;
         auto operator<=>(const Contact&) const = default;
     };
@@ -86,9 +86,13 @@ private:
         Kind kind;
         Contact contact;
     };
+    // A collider id is its registration serial above its slot's index, so ids never repeat and
+    // sort in registration order.
+    static constexpr int kSlotBits = 24;
+    static constexpr std::uint64_t kSlotMask = (std::uint64_t{1} << kSlotBits) - 1;
     struct Slot {
         Collider* collider = nullptr;
-        std::uint32_t generation = 1;
+        std::uint64_t id = 0;
         std::uint32_t contacts = 0;  // how many entries of contacts_ name it
         Body* body = nullptr;        // as of the last step
         ColliderGeometry geometry;   // as of the last step
@@ -101,12 +105,11 @@ private:
     void UnregisterBody(Body& b);
 
     Collider* Lookup(std::uint64_t id) const;
-    static std::uint32_t SlotOf(std::uint64_t id) { return static_cast<std::uint32_t>(id >> 32); }
+    static std::uint32_t SlotOf(std::uint64_t id) { return static_cast<std::uint32_t>(id & kSlotMask); }
     void Gather();
     void FindContacts();
     void Diff();
     void CountContact(const Contact& c, int delta);
-    void Dispatch(const Event& e);
     void Tell(std::uint64_t selfId, Kind kind, std::uint64_t otherId);
     void TellObject(GameObject& object, std::uint64_t selfId, Kind kind, std::uint64_t otherId);
     std::optional<RaycastHit> Cast(const Vec3& origin, const Vec3& direction, float maxDistance,
@@ -117,6 +120,7 @@ private:
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
     std::size_t colliderCount_ = 0;
+    std::uint64_t nextSerial_ = 1;
     std::unordered_multimap<const GameObject*, Body*> bodies_;
     SpatialGrid grid_;
 
@@ -130,7 +134,8 @@ private:
     std::vector<Event> enters_;
     std::vector<Event> stays_;
     bool dispatching_ = false;
-    std::size_t cursor_ = 0;  // the report being dispatched
+    std::size_t cursor_ = 0;         // the report being made
+    bool otherSideStarted_ = false;  // its zone side has been told, its other side is being told
 
     std::uint64_t pressed_ = 0;  // the collider under the pointer when it went down
 };

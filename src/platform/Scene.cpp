@@ -137,13 +137,11 @@ void Scene::OnActiveChanged(GameObject& object) {
 }
 
 void Scene::AddToHookLists(Component& c) {
-    auto insert = [&](std::vector<HookEntry>& list) {
-        auto it = std::upper_bound(list.begin(), list.end(), c,
-                                   [](const Component& key, const HookEntry& e) {
-                                       return HookLess(key.order_, key.sequence_, e.order,
-                                                       e.sequence);
-                                   });
-        list.insert(it, HookEntry{c.order_, c.sequence_, &c});
+    auto insert = [&](HookList& list) {
+        const std::pair<int, std::uint64_t> key{c.order_, c.sequence_};
+        auto it = std::upper_bound(list.keys.begin(), list.keys.end(), key);
+        list.items.insert(list.items.begin() + (it - list.keys.begin()), &c);
+        list.keys.insert(it, key);
     };
     if (c.hooks_ & Component::kFixedUpdate) insert(fixedUpdates_);
     if (c.hooks_ & Component::kUpdate) insert(updates_);
@@ -152,14 +150,11 @@ void Scene::AddToHookLists(Component& c) {
 
 void Scene::RemoveFromHookLists(Component& c) {
     if (!c.started_) return;
-    auto remove = [&](std::vector<HookEntry>& list) {
-        auto it = std::lower_bound(list.begin(), list.end(), c,
-                                   [](const HookEntry& e, const Component& key) {
-                                       return HookLess(e.order, e.sequence, key.order_,
-                                                       key.sequence_);
-                                   });
-        if (it != list.end() && it->component == &c) {
-            it->component = nullptr;
+    auto remove = [&](HookList& list) {
+        const std::pair<int, std::uint64_t> key{c.order_, c.sequence_};
+        auto it = std::lower_bound(list.keys.begin(), list.keys.end(), key);
+        if (it != list.keys.end() && *it == key) {
+            list.items[it - list.keys.begin()] = nullptr;
             hooksDirty_ = true;
         }
     };
@@ -184,18 +179,27 @@ void Scene::RunStarts() {
     }
 }
 
-void Scene::RunHook(std::vector<HookEntry>& list, void (Component::*hook)()) {
-    // Components started during the pass are inserted only by RunStarts, so the list holds still.
-    const std::size_t n = list.size();
+template <class Call>
+void Scene::RunHook(HookList& list, Call call) {
+    // Components are inserted only by RunStarts and removed only at the destruction point, so the
+    // list holds still during a pass.
+    const std::size_t n = list.items.size();
+    Component* const* items = list.items.data();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = list[i].component;
-        if (c && c->onEnableCalled_ && !c->destroyed_) (c->*hook)();
+        Component* c = items[i];
+        if (c && c->onEnableCalled_ && !c->destroyed_) call(*c);
     }
 }
 
-void Scene::RunFixedUpdate() { RunHook(fixedUpdates_, &Component::FixedUpdate); }
-void Scene::RunUpdate() { RunHook(updates_, &Component::Update); }
-void Scene::RunLateUpdate() { RunHook(lateUpdates_, &Component::LateUpdate); }
+void Scene::RunFixedUpdate() {
+    RunHook(fixedUpdates_, [](Component& c) { c.FixedUpdate(); });
+}
+void Scene::RunUpdate() {
+    RunHook(updates_, [](Component& c) { c.Update(); });
+}
+void Scene::RunLateUpdate() {
+    RunHook(lateUpdates_, [](Component& c) { c.LateUpdate(); });
+}
 
 void Scene::Destroy(GameObject* object) {
     if (!object || object->destroyed_) return;
@@ -224,6 +228,7 @@ void Scene::Forget(Component& c) {
     if (c.ownsRoutines_) world_.routines().StopAllOf(&c);
     RemoveFromHookLists(c);
     if (c.startQueued_) std::erase(startQueue_, &c);
+    if (building_ > 0) std::erase(built_, &c);  // freed before the build ends: EndBuild skips it
     --componentCount_;
 }
 
@@ -272,10 +277,17 @@ void Scene::FlushDestroyed() {
         }
     }
     if (hooksDirty_) {
-        auto dead = [](const HookEntry& e) { return e.component == nullptr; };
-        std::erase_if(fixedUpdates_, dead);
-        std::erase_if(updates_, dead);
-        std::erase_if(lateUpdates_, dead);
+        for (HookList* list : {&fixedUpdates_, &updates_, &lateUpdates_}) {
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < list->items.size(); ++i) {
+                if (!list->items[i]) continue;
+                list->items[kept] = list->items[i];
+                list->keys[kept] = list->keys[i];
+                ++kept;
+            }
+            list->items.resize(kept);
+            list->keys.resize(kept);
+        }
         hooksDirty_ = false;
     }
 }

@@ -54,10 +54,11 @@ private:
     friend class GameObject;
     friend class Component;
 
-    struct HookEntry {
-        int order;
-        std::uint64_t sequence;
-        Component* component;  // nullptr once destroyed, until compaction
+    // Components with one per-frame hook, in execution order then creation order. The pass
+    // walks only `items`; `keys` keep the order for insertion and removal.
+    struct HookList {
+        std::vector<std::pair<int, std::uint64_t>> keys;
+        std::vector<Component*> items;  // nullptr once destroyed, until compaction
     };
 
     // Called by GameObject and Component.
@@ -80,13 +81,14 @@ private:
     void Forget(Component& c);
     static bool ComponentLess(const Component* a, const Component* b);
     void CollectTree(GameObject& object, std::vector<Component*>& out);
-    static void RunHook(std::vector<HookEntry>& list, void (Component::*hook)());
+    template <class Call>
+    static void RunHook(HookList& list, Call call);
 
     World& world_;
     std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<HookEntry> fixedUpdates_;
-    std::vector<HookEntry> updates_;
-    std::vector<HookEntry> lateUpdates_;
+    HookList fixedUpdates_;
+    HookList updates_;
+    HookList lateUpdates_;
     std::vector<Component*> startQueue_;
     std::vector<Component*> starting_;
     std::vector<Component*> built_;

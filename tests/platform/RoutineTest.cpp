@@ -52,6 +52,7 @@ public:
     }
     RoutineHandle self;
     Routine StopsItself() {
+        co_await Wait::NextFrame();
         steps.push_back("before stop");
         StopRoutine(self);
         co_await Wait::NextFrame();

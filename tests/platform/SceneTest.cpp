@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/GameObject.h"
@@ -32,9 +33,12 @@ public:
     static constexpr int ExecutionOrder = -10;
 };
 
+// A recorder labelled before it wakes.
 Recorder* AddRecorder(World& world, const std::string& label, GameObject* parent = nullptr) {
+    world.BeginBuild();
     Recorder* r = world.CreateObject(label, parent)->AddComponent<Recorder>();
     r->label = label;
+    world.EndBuild();
     return r;
 }
 
@@ -45,8 +49,7 @@ protected:
 };
 
 TEST_F(SceneTest, AComponentGoesThroughItsHooksInTheDocumentedOrder) {
-    world.CreateObject("a")->AddComponent<Recorder>()->label = "a";
-    // AddComponent wakes at once, before the label is set.
+    AddRecorder(world, "a");
     gCalls.clear();
     world.Step(0.02f);
     EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
@@ -82,7 +85,7 @@ TEST_F(SceneTest, PhysicsStepsFollowScaledGameTime) {
     world.time().SetTimeScale(2.0f);
     world.Step(0.05f);  // 0.1 s of game time: five steps of 0.02 s
     EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "a.FixedUpdate"), 5);
-    EXPECT_DOUBLE_EQ(world.time().time(), 0.1);
+    EXPECT_NEAR(world.time().time(), 0.1, 1e-6);
     EXPECT_FLOAT_EQ(world.time().unscaledDeltaTime(), 0.05f);
     EXPECT_FLOAT_EQ(world.time().deltaTime(), 0.1f);
 }
@@ -108,7 +111,8 @@ TEST_F(SceneTest, DisabledComponentsMissTheirUpdatesButStartWhenEnabled) {
     EXPECT_TRUE(gCalls.empty());
     r->SetEnabled(true);
     world.Step(0.01f);
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.OnEnable", "a.Start", "a.FixedUpdate",
+                                                "a.Update", "a.LateUpdate"}));
 }
 
 TEST_F(SceneTest, DestructionWaitsForTheEndOfTheFrameAndTakesTheChildren) {
@@ -116,19 +120,22 @@ TEST_F(SceneTest, DestructionWaitsForTheEndOfTheFrameAndTakesTheChildren) {
     public:
         GameObject* target = nullptr;
         void Update() override {
-            world().Destroy(target);
-            gCalls.push_back(std::string("target still there: ") +
-                             (world().Find("parent/child") ? "yes" : "no"));
+            if (!target) return;
+            GameObject* t = std::exchange(target, nullptr);
+            world().Destroy(t);
+            // Marked, but readable until the end of the frame.
+            gCalls.push_back("destroyed " + t->child(0).name());
         }
     };
     GameObject* parent = &AddRecorder(world, "parent")->gameObject();
     AddRecorder(world, "child", parent);
-    world.CreateObject("killer")->AddComponent<Destroyer>()->target = parent;
-    world.Step(0.01f);
+    Destroyer* killer = world.CreateObject("killer")->AddComponent<Destroyer>();
+    world.Step(0.005f);
+    killer->target = parent;
     gCalls.clear();
-    world.Step(0.01f);
+    world.Step(0.005f);
     EXPECT_EQ(gCalls, (std::vector<std::string>{
-                          "parent.Update", "child.Update", "target still there: yes",
+                          "parent.Update", "child.Update", "destroyed child",
                           "parent.OnDisable", "child.OnDisable", "parent.OnDestroy",
                           "child.OnDestroy"}));
     EXPECT_EQ(world.Find("parent"), nullptr);

@@ -1,0 +1,55 @@
+// One bounded, persisted integer of a scene object, such as an upgrade level or a staff count.
+// Keeps its value within 0 … MaxValue, saves each assignment through GameVariables::Instance() and
+// tells its owners through ValueChangedEvent.
+#pragma once
+
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Event.h"
+
+namespace gf {
+
+class SaveableVariable : public platform::Component {
+  public:
+    template <class F>
+    static void Fields(F& f) {
+        f("_valueName", &SaveableVariable::_valueName);
+        f("_concatParentObjectNameToSaveKey", &SaveableVariable::_concatParentObjectNameToSaveKey);
+        f("_maxValue", &SaveableVariable::_maxValue);
+        f("_defaultValue", &SaveableVariable::_defaultValue);
+    }
+
+    // Raised with the new value after every assignment, the one made while loading included.
+    platform::Event<int> ValueChangedEvent;
+
+    // Initialises itself if no owner has done so yet.
+    void Start() override;
+
+    // Builds the save key and loads the value (the default when nothing is saved), once; the load
+    // is an assignment, so it is clamped, written back and announced. Later calls do nothing.
+    // GameVariables::Instance() must exist.
+    void Initialize();
+
+    int Value() const { return _value; }
+    // Clamps to 0 … MaxValue(), saves and announces, also when the value is unchanged. Only after
+    // Initialize().
+    void SetValue(int value);
+    int MaxValue() const { return _maxValue; }
+
+  private:
+    friend struct SaveableVariableTestAccess;
+
+    // Scene configuration.
+    std::string _valueName;
+    bool _concatParentObjectNameToSaveKey = false;
+    int _maxValue = 10;
+    int _defaultValue = 0;
+
+    // State.
+    std::string _saveKey;
+    int _value = 0;
+    bool _isInit = false;
+};
+
+}  // namespace gf

@@ -1,0 +1,70 @@
+#include "platform/Camera.h"
+
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/ComponentRegistry.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
+
+namespace platform {
+namespace {
+
+// Keeps divisions finite for points in the camera's plane and for empty screens.
+constexpr float kTiny = 1e-6f;
+
+float NonZero(float v) { return std::fabs(v) < kTiny ? (v < 0.0f ? -kTiny : kTiny) : v; }
+
+}  // namespace
+
+void Camera::OnEnable() {
+    if (isMain) world().SetMainCamera(this);
+}
+
+void Camera::OnDisable() {
+    if (world().mainCamera() == this) world().SetMainCamera(nullptr);
+}
+
+float Camera::aspect() const {
+    const Vec2 size = world().screenSize();
+    return size.x / NonZero(size.y);
+}
+
+Mat4 Camera::ViewMatrix() const {
+    const Transform& t = transform();
+    const Mat4 cameraToWorld = glm::translate(Mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+    // Camera space looks down +Z; OpenGL view space down -Z.
+    return glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(cameraToWorld);
+}
+
+Mat4 Camera::ProjectionMatrix() const {
+    return glm::perspective(glm::radians(fieldOfView), aspect(), nearClip, farClip);
+}
+
+Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
+    const Transform& t = transform();
+    const Vec3 local = glm::inverse(t.rotation()) * (world - t.position());
+    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float depth = NonZero(local.z);
+    const float ndcX = local.x / (depth * tanHalf * aspect());
+    const float ndcY = local.y / (depth * tanHalf);
+    const Vec2 size = this->world().screenSize();
+    return Vec3((ndcX + 1.0f) * 0.5f * size.x, (1.0f - ndcY) * 0.5f * size.y, local.z);
+}
+
+void Camera::ScreenPointToRay(Vec2 screen, Vec3& origin, Vec3& direction) const {
+    const Vec2 size = world().screenSize();
+    const float ndcX = 2.0f * screen.x / NonZero(size.x) - 1.0f;
+    const float ndcY = 1.0f - 2.0f * screen.y / NonZero(size.y);
+    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    // Through the point on the plane one metre in front of the camera.
+    const Vec3 local(ndcX * tanHalf * aspect(), ndcY * tanHalf, 1.0f);
+    const Transform& t = transform();
+    const Quat rotation = t.rotation();
+    origin = t.position() + rotation * (local * nearClip);
+    direction = glm::normalize(rotation * local);
+}
+
+GF_REGISTER_COMPONENT(Camera);
+
+}  // namespace platform

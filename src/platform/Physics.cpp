@@ -1,0 +1,304 @@
+#include "platform/Physics.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/Body.h"
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
+
+namespace platform {
+
+Physics::Physics(World& world) : world_(world) {}
+
+Physics::~Physics() = default;
+
+// --- Registration -------------------------------------------------------------------------------
+
+void Physics::Register(Collider& c) {
+    if (c.physicsId_ != 0) return;
+    std::uint32_t slot;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    assert(slot <= kSlotMask && "too many colliders");
+    c.physicsId_ = (nextSerial_++ << kSlotBits) | slot;
+    slots_[slot].collider = &c;
+    slots_[slot].id = c.physicsId_;
+    ++colliderCount_;
+}
+
+void Physics::Unregister(Collider& c) {
+    const std::uint64_t id = c.physicsId_;
+    if (id == 0) return;
+    auto involves = [id](const Contact& k) { return k.zone == id || k.other == id; };
+
+    // Its contacts end now, while the objects on both sides still exist.
+    struct Leave {
+        Contact contact;
+        bool zoneSide = true;
+        bool otherSide = true;
+    };
+    std::vector<Leave> leaving;
+    if (slots_[SlotOf(id)].contacts > 0) {
+        for (const Contact& k : contacts_) {
+            if (involves(k)) leaving.push_back(Leave{k});
+        }
+        std::erase_if(contacts_, involves);
+        for (const Leave& l : leaving) CountContact(l.contact, -1);
+    }
+    if (dispatching_) {
+        // Gone during a step's reports: those about it still to come would be skipped, so they are
+        // settled here. A side hears the leave only if it heard the enter.
+        for (std::size_t i = cursor_; i < events_.size(); ++i) {
+            const Event& e = events_[i];
+            if (!involves(e.contact)) continue;
+            const bool zoneTold = i == cursor_;  // the zone side of the current report goes first
+            const bool otherTold = zoneTold && otherSideStarted_;
+            if (e.kind == Kind::Exit) {
+                leaving.push_back(Leave{e.contact, !zoneTold, !otherTold});
+            } else if (e.kind == Kind::Enter) {
+                for (Leave& l : leaving) {
+                    if (l.contact == e.contact) l = Leave{e.contact, zoneTold, otherTold};
+                }
+            }
+        }
+    }
+    for (const Leave& l : leaving) {
+        if (l.zoneSide) Tell(l.contact.zone, Kind::Exit, l.contact.other);
+        if (l.otherSide) Tell(l.contact.other, Kind::Exit, l.contact.zone);
+    }
+
+    slots_[SlotOf(id)] = Slot{};  // callbacks may have grown slots_: index again
+    freeSlots_.push_back(SlotOf(id));
+    c.physicsId_ = 0;
+    --colliderCount_;
+    if (pressed_ == id) pressed_ = 0;
+}
+
+void Physics::RegisterBody(Body& b) { bodies_.emplace(&b.gameObject(), &b); }
+
+void Physics::UnregisterBody(Body& b) {
+    auto [first, last] = bodies_.equal_range(&b.gameObject());
+    for (auto it = first; it != last; ++it) {
+        if (it->second == &b) {
+            bodies_.erase(it);
+            return;
+        }
+    }
+}
+
+Collider* Physics::Lookup(std::uint64_t id) const {
+    const std::uint32_t slot = SlotOf(id);
+    if (id == 0 || slot >= slots_.size() || slots_[slot].id != id) return nullptr;
+    return slots_[slot].collider;
+}
+
+Body* Physics::FindBody(const GameObject& object) const {
+    if (bodies_.empty()) return nullptr;
+    for (const GameObject* o = &object; o; o = o->parent()) {
+        auto it = bodies_.find(o);
+        if (it != bodies_.end()) return it->second;
+    }
+    return nullptr;
+}
+
+// --- The step -----------------------------------------------------------------------------------
+
+void Physics::Step() {
+    if (dispatching_) return;
+    Gather();
+    FindContacts();
+    Diff();
+    dispatching_ = true;
+    for (cursor_ = 0; cursor_ < events_.size(); ++cursor_) {
+        const Event e = events_[cursor_];
+        otherSideStarted_ = false;
+        Tell(e.contact.zone, e.kind, e.contact.other);
+        otherSideStarted_ = true;
+        Tell(e.contact.other, e.kind, e.contact.zone);
+    }
+    dispatching_ = false;
+}
+
+void Physics::Gather() {
+    zones_.clear();
+    zoneBounds_.clear();
+    movers_.clear();
+    for (std::uint32_t s = 0; s < slots_.size(); ++s) {
+        Slot& slot = slots_[s];
+        const Collider* c = slot.collider;
+        if (!c || !c->isActiveAndEnabled()) continue;
+        slot.geometry = c->WorldGeometry();
+        slot.body = FindBody(c->gameObject());
+        if (c->isTrigger) {
+            zones_.push_back(s);
+            zoneBounds_.push_back(slot.geometry.bounds);
+        }
+        if (slot.body) movers_.push_back(s);
+    }
+    grid_.Build(zoneBounds_);
+}
+
+void Physics::FindContacts() {
+    found_.clear();
+    for (const std::uint32_t m : movers_) {
+        const Slot& mover = slots_[m];
+        const bool moverIsZone = mover.collider->isTrigger;
+        grid_.Query(mover.geometry.bounds, [&](std::uint32_t i) {
+            const std::uint32_t z = zones_[i];
+            const Slot& zone = slots_[z];
+            if (zone.body == mover.body) return;  // its own body, or the collider itself
+            // Two triggers on bodies meet from both sides: the older one is the zone.
+            if (moverIsZone && zone.body && mover.id < zone.id) return;
+            if (!ColliderGeometry::Overlap(zone.geometry, mover.geometry)) return;
+            found_.push_back(Contact{zone.id, mover.id});
+        });
+    }
+    std::sort(found_.begin(), found_.end());
+}
+
+void Physics::CountContact(const Contact& c, int delta) {
+    slots_[SlotOf(c.zone)].contacts += delta;
+    slots_[SlotOf(c.other)].contacts += delta;
+}
+
+void Physics::Diff() {
+    events_.clear();
+    enters_.clear();
+    stays_.clear();
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < contacts_.size() || j < found_.size()) {
+        if (j == found_.size() || (i < contacts_.size() && contacts_[i] < found_[j])) {
+            events_.push_back(Event{Kind::Exit, contacts_[i]});
+            CountContact(contacts_[i++], -1);
+        } else if (i == contacts_.size() || found_[j] < contacts_[i]) {
+            enters_.push_back(Event{Kind::Enter, found_[j]});
+            CountContact(found_[j++], +1);
+        } else {
+            stays_.push_back(Event{Kind::Stay, found_[j]});
+            ++i;
+            ++j;
+        }
+    }
+    events_.insert(events_.end(), enters_.begin(), enters_.end());
+    events_.insert(events_.end(), stays_.begin(), stays_.end());
+    contacts_.swap(found_);
+}
+
+void Physics::Tell(std::uint64_t selfId, Kind kind, std::uint64_t otherId) {
+    const Collider* self = Lookup(selfId);
+    if (!self || !Lookup(otherId)) return;
+    GameObject& object = self->gameObject();
+    TellObject(object, selfId, kind, otherId);
+    // The Body's object hears about its colliders on descendants too.
+    if (!Lookup(selfId)) return;
+    if (Body* body = FindBody(object); body && &body->gameObject() != &object) {
+        TellObject(body->gameObject(), selfId, kind, otherId);
+    }
+}
+
+void Physics::TellObject(GameObject& object, std::uint64_t selfId, Kind kind,
+                         std::uint64_t otherId) {
+    // Callbacks may add components or free colliders: index, and re-check both before each call.
+    for (std::size_t i = 0;; ++i) {
+        Collider* other = Lookup(otherId);
+        if (!other || !Lookup(selfId) || i >= object.componentCount()) return;
+        Component& c = object.component(i);
+        if (!c.isActiveAndEnabled()) continue;
+        switch (kind) {
+            case Kind::Enter:
+                c.OnTriggerEnter(*other);
+                break;
+            case Kind::Stay:
+                c.OnTriggerStay(*other);
+                break;
+            case Kind::Exit:
+                c.OnTriggerExit(*other);
+                break;
+        }
+    }
+}
+
+// --- Casts and presses --------------------------------------------------------------------------
+
+std::optional<RaycastHit> Physics::Raycast(const Vec3& origin, const Vec3& direction,
+                                           float maxDistance, std::uint32_t layerMask,
+                                           bool hitTriggers) {
+    return Cast(origin, direction, maxDistance, nullptr, layerMask, hitTriggers);
+}
+
+std::optional<RaycastHit> Physics::BoxCast(const Vec3& center, const Vec3& halfExtents,
+                                           const Vec3& direction, float maxDistance,
+                                           std::uint32_t layerMask, bool hitTriggers) {
+    const Vec3 half = glm::abs(halfExtents);
+    std::optional<RaycastHit> hit = Cast(center, direction, maxDistance, &half, layerMask,
+                                         hitTriggers);
+    if (hit) {
+        const Aabb bounds = hit->collider->WorldBounds();
+        hit->point = glm::clamp(hit->point, bounds.min, bounds.max);
+    }
+    return hit;
+}
+
+std::optional<RaycastHit> Physics::Cast(const Vec3& origin, const Vec3& direction,
+                                        float maxDistance, const Vec3* halfExtents,
+                                        std::uint32_t layerMask, bool hitTriggers) {
+    const float length = glm::length(direction);
+    if (!(length > 0.0f) || !(maxDistance >= 0.0f)) return std::nullopt;
+    const Vec3 unit = direction / length;
+    std::optional<RaycastHit> best;
+    // Casts see every collider as it is now, so they scan the registry rather than the grid of
+    // the last step.
+    for (const Slot& slot : slots_) {
+        Collider* c = slot.collider;
+        if (!c || !c->isActiveAndEnabled() || !(layerMask & c->layerBit())) continue;
+        if (c->isTrigger && !hitTriggers) continue;
+        ColliderGeometry g = c->WorldGeometry();
+        if (halfExtents) {
+            // Sweeping a box against a shape is a ray against the shape grown by the box.
+            g.sphere = false;
+            g.bounds.min -= *halfExtents;
+            g.bounds.max += *halfExtents;
+        }
+        const float limit = best ? best->distance : maxDistance;
+        if (const std::optional<float> t = g.Raycast(origin, unit, limit);
+            t && (!best || *t < best->distance)) {
+            best = RaycastHit{c, *t, origin + unit * *t};
+        }
+    }
+    return best;
+}
+
+void Physics::ProcessPresses() {
+    const Input& input = world_.input();
+    if (!input.GetPointerDown() && !input.GetPointerUp()) return;
+    Camera* camera = world_.mainCamera();
+    if (!camera || !camera->isActiveAndEnabled()) {
+        pressed_ = 0;
+        return;
+    }
+    Vec3 origin;
+    Vec3 direction;
+    camera->ScreenPointToRay(input.PointerPosition(), origin, direction);
+    const std::optional<RaycastHit> hit = Raycast(origin, direction, camera->farClip);
+    const std::uint64_t under = hit ? hit->collider->physicsId_ : 0;
+    if (input.GetPointerDown()) pressed_ = under;
+    if (!input.GetPointerUp()) return;
+    const std::uint64_t began = pressed_;
+    pressed_ = 0;
+    if (under == 0 || under != began) return;
+    GameObject& object = hit->collider->gameObject();
+    for (std::size_t i = 0; Lookup(under) && i < object.componentCount(); ++i) {
+        Component& c = object.component(i);
+        if (c.isActiveAndEnabled()) c.OnPress();
+    }
+}
+
+}  // namespace platform

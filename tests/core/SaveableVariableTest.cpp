@@ -1,0 +1,175 @@
+// Saved values: loading once, clamping to the bounds, saving and announcing every assignment, and
+// the save keys that keep copies of a template apart.
+#include "core/SaveableVariable.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/CoreFixture.h"
+
+namespace gf {
+
+// Sets what a level file would set.
+struct SaveableVariableTestAccess {
+    struct Config {
+        std::string valueName;
+        int defaultValue = 0;
+        int maxValue = 10;
+        bool concatParentName = false;
+    };
+
+    static void Configure(SaveableVariable& v, const Config& c) {
+        v._valueName = c.valueName;
+        v._defaultValue = c.defaultValue;
+        v._maxValue = c.maxValue;
+        v._concatParentObjectNameToSaveKey = c.concatParentName;
+    }
+};
+
+namespace {
+
+using Config = SaveableVariableTestAccess::Config;
+using Heard = std::vector<int>;
+using test::StoredInts;
+
+class SaveableVariableTest : public test::CoreTest {
+  protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        CreateGameVariables();
+    }
+
+    SaveableVariable& CreateVariable(const Config& config, platform::GameObject* parent = nullptr) {
+        auto& v = *world.CreateObject("Variable", parent)->AddComponent<SaveableVariable>();
+        SaveableVariableTestAccess::Configure(v, config);
+        return v;
+    }
+
+    static void Listen(SaveableVariable& v, Heard& heard) {
+        v.ValueChangedEvent.Subscribe([&heard](int value) { heard.push_back(value); });
+    }
+};
+
+TEST_F(SaveableVariableTest, InitializeLoadsTheDefaultIntoAnEmptyStoreAndAnnouncesItOnce) {
+    SaveableVariable& speed = CreateVariable({.valueName = "Speed", .defaultValue = 3});
+    Heard early, late;
+    Listen(speed, early);
+
+    speed.Initialize();
+    Listen(speed, late);
+
+    EXPECT_EQ(speed.Value(), 3);
+    EXPECT_EQ(Stored(), (StoredInts{{"Speed", 3}}));
+    EXPECT_EQ(early, Heard{3});
+    EXPECT_EQ(late, Heard{});
+}
+
+TEST_F(SaveableVariableTest, LoadingKeepsTheValueWithinTheBounds) {
+    struct Case {
+        const char* what;
+        std::optional<int> saved;
+        int defaultValue, maxValue;
+        int loaded;
+    };
+    const std::vector<Case> cases = {
+        {"default above the bound", std::nullopt, 15, 10, 10},
+        {"saved value wins over the default", 7, 3, 10, 7},
+        {"saved above a lowered bound", 12, 0, 10, 10},
+        {"saved below zero", -2, 0, 10, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.saved)
+            store->SetInt(c.what, *c.saved);
+        SaveableVariable& v = CreateVariable(
+            {.valueName = c.what, .defaultValue = c.defaultValue, .maxValue = c.maxValue});
+        Heard heard;
+        Listen(v, heard);
+
+        v.Initialize();
+
+        EXPECT_EQ(v.Value(), c.loaded);
+        EXPECT_EQ(Stored()[c.what], c.loaded) << "the loaded value is written back";
+        EXPECT_EQ(heard, Heard{c.loaded});
+    }
+}
+
+TEST_F(SaveableVariableTest, AnAssignmentIsClampedSavedAndAnnouncedEvenWhenUnchanged) {
+    SaveableVariable& storage = CreateVariable({.valueName = "Storage", .maxValue = 10});
+    storage.Initialize();
+    Heard heard;
+    Listen(storage, heard);
+
+    const std::vector<std::pair<int, int>> assignedAndKept = {
+        {-1, 0}, {11, 10}, {10, 10}, {4, 4}, {4, 4}};
+    for (const auto& [assigned, kept] : assignedAndKept) {
+        SCOPED_TRACE(assigned);
+        heard.clear();
+        const int flushes = store->FlushCount();
+        storage.SetValue(assigned);
+        EXPECT_EQ(storage.Value(), kept);
+        EXPECT_EQ(Stored()["Storage"], kept);
+        EXPECT_EQ(store->FlushCount(), flushes + 1);
+        EXPECT_EQ(heard, Heard{kept});
+    }
+    EXPECT_EQ(storage.MaxValue(), 10);
+}
+
+TEST_F(SaveableVariableTest, ASecondInitializeNeitherReloadsNorAnnounces) {
+    SaveableVariable& power = CreateVariable({.valueName = "Power", .defaultValue = 2});
+    power.Initialize();
+    Heard heard;
+    Listen(power, heard);
+    store->SetInt("Power", 8);
+
+    power.Initialize();
+
+    EXPECT_EQ(power.Value(), 2);
+    EXPECT_EQ(heard, Heard{});
+}
+
+TEST_F(SaveableVariableTest, TheVariableInitializesItselfBeforeItsFirstFrameUnlessItsOwnerDid) {
+    store->SetInt("Cashiers", 6);
+    SaveableVariable& alone = CreateVariable({.valueName = "Cashiers"});
+    SaveableVariable& owned = CreateVariable({.valueName = "Cashiers"});
+    Heard heardAlone, heardOwned;
+    Listen(alone, heardAlone);
+    Listen(owned, heardOwned);
+    owned.Initialize();
+
+    Step(2);
+
+    EXPECT_EQ(alone.Value(), 6);
+    EXPECT_EQ(heardAlone, Heard{6});
+    EXPECT_EQ(heardOwned, Heard{6});
+}
+
+TEST_F(SaveableVariableTest, TheParentsNameKeepsCopiesOfATemplateApart) {
+    const Config level{.valueName = "Level", .concatParentName = true};
+    SaveableVariable& speed = CreateVariable(level, world.CreateObject("SpeedBoard"));
+    SaveableVariable& stock = CreateVariable(level, world.CreateObject("StorageBoard"));
+    SaveableVariable& plain =
+        CreateVariable({.valueName = "Level"}, world.CreateObject("PlainBoard"));
+    for (SaveableVariable* v : {&speed, &stock, &plain})
+        v->Initialize();
+
+    speed.SetValue(2);
+    stock.SetValue(5);
+    plain.SetValue(7);
+    EXPECT_EQ(Stored(),
+              (StoredInts{{"SpeedBoard_Level", 2}, {"StorageBoard_Level", 5}, {"Level", 7}}));
+    EXPECT_EQ(speed.Value(), 2);
+
+    // A second board of the same name reads and writes the first one's value.
+    SaveableVariable& twin = CreateVariable(level, world.CreateObject("SpeedBoard"));
+    twin.Initialize();
+    EXPECT_EQ(twin.Value(), 2);
+    twin.SetValue(9);
+    EXPECT_EQ(Stored()["SpeedBoard_Level"], 9);
+}
+
+}  // namespace
+}  // namespace gf
