@@ -11,15 +11,18 @@
 namespace platform {
 namespace {
 
-constexpr std::array<std::string_view, 9> kObjectKeys = {
-    "name",       "active",   "position", "rotation", "scale",
-    "components", "children", "template", "overrides"};
+constexpr std::array<std::string_view, 9> kObjectKeys = {"name",     "active",   "position",
+                                                         "rotation", "scale",    "components",
+                                                         "children", "template", "overrides"};
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
 
 std::string ObjectKeyList() {
     std::string list;
-    for (std::string_view key : kObjectKeys) list += (list.empty() ? "" : ", ") + std::string(key);
+    for (std::string_view key : kObjectKeys)
+        list += (list.empty() ? "" : ", ") + std::string(key);
     return list;
 }
 
@@ -43,18 +46,21 @@ GameObject* LevelBuilder::BuildTemplate(const Template& t, GameObject* parent,
                                         const std::string& label) {
     expanding_.push_back(&t);
     recordNext_ = true;
-    GameObject* object = BuildEntry(t.data(), parent, Document{&t.file(), nullptr}, label, t.name());
+    GameObject* object =
+        BuildEntry(t.data(), parent, Document{&t.file(), nullptr}, label, t.name());
     expanding_.pop_back();
     return object;
 }
 
 void LevelBuilder::DestroyBuilt() {
-    for (GameObject* object : built_) world_.Destroy(object);
+    for (GameObject* object : built_)
+        world_.Destroy(object);
     built_.clear();
 }
 
 std::string LevelBuilder::EntryLabel(const nlohmann::json& entry, const std::string& fallback) {
-    if (!entry.is_object()) return fallback;
+    if (!entry.is_object())
+        return fallback;
     const auto name = entry.find("name");
     if (name != entry.end()) {
         if (name->is_string() && IsUsableName(name->get<std::string>())) {
@@ -70,18 +76,19 @@ GameObject* LevelBuilder::BuildEntry(const nlohmann::json& entry, GameObject* pa
                                      const Document& doc, const std::string& label,
                                      const std::string& defaultName) {
     At(*doc.file, label);
-    if (!entry.is_object()) Fail("expected an object");
+    if (!entry.is_object())
+        Fail("expected an object");
     CheckKeys(entry);
 
     const bool fromTemplate = entry.contains("template");
     // A template's object keeps the template's name unless the entry gives one.
-    const std::string name = fromTemplate && !entry.contains("name")
-                                 ? defaultName
-                                 : ReadName(entry, defaultName);
+    const std::string name =
+        fromTemplate && !entry.contains("name") ? defaultName : ReadName(entry, defaultName);
     GameObject* object = nullptr;
     if (fromTemplate) {
         object = BuildFromTemplate(entry, parent, label);
-        if (!name.empty()) object->SetName(name);
+        if (!name.empty())
+            object->SetName(name);
     } else {
         object = world_.CreateObject(name, parent);
         if (recordNext_) {
@@ -103,16 +110,18 @@ GameObject* LevelBuilder::BuildFromTemplate(const nlohmann::json& entry, GameObj
                                             const std::string& label) {
     AtKey("template");
     const nlohmann::json& value = *entry.find("template");
-    if (!value.is_string()) Fail("expected a template name");
+    if (!value.is_string())
+        Fail("expected a template name");
     const std::string name = value.get<std::string>();
     const Template* t = FindTemplate(name);
-    if (!t) Fail("no template named " + Quoted(name));
+    if (!t)
+        Fail("no template named " + Quoted(name));
     if (std::find(expanding_.begin(), expanding_.end(), t) != expanding_.end()) {
         Fail("template " + Quoted(name) + " contains itself");
     }
     expanding_.push_back(t);
-    GameObject* object = BuildEntry(t->data(), parent, Document{&t->file(), nullptr}, label,
-                                    t->name());
+    GameObject* object =
+        BuildEntry(t->data(), parent, Document{&t->file(), nullptr}, label, t->name());
     expanding_.pop_back();
     return object;
 }
@@ -135,13 +144,17 @@ std::string LevelBuilder::ReadName(const nlohmann::json& entry, const std::strin
     AtKey("name");
     const auto it = entry.find("name");
     if (it == entry.end()) {
-        if (defaultName.empty()) Fail("required");
+        if (defaultName.empty())
+            Fail("required");
         return defaultName;
     }
-    if (!it->is_string()) Fail("expected a string");
+    if (!it->is_string())
+        Fail("expected a string");
     std::string name = it->get<std::string>();
-    if (name.empty()) Fail("must not be empty");
-    if (!IsUsableName(name)) Fail(Quoted(name) + " is not a usable name (no \"/\", \".\", \"..\", \"~\")");
+    if (name.empty())
+        Fail("must not be empty");
+    if (!IsUsableName(name))
+        Fail(Quoted(name) + " is not a usable name (no \"/\", \".\", \"..\", \"~\")");
     return name;
 }
 
@@ -182,34 +195,42 @@ void LevelBuilder::ApplyTransform(const nlohmann::json& entry, GameObject& objec
 void LevelBuilder::AddComponents(const nlohmann::json& entry, GameObject& object,
                                  const Document& doc, const std::string& label) {
     const auto list = entry.find("components");
-    if (list == entry.end()) return;
+    if (list == entry.end())
+        return;
     At(*doc.file, label);
     AtKey("components");
-    if (!list->is_array()) Fail("expected an array");
+    if (!list->is_array())
+        Fail("expected an array");
     const ComponentRegistry& registry = ComponentRegistry::Instance();
     for (std::size_t i = 0; i < list->size(); ++i) {
         const nlohmann::json& value = (*list)[i];
         At(*doc.file, label);
         AtComponent("components[" + std::to_string(i) + "]");
-        if (!value.is_object()) Fail("expected an object");
+        if (!value.is_object())
+            Fail("expected an object");
         PushField("type");
         const auto typeName = value.find("type");
-        if (typeName == value.end()) Fail("required");
-        if (!typeName->is_string()) Fail("expected a component type name");
+        if (typeName == value.end())
+            Fail("required");
+        if (!typeName->is_string())
+            Fail("expected a component type name");
         const ComponentRegistry::Type* type = registry.Find(typeName->get<std::string>());
-        if (!type) Fail("unknown component type " + Quoted(typeName->get<std::string>()));
+        if (!type)
+            Fail("unknown component type " + Quoted(typeName->get<std::string>()));
         Component* component = type->add(object);
         LoadComponent(*component, *type, value, object, doc, false);
     }
 }
 
-void LevelBuilder::AddChildren(const nlohmann::json& entry, GameObject& object,
-                               const Document& doc, const std::string& label) {
+void LevelBuilder::AddChildren(const nlohmann::json& entry, GameObject& object, const Document& doc,
+                               const std::string& label) {
     const auto list = entry.find("children");
-    if (list == entry.end()) return;
+    if (list == entry.end())
+        return;
     At(*doc.file, label);
     AtKey("children");
-    if (!list->is_array()) Fail("expected an array");
+    if (!list->is_array())
+        Fail("expected an array");
     for (std::size_t i = 0; i < list->size(); ++i) {
         const nlohmann::json& child = (*list)[i];
         const std::string fallback = "children[" + std::to_string(i) + "]";
@@ -220,21 +241,26 @@ void LevelBuilder::AddChildren(const nlohmann::json& entry, GameObject& object,
 void LevelBuilder::ApplyOverrides(const nlohmann::json& entry, GameObject& object,
                                   const Document& doc, const std::string& label) {
     const auto overrides = entry.find("overrides");
-    if (overrides == entry.end()) return;
+    if (overrides == entry.end())
+        return;
     At(*doc.file, label);
     AtKey("overrides");
-    if (!overrides->is_object()) Fail("expected an object of fields by component type");
+    if (!overrides->is_object())
+        Fail("expected an object of fields by component type");
     for (const auto& item : overrides->items()) {
         At(*doc.file, label);
         AtKey("overrides");
         PushField(item.key());
         const ComponentRegistry::Type* type = ComponentRegistry::Instance().Find(item.key());
-        if (!type) Fail("unknown component type " + Quoted(item.key()));
+        if (!type)
+            Fail("unknown component type " + Quoted(item.key()));
         Component* component = nullptr;
         for (std::size_t i = 0; i < object.componentCount() && !component; ++i) {
-            if (object.component(i).typeName() == item.key()) component = &object.component(i);
+            if (object.component(i).typeName() == item.key())
+                component = &object.component(i);
         }
-        if (!component) Fail("the object has no " + item.key() + " component");
+        if (!component)
+            Fail("the object has no " + item.key() + " component");
         LoadComponent(*component, *type, item.value(), object, doc, true);
     }
 }
@@ -243,7 +269,8 @@ void LevelBuilder::LoadComponent(Component& component, const ComponentRegistry::
                                  const nlohmann::json& value, GameObject& object,
                                  const Document& doc, bool again) {
     AtComponent(type.name);
-    if (!value.is_object()) Fail("expected an object of fields");
+    if (!value.is_object())
+        Fail("expected an object of fields");
     // The registered fields cast from the class itself, which need not start at its Component
     // base (an interface may come first): the most derived object is that class.
     void* self = dynamic_cast<void*>(&component);
@@ -269,19 +296,22 @@ void LevelBuilder::LoadComponent(Component& component, const ComponentRegistry::
     loadingAgain_ = false;
 }
 
-void LevelBuilder::Fail(const std::string& message) { throw LevelError(Location() + ": " + message); }
+void LevelBuilder::Fail(const std::string& message) {
+    throw LevelError(Location() + ": " + message);
+}
 
 void LevelBuilder::ResolveObject(const std::string& path, Resolver resolve) {
-    if (!object_) Fail("an object path is not allowed here");
-    references_.push_back(Reference{object_, root_, target_,
-                                    fields_.empty() ? std::string() : fields_.front(), path,
-                                    std::move(resolve), Location()});
+    if (!object_)
+        Fail("an object path is not allowed here");
+    references_.Add({object_, root_, target_, fields_.empty() ? std::string() : fields_.front(),
+                     path, std::move(resolve), Location()});
 }
 
 const Template* LevelBuilder::FindTemplate(std::string_view name) {
     if (fileTemplates_) {
         const auto it = fileTemplates_->find(name);
-        if (it != fileTemplates_->end()) return it->second.get();
+        if (it != fileTemplates_->end())
+            return it->second.get();
     }
     return world_.FindTemplate(name);
 }
@@ -289,38 +319,18 @@ const Template* LevelBuilder::FindTemplate(std::string_view name) {
 void LevelBuilder::PushField(std::string name) {
     // An override loads a field a second time: the template's references for it no longer apply
     // (and may point into storage the new value replaced).
-    if (loadingAgain_ && fields_.empty()) {
-        std::erase_if(references_, [&](const Reference& r) {
-            return r.target == target_ && r.field == name;
-        });
-    }
+    if (loadingAgain_ && fields_.empty())
+        references_.Drop(target_, name);
     fields_.push_back(std::move(name));
 }
 
 void LevelBuilder::PopField() {
-    if (!fields_.empty()) fields_.pop_back();
+    if (!fields_.empty())
+        fields_.pop_back();
 }
 
 void LevelBuilder::ResolveReferences() {
-    std::vector<Reference> references;
-    references.swap(references_);
-    for (const Reference& ref : references) {
-        GameObject* found = FindReferenced(ref);
-        if (!found) throw LevelError(ref.where + ": no object at " + Quoted(ref.path));
-        const std::string reason = ref.resolve(*found);
-        if (!reason.empty()) throw LevelError(ref.where + ": " + Quoted(ref.path) + ": " + reason);
-    }
-}
-
-GameObject* LevelBuilder::FindReferenced(const Reference& ref) const {
-    std::string_view path = ref.path;
-    if (path == "~") return ref.root;
-    if (path.starts_with("~/")) return ref.root->Find(path.substr(2));
-    if (path == "." || path == ".." || path.starts_with("./") || path.starts_with("../")) {
-        return ref.owner->Find(path);
-    }
-    if (path.starts_with('/')) path.remove_prefix(1);
-    return path.empty() ? nullptr : world_.Find(path);
+    references_.ResolveAll(world_);
 }
 
 void LevelBuilder::At(const std::string& file, const std::string& label) {
@@ -343,11 +353,13 @@ void LevelBuilder::AtComponent(std::string name) {
 std::string LevelBuilder::Location() const {
     std::string where = where_;
     for (const std::string& field : fields_) {
-        if (!where.empty() && !field.starts_with('[')) where += '.';
+        if (!where.empty() && !field.starts_with('['))
+            where += '.';
         where += field;
     }
     std::string location = file_ + ": " + label_;
-    if (!where.empty()) location += ": " + where;
+    if (!where.empty())
+        location += ": " + where;
     return location;
 }
 

@@ -1,7 +1,7 @@
 // Builds scene objects from object entries of a level file or a template, for the LevelLoader. It
 // is the FieldContext the configuration fields load through: it knows where in the file it is (for
-// messages), records references and resolves them once the tree exists, and looks templates up in
-// the file being loaded first, then in the world.
+// messages), records references (LevelReferences) and resolves them once the tree exists, and
+// looks templates up in the file being loaded first, then in the world.
 #pragma once
 
 #include <map>
@@ -13,6 +13,7 @@
 
 #include "platform/ComponentRegistry.h"
 #include "platform/FieldContext.h"
+#include "platform/LevelReferences.h"
 
 namespace platform {
 
@@ -22,14 +23,14 @@ class Template;
 class World;
 
 class LevelBuilder : public FieldContext {
-public:
+  public:
     using TemplateMap = std::map<std::string, std::unique_ptr<Template>, std::less<>>;
 
     // `fileTemplates`: the templates of the file being loaded, which the world does not hold yet.
     explicit LevelBuilder(World& world, const TemplateMap* fileTemplates = nullptr);
 
     // Builds one object entry with its subtree under `parent` (nullptr: the top level). `label`
-    // names the object in messages. Throws LevelError.
+    // names the object in messages. Throws LevelError; after one, only DestroyBuilt is of use.
     GameObject* Build(const nlohmann::json& entry, GameObject* parent, const std::string& file,
                       const std::string& label);
     // The same for a template's object; `label` as above.
@@ -48,22 +49,12 @@ public:
     // How messages name an entry: by its name if it has a usable one, else by `fallback`.
     static std::string EntryLabel(const nlohmann::json& entry, const std::string& fallback);
 
-private:
+  private:
     // The document an entry was written in: its file and the object "~/" starts from (nullptr
     // while building that document's root, which becomes it).
     struct Document {
         const std::string* file;
         GameObject* root;
-    };
-
-    struct Reference {
-        GameObject* owner;  // the object holding the component
-        GameObject* root;   // where "~/" starts
-        const void* target;
-        std::string field;  // top-level field name, to drop it when the field is loaded again
-        std::string path;
-        Resolver resolve;
-        std::string where;  // the message prefix
     };
 
     GameObject* BuildEntry(const nlohmann::json& entry, GameObject* parent, const Document& doc,
@@ -82,7 +73,6 @@ private:
     void LoadComponent(Component& component, const ComponentRegistry::Type& type,
                        const nlohmann::json& value, GameObject& object, const Document& doc,
                        bool again);
-    GameObject* FindReferenced(const Reference& ref) const;
 
     // Where the next message points: the file, the object, then a key or a component type.
     void At(const std::string& file, const std::string& label);
@@ -94,7 +84,7 @@ private:
     const TemplateMap* fileTemplates_;
     std::vector<GameObject*> built_;
     std::vector<const Template*> expanding_;  // templates being built, innermost last
-    std::vector<Reference> references_;
+    LevelReferences references_;
     bool recordNext_ = false;
 
     std::string file_;

@@ -18,7 +18,8 @@ std::string ParserMessage(const std::exception& e) {
     std::string message = e.what();
     if (message.starts_with('[')) {
         const std::size_t end = message.find("] ");
-        if (end != std::string::npos) message.erase(0, end + 2);
+        if (end != std::string::npos)
+            message.erase(0, end + 2);
     }
     return message;
 }
@@ -40,7 +41,8 @@ const nlohmann::json* ReadDocument(const nlohmann::json& level, const std::strin
             throw LevelError(file + ": \"templates\": expected an object of templates by name");
         }
         for (const auto& item : it->items()) {
-            if (item.key().empty()) throw LevelError(file + ": \"templates\": a template needs a name");
+            if (item.key().empty())
+                throw LevelError(file + ": \"templates\": a template needs a name");
             if (!item.value().is_object()) {
                 throw LevelError(file + ": templates/" + item.key() + ": expected an object");
             }
@@ -49,8 +51,10 @@ const nlohmann::json* ReadDocument(const nlohmann::json& level, const std::strin
         }
     }
     const auto objects = level.find("objects");
-    if (objects == level.end()) return nullptr;
-    if (!objects->is_array()) throw LevelError(file + ": \"objects\": expected an array");
+    if (objects == level.end())
+        return nullptr;
+    if (!objects->is_array())
+        throw LevelError(file + ": \"objects\": expected an array");
     return &*objects;
 }
 
@@ -58,12 +62,15 @@ const nlohmann::json* ReadDocument(const nlohmann::json& level, const std::strin
 
 Status LevelLoader::LoadFile(World& world, const std::string& path) {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return Status::Error(path + ": cannot open");
+    if (!std::filesystem::is_regular_file(path, error))
+        return Status::Error(path + ": cannot open");
     std::ifstream in(path, std::ios::binary);
-    if (!in) return Status::Error(path + ": cannot open");
+    if (!in)
+        return Status::Error(path + ": cannot open");
     std::ostringstream text;
     text << in.rdbuf();
-    if (in.bad()) return Status::Error(path + ": cannot read");
+    if (in.bad())
+        return Status::Error(path + ": cannot read");
 
     nlohmann::json level;
     try {
@@ -109,7 +116,8 @@ Status LevelLoader::LoadJson(World& world, const nlohmann::json& level, const st
         throw;
     }
     // Awake may look templates up by name.
-    for (auto& [name, t] : templates) world.AddTemplate(std::move(t));
+    for (auto& [name, t] : templates)
+        world.AddTemplate(std::move(t));
     world.EndBuild();
     world.FlushDestroyed();  // the template checks
     return Status::Ok();

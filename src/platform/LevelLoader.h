@@ -69,7 +69,7 @@ struct Placement {
 };
 
 class LevelLoader {
-public:
+  public:
     // Loads a level file into the world: its templates go into the world, its objects are built,
     // their references set, then they wake (Awake, OnEnable). Each template is also built once on
     // the side and thrown away unwoken, so a bad template fails the load rather than the game

@@ -1,11 +1,13 @@
 #include "platform/World.h"
 
+#include "platform/AnalyticsRecorder.h"
 #include "platform/GameObject.h"
 #include "platform/LevelLoader.h"
 #include "platform/MemoryPrefsStore.h"
 #include "platform/Physics.h"
 #include "platform/PrefsStore.h"
 #include "platform/Template.h"
+#include "platform/UiSystem.h"
 
 namespace platform {
 namespace {
@@ -18,7 +20,9 @@ constexpr float kMaxDeltaTime = 1.0f / 3.0f;
 World::World()
     : Scene(*this),
       physics_(std::make_unique<Physics>(*this)),
-      prefs_(std::make_unique<MemoryPrefsStore>()) {}
+      prefs_(std::make_unique<MemoryPrefsStore>()),
+      ui_(std::make_unique<UiSystem>(*this)),
+      analytics_(std::make_unique<AnalyticsRecorder>()) {}
 
 World::~World() {
     // Objects hear OnDisable / OnDestroy while every service still exists.
@@ -26,6 +30,10 @@ World::~World() {
 }
 
 void World::SetPrefs(std::unique_ptr<PrefsStore> prefs) { prefs_ = std::move(prefs); }
+
+void World::SetAnalytics(std::unique_ptr<AnalyticsClient> analytics) {
+    analytics_ = std::move(analytics);
+}
 
 void World::Step(float unscaledDelta) {
     time_.BeginFrame(unscaledDelta < kMaxDeltaTime ? unscaledDelta : kMaxDeltaTime, unscaledDelta);
@@ -42,6 +50,7 @@ void World::Step(float unscaledDelta) {
         time_.SetInFixedStep(false);
     }
 
+    ui_->ProcessPointer();
     physics_->ProcessPresses();
     RunUpdate();
     routines_.Resume();

@@ -6,7 +6,8 @@
 //   2. Start of every component enabled since the last frame;
 //   3. the physics steps that are due (fixed step of scaled time): FixedUpdate, then the trigger
 //      callbacks (enter, stay, leave) of that step;
-//   4. pointer presses on colliders (OnPress);
+//   4. the UI pointer pass (button clicks, UiSystem), then pointer presses on colliders (OnPress)
+//      unless the press went down on a button;
 //   5. Update;
 //   6. timed routines resume;
 //   7. LateUpdate;
@@ -23,16 +24,19 @@
 #include "platform/Log.h"
 #include "platform/Math.h"
 #include "platform/Random.h"
+#include "platform/RenderSettings.h"
 #include "platform/RoutineScheduler.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 
 namespace platform {
 
+class AnalyticsClient;
 class Camera;
 class Physics;
 class PrefsStore;
 class Template;
+class UiSystem;
 
 class World : public Scene {
 public:
@@ -54,6 +58,14 @@ public:
     // An in-memory store until one is set.
     PrefsStore& prefs() { return *prefs_; }
     void SetPrefs(std::unique_ptr<PrefsStore> prefs);
+
+    // User interface, analytics and environment.
+    UiSystem& ui() { return *ui_; }
+    // An AnalyticsRecorder until one is set.
+    AnalyticsClient& analytics() { return *analytics_; }
+    void SetAnalytics(std::unique_ptr<AnalyticsClient> analytics);
+    RenderSettings& renderSettings() { return renderSettings_; }
+    const RenderSettings& renderSettings() const { return renderSettings_; }
 
     // The camera the game views through and presses are cast from.
     Camera* mainCamera() const { return mainCamera_; }
@@ -78,6 +90,9 @@ private:
     RoutineScheduler routines_;
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<PrefsStore> prefs_;
+    std::unique_ptr<UiSystem> ui_;
+    std::unique_ptr<AnalyticsClient> analytics_;
+    RenderSettings renderSettings_;
     std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;
     Camera* mainCamera_ = nullptr;
     Vec2 screenSize_{540.0f, 960.0f};

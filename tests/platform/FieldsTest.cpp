@@ -23,7 +23,8 @@ class RecordingContext : public FieldContext {
 
     std::string Path() const {
         std::string path;
-        for (const std::string& f : fields) path += (path.empty() || f[0] == '[' ? "" : ".") + f;
+        for (const std::string& f : fields)
+            path += (path.empty() || f[0] == '[' ? "" : ".") + f;
         return path;
     }
 
@@ -111,7 +112,9 @@ TEST(LoadFieldsTest, NamesTheNestedFieldThatFailed) {
     EXPECT_EQ(LoadError(station, R"(["count"])"), ": expected an object");
 }
 
-bool SameRotation(const Quat& a, const Quat& b) { return std::abs(glm::dot(a, b)) > 1.0f - 1e-5f; }
+bool SameRotation(const Quat& a, const Quat& b) {
+    return std::abs(glm::dot(a, b)) > 1.0f - 1e-5f;
+}
 
 Quat LoadQuat(const char* json) {
     RecordingContext context;

@@ -44,11 +44,14 @@ const std::vector<ErrorCase>& Cases() {
         {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [
             {"type": "LoaderGadget", "_cuont": 1}]}]}]})",
          "level.json: A/B: LoaderGadget._cuont: unknown field (fields: _count, "},
-        {OnGadget(R"("enabled": "yes")"), "level.json: A: LoaderGadget.enabled: expected true or false"},
+        {OnGadget(R"("enabled": "yes")"),
+         "level.json: A: LoaderGadget.enabled: expected true or false"},
         {OnGadget(R"("_count": "7")"), "level.json: A: LoaderGadget._count: expected an integer"},
         {OnGadget(R"("_count": 1.5)"), "level.json: A: LoaderGadget._count: expected an integer"},
-        {OnGadget(R"("_count": 3000000000)"), "level.json: A: LoaderGadget._count: integer out of range"},
-        {OnGadget(R"("_count": -3000000000)"), "level.json: A: LoaderGadget._count: integer out of range"},
+        {OnGadget(R"("_count": 3000000000)"),
+         "level.json: A: LoaderGadget._count: integer out of range"},
+        {OnGadget(R"("_count": -3000000000)"),
+         "level.json: A: LoaderGadget._count: integer out of range"},
         {OnGadget(R"("_count": 18446744073709551615)"),
          "level.json: A: LoaderGadget._count: integer out of range"},
         {OnGadget(R"("_speed": "fast")"), "level.json: A: LoaderGadget._speed: expected a number"},
@@ -56,16 +59,21 @@ const std::vector<ErrorCase>& Cases() {
         {OnGadget(R"("_label": 5)"), "level.json: A: LoaderGadget._label: expected a string"},
         {OnGadget(R"("_offset": [1, 2])"),
          "level.json: A: LoaderGadget._offset: expected an array of 3 numbers"},
-        {OnGadget(R"("_steps": [1, "two"])"), "level.json: A: LoaderGadget._steps[1]: expected an integer"},
+        {OnGadget(R"("_steps": [1, "two"])"),
+         "level.json: A: LoaderGadget._steps[1]: expected an integer"},
         {OnGadget(R"("_tiers": [{}, {"price": "x"}])"),
          "level.json: A: LoaderGadget._tiers[1].price: expected a number"},
-        {OnGadget(R"("_tier": {"lvl": 1})"), "level.json: A: LoaderGadget._tier.lvl: unknown field"},
+        {OnGadget(R"("_tier": {"lvl": 1})"),
+         "level.json: A: LoaderGadget._tier.lvl: unknown field"},
         {OnGadget(R"("_dye": "PURPLE")"),
          "level.json: A: LoaderGadget._dye: expected one of NONE, RED, BLUE"},
-        {OnGadget(R"("_dye": 3)"), "level.json: A: LoaderGadget._dye: expected one of NONE, RED, BLUE"},
-        {OnGadget(R"("_spawn": "Nope")"), R"(level.json: A: LoaderGadget._spawn: no template named "Nope")"},
+        {OnGadget(R"("_dye": 3)"),
+         "level.json: A: LoaderGadget._dye: expected one of NONE, RED, BLUE"},
+        {OnGadget(R"("_spawn": "Nope")"),
+         R"(level.json: A: LoaderGadget._spawn: no template named "Nope")"},
         // References.
-        {OnGadget(R"("_anchor": 3)"), "level.json: A: LoaderGadget._anchor: expected an object path"},
+        {OnGadget(R"("_anchor": 3)"),
+         "level.json: A: LoaderGadget._anchor: expected an object path"},
         {OnGadget(R"("_anchor": "./Missing")"),
          R"(level.json: A: LoaderGadget._anchor: no object at "./Missing")"},
         {OnGadget(R"("_anchor": "../Above")"),
@@ -77,11 +85,13 @@ const std::vector<ErrorCase>& Cases() {
         {OnGadget(R"("_holder": "/A")"),
          R"(level.json: A: LoaderGadget._holder: "/A": the object has no component of the needed type)"},
         // Object keys.
-        {R"({"objects": [{"name": "A", "colour": "red"}]})", R"(level.json: A: "colour": unknown key)"},
+        {R"({"objects": [{"name": "A", "colour": "red"}]})",
+         R"(level.json: A: "colour": unknown key)"},
         {R"({"objects": [{"name": "A", "children": [{"active": true}]}]})",
          R"(level.json: A/children[0]: "name": required)"},
         {R"({"objects": [{"name": ""}]})", R"(level.json: objects[0]: "name": must not be empty)"},
-        {R"({"objects": [{"name": "A/B"}]})", R"(level.json: objects[0]: "name": "A/B" is not a usable)"},
+        {R"({"objects": [{"name": "A/B"}]})",
+         R"(level.json: objects[0]: "name": "A/B" is not a usable)"},
         {R"({"objects": [{"name": "A", "active": "no"}]})",
          R"(level.json: A: "active": expected true or false)"},
         {R"({"objects": [{"name": "A", "position": [1, 2, "3"]}]})",
@@ -90,7 +100,8 @@ const std::vector<ErrorCase>& Cases() {
          R"(level.json: A: "rotation": expected Euler degrees [x, y, z] or a quaternion)"},
         {R"({"objects": [{"name": "A", "scale": "big"}]})",
          R"(level.json: A: "scale": expected a number or an array of 3 numbers)"},
-        {R"({"objects": [{"name": "A", "children": {}}]})", R"(level.json: A: "children": expected an array)"},
+        {R"({"objects": [{"name": "A", "children": {}}]})",
+         R"(level.json: A: "children": expected an array)"},
         {R"({"objects": [{"name": "A", "overrides": {}}]})",
          R"(level.json: A: "overrides": only an object built from a template takes overrides)"},
         // Templates.
@@ -130,13 +141,13 @@ TEST(LevelLoaderErrorTest, ABadFileFailsWithFileObjectAndFieldAndLeavesNothingBe
         const std::filesystem::path caseDir = dir / std::to_string(i);
         std::filesystem::create_directories(caseDir);
         const std::string path = (caseDir / "level.json").string();
-        if (!c.level.empty()) std::ofstream(path) << c.level;
+        if (!c.level.empty())
+            std::ofstream(path) << c.level;
 
         fixture::tally = {};
         World world;
         const Status kept = LevelLoader::LoadJson(
-            world,
-            nlohmann::json::parse(R"({"objects": [{"name": "Keep", "components": [
+            world, nlohmann::json::parse(R"({"objects": [{"name": "Keep", "components": [
                 {"type": "LoaderGadget"}]}]})"),
             "keep.json");
         ASSERT_TRUE(kept.ok()) << kept.message();
@@ -150,7 +161,8 @@ TEST(LevelLoaderErrorTest, ABadFileFailsWithFileObjectAndFieldAndLeavesNothingBe
         EXPECT_EQ(world.root(0).name(), "Keep");
         EXPECT_EQ(world.objectCount(), 1u);
         EXPECT_EQ(world.componentCount(), 1u);
-        for (const char* name : {"Coin", "Loop"}) EXPECT_EQ(world.FindTemplate(name), nullptr);
+        for (const char* name : {"Coin", "Loop"})
+            EXPECT_EQ(world.FindTemplate(name), nullptr);
         EXPECT_EQ(fixture::tally.awakes, 1);
         EXPECT_EQ(fixture::tally.destroys, 0);
     }

@@ -39,7 +39,8 @@ constexpr const char* kFactoryLevel = R"({
       "children": [{ "name": "Belt", "active": false,
         "children": [{ "name": "Box", "rotation": [0, 0, 0, 2],
           "components": [{ "type": "LoaderCrate", "_capacity": 4 },
-                         { "type": "LoaderGadget", "_anchor": "..", "_stops": ["../..", "~"] }] }] }] },
+                         { "type": "LoaderGadget", "_anchor": "..", "_crate": "../Box",
+                           "_stops": ["../..", "~"] }] }] }] },
     { "name": "Coin1", "template": "Coin", "position": [4, 0, 0],
       "overrides": { "LoaderGadget": { "_label": "gold", "_anchor": null,
                                          "_stops": ["./Extra", "~", "./Sparkle"] } },
@@ -55,12 +56,17 @@ Status Load(World& world, const char* text) {
 LoaderGadget& GadgetOf(const World& world, const char* path) {
     GameObject* object = world.Find(path);
     LoaderGadget* gadget = object ? object->GetComponent<LoaderGadget>() : nullptr;
-    if (!gadget) throw std::runtime_error(std::string("no gadget at ") + path);
+    if (!gadget)
+        throw std::runtime_error(std::string("no gadget at ") + path);
     return *gadget;
 }
 
-bool Near(const Vec3& a, const Vec3& b) { return glm::distance(a, b) < 1e-4f; }
-bool SameRotation(const Quat& a, const Quat& b) { return std::abs(glm::dot(a, b)) > 1.0f - 1e-5f; }
+bool Near(const Vec3& a, const Vec3& b) {
+    return glm::distance(a, b) < 1e-4f;
+}
+bool SameRotation(const Quat& a, const Quat& b) {
+    return std::abs(glm::dot(a, b)) > 1.0f - 1e-5f;
+}
 
 class LevelLoaderTest : public ::testing::Test {
   protected:
@@ -119,12 +125,14 @@ TEST_F(LevelLoaderTest, ResolvesEveryPathForm) {
     EXPECT_EQ(g._crate, box->GetComponent<LoaderCrate>());
     ASSERT_NE(g._holder, nullptr);
     EXPECT_EQ(g._holder->Capacity(), 4);
-    EXPECT_EQ(g._stops, (std::vector<GameObject*>{world.Find("Factory"), world.Find("Factory/Belt"),
-                                                  box}));
+    EXPECT_EQ(g._stops,
+              (std::vector<GameObject*>{world.Find("Factory"), world.Find("Factory/Belt"), box}));
 
     const LoaderGadget& inner = GadgetOf(world, "Factory/Belt/Box");
     EXPECT_EQ(inner._anchor, world.Find("Factory/Belt"));
-    EXPECT_EQ(inner._stops, (std::vector<GameObject*>{world.Find("Factory"), world.Find("Factory")}))
+    EXPECT_EQ(inner._crate, box->GetComponent<LoaderCrate>());
+    EXPECT_EQ(inner._stops,
+              (std::vector<GameObject*>{world.Find("Factory"), world.Find("Factory")}))
         << "\"../..\" climbs two levels; \"~\" is the top-level object";
 }
 
@@ -200,7 +208,8 @@ TEST_F(LevelLoaderTest, InstantiateThrowsWhenAnAbsolutePathNoLongerFindsAnything
         world.Instantiate(*world.FindTemplate("Tag"), world.Find("Factory"));
         ADD_FAILURE() << "instantiated";
     } catch (const LevelError& e) {
-        EXPECT_STREQ(e.what(), "level.json: Factory/Tag: LoaderGadget._anchor: no object at \"Painted\"");
+        EXPECT_STREQ(e.what(),
+                     "level.json: Factory/Tag: LoaderGadget._anchor: no object at \"Painted\"");
     }
     world.FlushDestroyed();
     EXPECT_EQ(world.objectCount(), objects);
@@ -216,7 +225,8 @@ TEST(LevelLoaderNestingTest, ALoadInsideABuildWakesWhenThatBuildEnds) {
     world.BeginBuild();
     EXPECT_TRUE(Load(world, kFactoryLevel).ok());
     EXPECT_FALSE(Load(world, R"({"objects": [{"name": "Late", "components": [
-        {"type": "LoaderGadget", "_anchor": "./Nowhere"}]}]})").ok());
+        {"type": "LoaderGadget", "_anchor": "./Nowhere"}]}]})")
+                     .ok());
     EXPECT_EQ(tally.awakes, 0);
     world.EndBuild();
     EXPECT_EQ(tally.awakes, 3);
