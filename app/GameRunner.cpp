@@ -10,10 +10,12 @@
 
 #include "RunReport.h"
 #include "platform/InputScript.h"
+#include "platform/JsonlAnalyticsClient.h"
 #include "platform/LevelLoader.h"
 #include "platform/MemoryPrefsStore.h"
 #include "platform/PrefsFolder.h"
 #include "platform/SqlitePrefsStore.h"
+#include "platform/UiSystem.h"
 #include "platform/World.h"
 
 namespace gf {
@@ -31,8 +33,12 @@ void OnSignal(int) { gStop = true; }
 
 }  // namespace
 
+std::string GameRunner::DataDir(const std::string& given) {
+    return given.empty() ? platform::PrefsFolder::DefaultDataDir() : given;
+}
+
 std::unique_ptr<platform::PrefsStore> GameRunner::OpenPrefs(const std::string& dataDir) {
-    const std::string dir = dataDir.empty() ? platform::PrefsFolder::DefaultDataDir() : dataDir;
+    const std::string dir = DataDir(dataDir);
     if (platform::Status s = platform::PrefsFolder::EnsureDir(dir); !s) {
         std::cerr << "gadget_factory: " << s.message() << "; progress will not be saved\n";
         return std::make_unique<platform::MemoryPrefsStore>();
@@ -61,6 +67,7 @@ int GameRunner::Run(const Options& options) {
     const bool paced = !options.headless || options.speed.has_value();
     const double speed = options.speed.value_or(1.0);
 
+    platform::UiSystem::RegisterScriptActions();
     platform::InputScript script;
     if (!options.inputFile.empty()) {
         if (platform::Status s = platform::InputScript::Load(options.inputFile, script); !s) {
@@ -74,6 +81,9 @@ int GameRunner::Run(const Options& options) {
     world.log().SetCapture(false);
     world.random().Seed(options.seed);
     world.SetPrefs(OpenPrefs(options.dataDir));
+    // Analytics events queue up in the data folder, beside the store.
+    world.SetAnalytics(
+        std::make_unique<platform::JsonlAnalyticsClient>(world.time(), DataDir(options.dataDir)));
 
     const std::string level = LevelPath(options.levelFile);
     if (platform::Status s = platform::LevelLoader::LoadFile(world, level); !s) {

@@ -18,6 +18,8 @@ class GameRunner {
 public:
     // The process exit code.
     static int Run(const Options& options);
+    // The given data folder, or the player's own if empty.
+    static std::string DataDir(const std::string& given);
     // The store in `dataDir` (the player's data folder if empty). A damaged store is set aside and
     // replaced by an empty one; if no store can be opened at all, an in-memory one is used. Problems
     // are reported on stderr.

@@ -13,7 +13,7 @@ namespace platform {
 enum class ProgressionStatus { Start, Complete, Fail };
 
 class AnalyticsClient {
-public:
+  public:
     virtual ~AnalyticsClient() = default;
 
     // "start", "complete", "fail".

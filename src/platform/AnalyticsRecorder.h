@@ -12,7 +12,7 @@
 namespace platform {
 
 class AnalyticsRecorder final : public AnalyticsClient {
-public:
+  public:
     struct Event {
         bool initialize = false;  // an Initialize(), else a progression event
         ProgressionStatus status = ProgressionStatus::Start;
@@ -30,7 +30,7 @@ public:
     int initializeCount() const;
     void Clear() { events_.clear(); }
 
-private:
+  private:
     std::vector<Event> events_;
 };
 

@@ -12,7 +12,7 @@
 namespace platform {
 
 class Animator final : public Component {
-public:
+  public:
     template <class F>
     static void Fields(F& f) {
         f("controller", &Animator::controller_);
@@ -38,7 +38,7 @@ public:
     // How many times SetTrigger fired it.
     int TriggerCount(std::string_view name) const;
 
-private:
+  private:
     struct Trigger {
         bool pending = false;
         int count = 0;

@@ -6,9 +6,13 @@
 
 namespace platform {
 
-void Body::Awake() { world().physics().RegisterBody(*this); }
+void Body::Awake() {
+    world().physics().RegisterBody(*this);
+}
 
-void Body::OnDestroy() { world().physics().UnregisterBody(*this); }
+void Body::OnDestroy() {
+    world().physics().UnregisterBody(*this);
+}
 
 GF_REGISTER_COMPONENT(Body);
 

@@ -9,7 +9,7 @@
 namespace platform {
 
 class Body final : public Component {
-public:
+  public:
     void Awake() override;
     void OnDestroy() override;
 };

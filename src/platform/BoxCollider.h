@@ -7,7 +7,7 @@
 namespace platform {
 
 class BoxCollider final : public Collider {
-public:
+  public:
     Vec3 size{1.0f};
 
     template <class F>

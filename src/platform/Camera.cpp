@@ -13,16 +13,20 @@ namespace {
 // Keeps divisions finite for points in the camera's plane and for empty screens.
 constexpr float kTiny = 1e-6f;
 
-float NonZero(float v) { return std::fabs(v) < kTiny ? (v < 0.0f ? -kTiny : kTiny) : v; }
+float NonZero(float v) {
+    return std::fabs(v) < kTiny ? (v < 0.0f ? -kTiny : kTiny) : v;
+}
 
 }  // namespace
 
 void Camera::OnEnable() {
-    if (isMain) world().SetMainCamera(this);
+    if (isMain)
+        world().SetMainCamera(this);
 }
 
 void Camera::OnDisable() {
-    if (world().mainCamera() == this) world().SetMainCamera(nullptr);
+    if (world().mainCamera() == this)
+        world().SetMainCamera(nullptr);
 }
 
 float Camera::aspect() const {
@@ -32,7 +36,8 @@ float Camera::aspect() const {
 
 Mat4 Camera::ViewMatrix() const {
     const Transform& t = transform();
-    const Mat4 cameraToWorld = glm::translate(Mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+    const Mat4 cameraToWorld =
+        glm::translate(Mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
     // Camera space looks down +Z; OpenGL view space down -Z.
     return glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(cameraToWorld);
 }

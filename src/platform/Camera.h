@@ -1,7 +1,7 @@
 // A perspective camera on a scene object. It looks along its transform's forward (+Z local) with
-// +Y local up and +X local to the right of the screen; scale is ignored. Screen points are in pixels
-// of the world's screenSize(), from the top-left corner, y down. With isMain it makes itself the
-// world's main camera (presses are cast from it) while enabled and active.
+// +Y local up and +X local to the right of the screen; scale is ignored. Screen points are in
+// pixels of the world's screenSize(), from the top-left corner, y down. With isMain it makes itself
+// the world's main camera (presses are cast from it) while enabled and active.
 //
 // ViewMatrix() maps world space to OpenGL view space (x right, y up, looking down -Z), and
 // ProjectionMatrix() is the matching right-handed perspective with clip depth -1..1, so the two
@@ -14,7 +14,7 @@
 namespace platform {
 
 class Camera final : public Component {
-public:
+  public:
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClip = 0.3f;
     float farClip = 1000.0f;

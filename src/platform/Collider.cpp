@@ -19,16 +19,19 @@ bool RayThroughBox(const Vec3& origin, const Vec3& direction, const Aabb& box, f
         const float o = origin[axis];
         const float d = direction[axis];
         if (std::fabs(d) < 1e-12f) {
-            if (o < box.min[axis] || o > box.max[axis]) return false;
+            if (o < box.min[axis] || o > box.max[axis])
+                return false;
             continue;
         }
         const float inv = 1.0f / d;
         float t0 = (box.min[axis] - o) * inv;
         float t1 = (box.max[axis] - o) * inv;
-        if (t0 > t1) std::swap(t0, t1);
+        if (t0 > t1)
+            std::swap(t0, t1);
         tEnter = std::max(tEnter, t0);
         tExit = std::min(tExit, t1);
-        if (tEnter > tExit) return false;
+        if (tEnter > tExit)
+            return false;
     }
     return true;
 }
@@ -39,7 +42,8 @@ bool RayThroughSphere(const Vec3& origin, const Vec3& direction, const Vec3& cen
     const float b = glm::dot(m, direction);
     const float c = glm::dot(m, m) - radius * radius;
     const float discriminant = b * b - c;
-    if (discriminant < 0.0f) return false;
+    if (discriminant < 0.0f)
+        return false;
     const float root = std::sqrt(discriminant);
     tEnter = -b - root;
     tExit = -b + root;
@@ -49,7 +53,8 @@ bool RayThroughSphere(const Vec3& origin, const Vec3& direction, const Vec3& cen
 }  // namespace
 
 bool ColliderGeometry::Overlap(const ColliderGeometry& a, const ColliderGeometry& b) {
-    if (!a.bounds.Overlaps(b.bounds)) return false;
+    if (!a.bounds.Overlaps(b.bounds))
+        return false;
     if (a.sphere && b.sphere) {
         const Vec3 d = a.center - b.center;
         const float r = a.radius + b.radius;
@@ -72,7 +77,8 @@ std::optional<float> ColliderGeometry::Raycast(const Vec3& origin, const Vec3& d
     const bool crosses = sphere ? RayThroughSphere(origin, direction, center, radius, tEnter, tExit)
                                 : RayThroughBox(origin, direction, bounds, tEnter, tExit);
     // Behind the origin, or the origin is inside: no hit.
-    if (!crosses || tEnter < 0.0f || tEnter > maxDistance) return std::nullopt;
+    if (!crosses || tEnter < 0.0f || tEnter > maxDistance)
+        return std::nullopt;
     return tEnter;
 }
 
@@ -80,12 +86,20 @@ bool Collider::Overlaps(const Collider& other) const {
     return ColliderGeometry::Overlap(WorldGeometry(), other.WorldGeometry());
 }
 
-Body* Collider::attachedBody() const { return world().physics().FindBody(gameObject()); }
+Body* Collider::attachedBody() const {
+    return world().physics().FindBody(gameObject());
+}
 
-std::uint32_t Collider::layerBit() const { return 1u << std::clamp(layer, 0, 31); }
+std::uint32_t Collider::layerBit() const {
+    return 1u << std::clamp(layer, 0, 31);
+}
 
-void Collider::Awake() { world().physics().Register(*this); }
+void Collider::Awake() {
+    world().physics().Register(*this);
+}
 
-void Collider::OnDestroy() { world().physics().Unregister(*this); }
+void Collider::OnDestroy() {
+    world().physics().Unregister(*this);
+}
 
 }  // namespace platform

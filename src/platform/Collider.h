@@ -35,9 +35,9 @@ struct ColliderGeometry {
 };
 
 class Collider : public Component {
-public:
+  public:
     bool isTrigger = false;
-    int layer = 0;  // 0..31, matched against cast layer masks as 1u << layer
+    int layer = 0;      // 0..31, matched against cast layer masks as 1u << layer
     Vec3 center{0.0f};  // local offset of the shape from the object's origin
 
     template <class F>
@@ -59,7 +59,7 @@ public:
     void Awake() final;
     void OnDestroy() final;
 
-private:
+  private:
     friend class Physics;
     std::uint64_t physicsId_ = 0;  // 0 while not registered
 };

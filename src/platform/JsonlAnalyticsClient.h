@@ -16,7 +16,7 @@ namespace platform {
 class Time;
 
 class JsonlAnalyticsClient final : public AnalyticsClient {
-public:
+  public:
     // dataDir must exist; it is not created.
     JsonlAnalyticsClient(const Time& time, std::string dataDir);
 
@@ -27,7 +27,7 @@ public:
     Status ProgressionEvent(ProgressionStatus status, const std::string& name1,
                             const std::string& name2 = "") override;
 
-private:
+  private:
     Status Append(const std::string& line);
 
     const Time& time_;

@@ -9,7 +9,7 @@
 namespace platform {
 
 class ParticleEffect final : public Component {
-public:
+  public:
     Vec4 color{1.0f};
     int count = 20;         // particles per burst
     float lifetime = 1.0f;  // seconds a particle lives
@@ -39,7 +39,7 @@ public:
     double lastPlayTime() const { return lastPlayTime_; }
     int playCount() const { return playCount_; }
 
-private:
+  private:
     double lastPlayTime_ = -1.0;
     int playCount_ = 0;
     bool playing_ = false;

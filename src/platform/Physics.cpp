@@ -6,6 +6,7 @@
 #include "platform/Body.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
+#include "platform/UiSystem.h"
 #include "platform/World.h"
 
 namespace platform {
@@ -17,7 +18,8 @@ Physics::~Physics() = default;
 // --- Registration -------------------------------------------------------------------------------
 
 void Physics::Register(Collider& c) {
-    if (c.physicsId_ != 0) return;
+    if (c.physicsId_ != 0)
+        return;
     std::uint32_t slot;
     if (!freeSlots_.empty()) {
         slot = freeSlots_.back();
@@ -35,53 +37,58 @@ void Physics::Register(Collider& c) {
 
 void Physics::Unregister(Collider& c) {
     const std::uint64_t id = c.physicsId_;
-    if (id == 0) return;
+    if (id == 0)
+        return;
     auto involves = [id](const Contact& k) { return k.zone == id || k.other == id; };
 
     // Its contacts end now, while the objects on both sides still exist.
     struct Leave {
         Contact contact;
-        bool zoneSide = true;
-        bool otherSide = true;
+        unsigned audiences = kEveryAudience;
     };
     std::vector<Leave> leaving;
     if (slots_[SlotOf(id)].contacts > 0) {
         for (const Contact& k : contacts_) {
-            if (involves(k)) leaving.push_back(Leave{k});
+            if (involves(k))
+                leaving.push_back(Leave{k});
         }
         std::erase_if(contacts_, involves);
-        for (const Leave& l : leaving) CountContact(l.contact, -1);
+        for (const Leave& l : leaving)
+            CountContact(l.contact, -1);
     }
     if (dispatching_) {
         // Gone during a step's reports: those about it still to come would be skipped, so they are
-        // settled here. A side hears the leave only if it heard the enter.
+        // settled here. Whoever heard the enter hears the leave; nobody else does.
         for (std::size_t i = cursor_; i < events_.size(); ++i) {
             const Event& e = events_[i];
-            if (!involves(e.contact)) continue;
-            const bool zoneTold = i == cursor_;  // the zone side of the current report goes first
-            const bool otherTold = zoneTold && otherSideStarted_;
+            if (!involves(e.contact))
+                continue;
+            // Of the report being made, the audiences up to the current one have heard it.
+            const unsigned told = i == cursor_ ? (2u << audience_) - 1 : 0u;
             if (e.kind == Kind::Exit) {
-                leaving.push_back(Leave{e.contact, !zoneTold, !otherTold});
+                leaving.push_back(Leave{e.contact, kEveryAudience & ~told});
             } else if (e.kind == Kind::Enter) {
                 for (Leave& l : leaving) {
-                    if (l.contact == e.contact) l = Leave{e.contact, zoneTold, otherTold};
+                    if (l.contact == e.contact)
+                        l.audiences = told ? kEveryAudience : 0u;
                 }
             }
         }
     }
-    for (const Leave& l : leaving) {
-        if (l.zoneSide) Tell(l.contact.zone, Kind::Exit, l.contact.other);
-        if (l.otherSide) Tell(l.contact.other, Kind::Exit, l.contact.zone);
-    }
+    for (const Leave& l : leaving)
+        Report(l.contact, Kind::Exit, l.audiences, false);
 
     slots_[SlotOf(id)] = Slot{};  // callbacks may have grown slots_: index again
     freeSlots_.push_back(SlotOf(id));
     c.physicsId_ = 0;
     --colliderCount_;
-    if (pressed_ == id) pressed_ = 0;
+    if (pressed_ == id)
+        pressed_ = 0;
 }
 
-void Physics::RegisterBody(Body& b) { bodies_.emplace(&b.gameObject(), &b); }
+void Physics::RegisterBody(Body& b) {
+    bodies_.emplace(&b.gameObject(), &b);
+}
 
 void Physics::UnregisterBody(Body& b) {
     auto [first, last] = bodies_.equal_range(&b.gameObject());
@@ -95,15 +102,18 @@ void Physics::UnregisterBody(Body& b) {
 
 Collider* Physics::Lookup(std::uint64_t id) const {
     const std::uint32_t slot = SlotOf(id);
-    if (id == 0 || slot >= slots_.size() || slots_[slot].id != id) return nullptr;
+    if (id == 0 || slot >= slots_.size() || slots_[slot].id != id)
+        return nullptr;
     return slots_[slot].collider;
 }
 
 Body* Physics::FindBody(const GameObject& object) const {
-    if (bodies_.empty()) return nullptr;
+    if (bodies_.empty())
+        return nullptr;
     for (const GameObject* o = &object; o; o = o->parent()) {
         auto it = bodies_.find(o);
-        if (it != bodies_.end()) return it->second;
+        if (it != bodies_.end())
+            return it->second;
     }
     return nullptr;
 }
@@ -111,17 +121,15 @@ Body* Physics::FindBody(const GameObject& object) const {
 // --- The step -----------------------------------------------------------------------------------
 
 void Physics::Step() {
-    if (dispatching_) return;
+    if (dispatching_)
+        return;
     Gather();
     FindContacts();
     Diff();
     dispatching_ = true;
     for (cursor_ = 0; cursor_ < events_.size(); ++cursor_) {
         const Event e = events_[cursor_];
-        otherSideStarted_ = false;
-        Tell(e.contact.zone, e.kind, e.contact.other);
-        otherSideStarted_ = true;
-        Tell(e.contact.other, e.kind, e.contact.zone);
+        Report(e.contact, e.kind, kEveryAudience, true);
     }
     dispatching_ = false;
 }
@@ -133,14 +141,17 @@ void Physics::Gather() {
     for (std::uint32_t s = 0; s < slots_.size(); ++s) {
         Slot& slot = slots_[s];
         const Collider* c = slot.collider;
-        if (!c || !c->isActiveAndEnabled()) continue;
+        if (!c || !c->isActiveAndEnabled())
+            continue;
         slot.geometry = c->WorldGeometry();
         slot.body = FindBody(c->gameObject());
+        slot.bodyAbove = slot.body && &slot.body->gameObject() != &c->gameObject();
         if (c->isTrigger) {
             zones_.push_back(s);
             zoneBounds_.push_back(slot.geometry.bounds);
         }
-        if (slot.body) movers_.push_back(s);
+        if (slot.body)
+            movers_.push_back(s);
     }
     grid_.Build(zoneBounds_);
 }
@@ -149,18 +160,26 @@ void Physics::FindContacts() {
     found_.clear();
     for (const std::uint32_t m : movers_) {
         const Slot& mover = slots_[m];
+        const std::size_t first = found_.size();
         const bool moverIsZone = mover.collider->isTrigger;
         grid_.Query(mover.geometry.bounds, [&](std::uint32_t i) {
             const std::uint32_t z = zones_[i];
             const Slot& zone = slots_[z];
-            if (zone.body == mover.body) return;  // its own body, or the collider itself
+            if (zone.body == mover.body)
+                return;  // its own body, or the collider itself
             // Two triggers on bodies meet from both sides: the older one is the zone.
-            if (moverIsZone && zone.body && mover.id < zone.id) return;
-            if (!ColliderGeometry::Overlap(zone.geometry, mover.geometry)) return;
-            found_.push_back(Contact{zone.id, mover.id});
+            if (moverIsZone && zone.body && mover.id < zone.id)
+                return;
+            if (!ColliderGeometry::Overlap(zone.geometry, mover.geometry))
+                return;
+            found_.push_back(Contact{mover.id, zone.id});
         });
+        // A body meets few zones: sorting its own run keeps found_ in order while the movers are
+        // in id order, as they are unless slots have been reused.
+        std::sort(found_.begin() + static_cast<std::ptrdiff_t>(first), found_.end());
     }
-    std::sort(found_.begin(), found_.end());
+    if (!std::is_sorted(found_.begin(), found_.end()))
+        std::sort(found_.begin(), found_.end());
 }
 
 void Physics::CountContact(const Contact& c, int delta) {
@@ -192,26 +211,39 @@ void Physics::Diff() {
     contacts_.swap(found_);
 }
 
-void Physics::Tell(std::uint64_t selfId, Kind kind, std::uint64_t otherId) {
-    const Collider* self = Lookup(selfId);
-    if (!self || !Lookup(otherId)) return;
-    GameObject& object = self->gameObject();
-    TellObject(object, selfId, kind, otherId);
-    // The Body's object hears about its colliders on descendants too.
-    if (!Lookup(selfId)) return;
-    if (Body* body = FindBody(object); body && &body->gameObject() != &object) {
-        TellObject(body->gameObject(), selfId, kind, otherId);
+void Physics::Report(const Contact& contact, Kind kind, unsigned audiences, bool tracked) {
+    for (int audience = 0; audience < 4; ++audience) {
+        if (!(audiences & (1u << audience)))
+            continue;
+        if (tracked)
+            audience_ = audience;
+        const bool zoneSide = audience < 2;
+        const std::uint64_t selfId = zoneSide ? contact.zone : contact.other;
+        const std::uint64_t otherId = zoneSide ? contact.other : contact.zone;
+        // Earlier callbacks may have freed either collider.
+        const Collider* self = Lookup(selfId);
+        if (!self || !Lookup(otherId))
+            return;
+        GameObject& object = self->gameObject();
+        if (audience % 2 == 0) {
+            TellObject(object, selfId, kind, otherId);
+        } else if (slots_[SlotOf(selfId)].bodyAbove) {
+            // The Body's object hears about its colliders on descendants too.
+            if (Body* body = FindBody(object); body && &body->gameObject() != &object)
+                TellObject(body->gameObject(), selfId, kind, otherId);
+        }
     }
 }
 
 void Physics::TellObject(GameObject& object, std::uint64_t selfId, Kind kind,
                          std::uint64_t otherId) {
-    // Callbacks may add components or free colliders: index, and re-check both before each call.
-    for (std::size_t i = 0;; ++i) {
-        Collider* other = Lookup(otherId);
-        if (!other || !Lookup(selfId) || i >= object.componentCount()) return;
+    // Both colliders are registered on entry. Callbacks may add components, or free either
+    // collider and with it this object: index, and re-check both after every call.
+    Collider* other = Lookup(otherId);
+    for (std::size_t i = 0; i < object.componentCount(); ++i) {
         Component& c = object.component(i);
-        if (!c.isActiveAndEnabled()) continue;
+        if (!c.isActiveAndEnabled())
+            continue;
         switch (kind) {
             case Kind::Enter:
                 c.OnTriggerEnter(*other);
@@ -223,6 +255,9 @@ void Physics::TellObject(GameObject& object, std::uint64_t selfId, Kind kind,
                 c.OnTriggerExit(*other);
                 break;
         }
+        other = Lookup(otherId);
+        if (!other || !Lookup(selfId))
+            return;
     }
 }
 
@@ -238,8 +273,8 @@ std::optional<RaycastHit> Physics::BoxCast(const Vec3& center, const Vec3& halfE
                                            const Vec3& direction, float maxDistance,
                                            std::uint32_t layerMask, bool hitTriggers) {
     const Vec3 half = glm::abs(halfExtents);
-    std::optional<RaycastHit> hit = Cast(center, direction, maxDistance, &half, layerMask,
-                                         hitTriggers);
+    std::optional<RaycastHit> hit =
+        Cast(center, direction, maxDistance, &half, layerMask, hitTriggers);
     if (hit) {
         const Aabb bounds = hit->collider->WorldBounds();
         hit->point = glm::clamp(hit->point, bounds.min, bounds.max);
@@ -251,15 +286,18 @@ std::optional<RaycastHit> Physics::Cast(const Vec3& origin, const Vec3& directio
                                         float maxDistance, const Vec3* halfExtents,
                                         std::uint32_t layerMask, bool hitTriggers) {
     const float length = glm::length(direction);
-    if (!(length > 0.0f) || !(maxDistance >= 0.0f)) return std::nullopt;
+    if (!(length > 0.0f) || !(maxDistance >= 0.0f))
+        return std::nullopt;
     const Vec3 unit = direction / length;
     std::optional<RaycastHit> best;
     // Casts see every collider as it is now, so they scan the registry rather than the grid of
     // the last step.
     for (const Slot& slot : slots_) {
         Collider* c = slot.collider;
-        if (!c || !c->isActiveAndEnabled() || !(layerMask & c->layerBit())) continue;
-        if (c->isTrigger && !hitTriggers) continue;
+        if (!c || !c->isActiveAndEnabled() || !(layerMask & c->layerBit()))
+            continue;
+        if (c->isTrigger && !hitTriggers)
+            continue;
         ColliderGeometry g = c->WorldGeometry();
         if (halfExtents) {
             // Sweeping a box against a shape is a ray against the shape grown by the box.
@@ -278,9 +316,11 @@ std::optional<RaycastHit> Physics::Cast(const Vec3& origin, const Vec3& directio
 
 void Physics::ProcessPresses() {
     const Input& input = world_.input();
-    if (!input.GetPointerDown() && !input.GetPointerUp()) return;
+    if (!input.GetPointerDown() && !input.GetPointerUp())
+        return;
     Camera* camera = world_.mainCamera();
-    if (!camera || !camera->isActiveAndEnabled()) {
+    // A press that went down on a button belongs to the UI.
+    if (!camera || !camera->isActiveAndEnabled() || world_.ui().PointerOverUi()) {
         pressed_ = 0;
         return;
     }
@@ -289,15 +329,19 @@ void Physics::ProcessPresses() {
     camera->ScreenPointToRay(input.PointerPosition(), origin, direction);
     const std::optional<RaycastHit> hit = Raycast(origin, direction, camera->farClip);
     const std::uint64_t under = hit ? hit->collider->physicsId_ : 0;
-    if (input.GetPointerDown()) pressed_ = under;
-    if (!input.GetPointerUp()) return;
+    if (input.GetPointerDown())
+        pressed_ = under;
+    if (!input.GetPointerUp())
+        return;
     const std::uint64_t began = pressed_;
     pressed_ = 0;
-    if (under == 0 || under != began) return;
+    if (under == 0 || under != began)
+        return;
     GameObject& object = hit->collider->gameObject();
     for (std::size_t i = 0; Lookup(under) && i < object.componentCount(); ++i) {
         Component& c = object.component(i);
-        if (c.isActiveAndEnabled()) c.OnPress();
+        if (c.isActiveAndEnabled())
+            c.OnPress();
     }
 }
 

@@ -1,6 +1,6 @@
 // Trigger physics of one world: colliders (boxes and spheres) on scene objects, trigger zones and
-// moving bodies. Each physics step finds which body colliders overlap which trigger zones, through a
-// spatial grid, and reports enter, stay and leave to the components of both objects. Also casts
+// moving bodies. Each physics step finds which body colliders overlap which trigger zones, through
+// a spatial grid, and reports enter, stay and leave to the components of both objects. Also casts
 // rays and boxes against colliders, and turns pointer presses into OnPress on the pressed object.
 //
 // Contacts. A zone is a trigger collider; a body collider is any collider that belongs to a Body.
@@ -39,7 +39,7 @@ struct RaycastHit {
 };
 
 class Physics {
-public:
+  public:
     explicit Physics(World& world);
     ~Physics();
 
@@ -47,7 +47,8 @@ public:
     // of its own callbacks.
     void Step();
     // Pointer pressed this frame: remembers the collider under it; released this frame: sends
-    // OnPress to the object if the press began and ended on the same collider.
+    // OnPress to the object if the press began and ended on the same collider. Presses are cast
+    // from the main camera, triggers included; a press that went down on a UI button is left alone.
     void ProcessPresses();
 
     // The nearest collider hit by the ray within maxDistance whose layer is in layerMask.
@@ -72,14 +73,16 @@ public:
     // The Body on `object` or its nearest ancestor, or nullptr.
     Body* FindBody(const GameObject& object) const;
 
-private:
+  private:
     friend class Collider;
     friend class Body;
 
     enum class Kind : std::uint8_t { Exit, Enter, Stay };
+    // Collider ids, ordered by the body collider, then the zone. Between two triggers on bodies
+    // the older one is the zone.
     struct Contact {
-        std::uint64_t zone;  // collider ids; between two triggers on bodies, the older is the zone
         std::uint64_t other;
+        std::uint64_t zone;
         auto operator<=>(const Contact&) const = default;
     };
     struct Event {
@@ -95,6 +98,7 @@ private:
         std::uint64_t id = 0;
         std::uint32_t contacts = 0;  // how many entries of contacts_ name it
         Body* body = nullptr;        // as of the last step
+        bool bodyAbove = false;      // the body sits on an ancestor, as of the last step
         ColliderGeometry geometry;   // as of the last step
     };
 
@@ -105,12 +109,17 @@ private:
     void UnregisterBody(Body& b);
 
     Collider* Lookup(std::uint64_t id) const;
-    static std::uint32_t SlotOf(std::uint64_t id) { return static_cast<std::uint32_t>(id & kSlotMask); }
+    static std::uint32_t SlotOf(std::uint64_t id) {
+        return static_cast<std::uint32_t>(id & kSlotMask);
+    }
     void Gather();
     void FindContacts();
     void Diff();
     void CountContact(const Contact& c, int delta);
-    void Tell(std::uint64_t selfId, Kind kind, std::uint64_t otherId);
+    // A report goes to up to four audiences, in this order: the zone's object, the object of the
+    // zone's Body above it, the other collider's object, the object of its Body above it.
+    static constexpr unsigned kEveryAudience = 0b1111;
+    void Report(const Contact& contact, Kind kind, unsigned audiences, bool tracked);
     void TellObject(GameObject& object, std::uint64_t selfId, Kind kind, std::uint64_t otherId);
     std::optional<RaycastHit> Cast(const Vec3& origin, const Vec3& direction, float maxDistance,
                                    const Vec3* halfExtents, std::uint32_t layerMask,
@@ -134,8 +143,8 @@ private:
     std::vector<Event> enters_;
     std::vector<Event> stays_;
     bool dispatching_ = false;
-    std::size_t cursor_ = 0;         // the report being made
-    bool otherSideStarted_ = false;  // its zone side has been told, its other side is being told
+    std::size_t cursor_ = 0;  // the report being made
+    int audience_ = 0;        // the audience of that report being told
 
     std::uint64_t pressed_ = 0;  // the collider under the pointer when it went down
 };

@@ -1,46 +1,20 @@
 #include "platform/SpatialGrid.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace platform {
 namespace {
 
 // Boxes spanning more cells than this are kept out of the table and checked on every query.
 constexpr std::int64_t kMaxCellsPerBox = 512;
-// Cell coordinates are kept far from the integer limits (positions of 1e30 or NaN do not overflow).
-constexpr float kCellLimit = 1.0e8f;
 
 }  // namespace
 
-std::int64_t SpatialGrid::Range::count() const {
-    return (std::int64_t{hi.x} - lo.x + 1) * (std::int64_t{hi.y} - lo.y + 1) *
-           (std::int64_t{hi.z} - lo.z + 1);
-}
-
 void SpatialGrid::SetCellSize(float size) {
-    if (!(size > 0.0f)) return;
+    if (!(size > 0.0f))
+        return;
     cellSize_ = size;
     inverseCell_ = 1.0f / size;
-}
-
-SpatialGrid::Cell SpatialGrid::CellOf(const Vec3& p) const {
-    auto coord = [this](float v) {
-        const float c = std::floor(v * inverseCell_);
-        return static_cast<std::int32_t>(std::fmax(-kCellLimit, std::fmin(kCellLimit, c)));
-    };
-    return Cell{coord(p.x), coord(p.y), coord(p.z)};
-}
-
-SpatialGrid::Range SpatialGrid::RangeOf(const Aabb& box) const {
-    return Range{CellOf(box.min), CellOf(box.max)};
-}
-
-std::uint32_t SpatialGrid::Bucket(const Cell& c) const {
-    const std::uint32_t h = static_cast<std::uint32_t>(c.x) * 73856093u ^
-                            static_cast<std::uint32_t>(c.y) * 19349663u ^
-                            static_cast<std::uint32_t>(c.z) * 83492791u;
-    return h & bucketMask_;
 }
 
 void SpatialGrid::Build(const std::vector<Aabb>& boxes) {
@@ -64,11 +38,14 @@ void SpatialGrid::Build(const std::vector<Aabb>& boxes) {
 
     // About two buckets per entry keeps chains short; a counting sort groups entries by bucket.
     std::uint32_t buckets = 16;
-    while (buckets < 2 * staging_.size()) buckets *= 2;
+    while (buckets < 2 * staging_.size())
+        buckets *= 2;
     bucketMask_ = buckets - 1;
     starts_.assign(buckets + 1, 0);
-    for (const Entry& e : staging_) ++starts_[Bucket(e.cell) + 1];
-    for (std::uint32_t b = 0; b < buckets; ++b) starts_[b + 1] += starts_[b];
+    for (const Entry& e : staging_)
+        ++starts_[Bucket(e.cell) + 1];
+    for (std::uint32_t b = 0; b < buckets; ++b)
+        starts_[b + 1] += starts_[b];
     entries_.resize(staging_.size());
     // Fill each bucket from its end, using the next bucket's start as the cursor.
     for (const Entry& e : staging_) {

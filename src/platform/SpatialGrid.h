@@ -4,6 +4,7 @@
 // Each overlapping box is reported once per query, however many cells the two share.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -12,7 +13,7 @@
 namespace platform {
 
 class SpatialGrid {
-public:
+  public:
     // Cell edge in metres (default 4). Takes effect at the next Build.
     void SetCellSize(float size);
     float cellSize() const { return cellSize_; }
@@ -24,7 +25,7 @@ public:
     template <class Visit>
     void Query(const Aabb& box, Visit&& visit) const;
 
-private:
+  private:
     struct Cell {
         std::int32_t x, y, z;
         bool operator==(const Cell&) const = default;
@@ -35,37 +36,65 @@ private:
     };
     struct Range {
         Cell lo, hi;
-        std::int64_t count() const;
+        std::int64_t count() const {
+            return (std::int64_t{hi.x} - lo.x + 1) * (std::int64_t{hi.y} - lo.y + 1) *
+                   (std::int64_t{hi.z} - lo.z + 1);
+        }
     };
 
-    Cell CellOf(const Vec3& p) const;
-    Range RangeOf(const Aabb& box) const;
-    std::uint32_t Bucket(const Cell& c) const;
+    // Cell coordinates are kept far from the integer limits, so that positions of 1e30 or NaN
+    // cannot overflow them.
+    static constexpr float kCellLimit = 1.0e8f;
+
+    static std::int32_t CellCoord(float scaled) {
+        float c = std::floor(scaled);
+        if (!(c >= -kCellLimit)) {
+            c = -kCellLimit;  // also NaN
+        } else if (c > kCellLimit) {
+            c = kCellLimit;
+        }
+        return static_cast<std::int32_t>(c);
+    }
+    Cell CellOf(const Vec3& p) const {
+        return Cell{CellCoord(p.x * inverseCell_), CellCoord(p.y * inverseCell_),
+                    CellCoord(p.z * inverseCell_)};
+    }
+    Range RangeOf(const Aabb& box) const { return Range{CellOf(box.min), CellOf(box.max)}; }
+    std::uint32_t Bucket(const Cell& c) const {
+        const std::uint32_t h = static_cast<std::uint32_t>(c.x) * 73856093u ^
+                                static_cast<std::uint32_t>(c.y) * 19349663u ^
+                                static_cast<std::uint32_t>(c.z) * 83492791u;
+        return h & bucketMask_;
+    }
 
     float cellSize_ = 4.0f;
     float inverseCell_ = 0.25f;
     const std::vector<Aabb>* boxes_ = nullptr;
-    std::vector<Entry> staging_;          // (cell, box) pairs before bucketing
-    std::vector<Entry> entries_;          // the same, grouped by bucket
-    std::vector<std::uint32_t> starts_;   // bucket b holds entries_[starts_[b], starts_[b + 1])
+    std::vector<Entry> staging_;            // (cell, box) pairs before bucketing
+    std::vector<Entry> entries_;            // the same, grouped by bucket
+    std::vector<std::uint32_t> starts_;     // bucket b holds entries_[starts_[b], starts_[b + 1])
     std::vector<std::uint32_t> oversized_;  // boxes over too many cells, checked on every query
     std::uint32_t bucketMask_ = 0;
 };
 
 template <class Visit>
 void SpatialGrid::Query(const Aabb& box, Visit&& visit) const {
-    if (!boxes_) return;
+    if (!boxes_)
+        return;
     const std::vector<Aabb>& boxes = *boxes_;
     for (std::uint32_t i : oversized_) {
-        if (boxes[i].Overlaps(box)) visit(i);
+        if (boxes[i].Overlaps(box))
+            visit(i);
     }
-    if (entries_.empty()) return;
+    if (entries_.empty())
+        return;
     const Range range = RangeOf(box);
     if (range.count() > static_cast<std::int64_t>(entries_.size())) {
         // A query over more cells than the grid holds entries: scanning them is cheaper.
         for (const Entry& e : entries_) {
             const Aabb& b = boxes[e.item];
-            if (b.Overlaps(box) && CellOf(glm::max(b.min, box.min)) == e.cell) visit(e.item);
+            if (b.Overlaps(box) && CellOf(glm::max(b.min, box.min)) == e.cell)
+                visit(e.item);
         }
         return;
     }
@@ -76,11 +105,13 @@ void SpatialGrid::Query(const Aabb& box, Visit&& visit) const {
                 const std::uint32_t bucket = Bucket(cell);
                 for (std::uint32_t k = starts_[bucket]; k < starts_[bucket + 1]; ++k) {
                     const Entry& e = entries_[k];
-                    if (!(e.cell == cell)) continue;
+                    if (!(e.cell == cell))
+                        continue;
                     const Aabb& b = boxes[e.item];
                     // A pair sharing several cells is reported from the cell holding the low
                     // corner of their intersection only.
-                    if (b.Overlaps(box) && CellOf(glm::max(b.min, box.min)) == cell) visit(e.item);
+                    if (b.Overlaps(box) && CellOf(glm::max(b.min, box.min)) == cell)
+                        visit(e.item);
                 }
             }
         }

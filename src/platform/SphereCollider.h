@@ -7,7 +7,7 @@
 namespace platform {
 
 class SphereCollider final : public Collider {
-public:
+  public:
     float radius = 0.5f;
 
     template <class F>

@@ -15,11 +15,17 @@ std::uint64_t nextSerial = 1;
 
 UiButton::UiButton() : serial_(nextSerial++) {}
 
-UiRect* UiButton::rect() const { return gameObject().GetComponent<UiRect>(); }
+UiRect* UiButton::rect() const {
+    return gameObject().GetComponent<UiRect>();
+}
 
-void UiButton::OnEnable() { world().ui().Register(*this); }
+void UiButton::OnEnable() {
+    world().ui().Register(*this);
+}
 
-void UiButton::OnDisable() { world().ui().Unregister(*this); }
+void UiButton::OnDisable() {
+    world().ui().Unregister(*this);
+}
 
 GF_REGISTER_COMPONENT(UiButton);
 

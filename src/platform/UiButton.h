@@ -13,7 +13,7 @@ namespace platform {
 class UiRect;
 
 class UiButton final : public Component {
-public:
+  public:
     UiButton();
 
     template <class F>
@@ -36,7 +36,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     bool interactable_ = true;
     std::uint64_t serial_ = 0;
 };

@@ -10,7 +10,7 @@
 namespace platform {
 
 class UiImage final : public Component {
-public:
+  public:
     template <class F>
     static void Fields(F& f) {
         f("color", &UiImage::color_);
@@ -22,7 +22,7 @@ public:
     const std::string& picture() const { return picture_; }
     void SetPicture(std::string picture) { picture_ = std::move(picture); }
 
-private:
+  private:
     Vec4 color_{1.0f};
     std::string picture_;
 };

@@ -10,7 +10,8 @@ namespace platform {
 
 ScreenRect UiRect::ParentRect() const {
     if (const GameObject* parent = gameObject().parent()) {
-        if (const UiRect* rect = parent->GetComponentInParent<UiRect>()) return rect->ScreenRect();
+        if (const UiRect* rect = parent->GetComponentInParent<UiRect>())
+            return rect->ScreenRect();
     }
     const Vec2 screen = world().screenSize();
     return platform::ScreenRect{0.0f, 0.0f, screen.x, screen.y};
@@ -26,7 +27,9 @@ ScreenRect UiRect::ScreenRect() const {
                                 std::max(0.0f, max.y - min.y)};
 }
 
-bool UiRect::shown() const { return gameObject().activeInHierarchy(); }
+bool UiRect::shown() const {
+    return gameObject().activeInHierarchy();
+}
 
 GF_REGISTER_COMPONENT(UiRect);
 

@@ -25,7 +25,7 @@ struct ScreenRect {
 };
 
 class UiRect final : public Component {
-public:
+  public:
     // The corners' anchor points in the parent: min is the top-left one, max the bottom-right one.
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};

@@ -7,12 +7,17 @@
 
 namespace platform {
 
-void UiSlider::Awake() { SetRange(minValue_, maxValue_); }
+void UiSlider::Awake() {
+    SetRange(minValue_, maxValue_);
+}
 
-void UiSlider::SetValue(float value) { value_ = std::clamp(value, minValue_, maxValue_); }
+void UiSlider::SetValue(float value) {
+    value_ = std::clamp(value, minValue_, maxValue_);
+}
 
 void UiSlider::SetRange(float minValue, float maxValue) {
-    if (maxValue < minValue) std::swap(minValue, maxValue);
+    if (maxValue < minValue)
+        std::swap(minValue, maxValue);
     minValue_ = minValue;
     maxValue_ = maxValue;
     SetValue(value_);

@@ -7,7 +7,7 @@
 namespace platform {
 
 class UiSlider final : public Component {
-public:
+  public:
     template <class F>
     static void Fields(F& f) {
         f("minValue", &UiSlider::minValue_);
@@ -28,7 +28,7 @@ public:
     // 0 at the minimum, 1 at the maximum (0 for an empty range).
     float normalizedValue() const;
 
-private:
+  private:
     float minValue_ = 0.0f;
     float maxValue_ = 1.0f;
     float value_ = 0.0f;

@@ -15,7 +15,7 @@ class UiButton;
 class World;
 
 class UiSystem {
-public:
+  public:
     explicit UiSystem(World& world);
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
@@ -37,7 +37,7 @@ public:
     // scripts (the app and the tests do); calling again is harmless.
     static void RegisterScriptActions();
 
-private:
+  private:
     friend class UiButton;
     void Register(UiButton& button);
     void Unregister(UiButton& button);

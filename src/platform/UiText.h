@@ -10,7 +10,7 @@
 namespace platform {
 
 class UiText final : public Component {
-public:
+  public:
     template <class F>
     static void Fields(F& f) {
         f("text", &UiText::text_);
@@ -25,7 +25,7 @@ public:
     float fontSize() const { return fontSize_; }
     void SetFontSize(float size) { fontSize_ = size; }
 
-private:
+  private:
     std::string text_;
     Vec4 color_{1.0f};
     float fontSize_ = 32.0f;

@@ -32,7 +32,7 @@ World::~World() {
 void World::SetPrefs(std::unique_ptr<PrefsStore> prefs) { prefs_ = std::move(prefs); }
 
 void World::SetAnalytics(std::unique_ptr<AnalyticsClient> analytics) {
-    analytics_ = std::move(analytics);
+    analytics_ = analytics ? std::move(analytics) : std::make_unique<AnalyticsRecorder>();
 }
 
 void World::Step(float unscaledDelta) {

@@ -18,7 +18,7 @@ void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance) {
 }
 
 class CameraTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         world.SetScreenSize(Vec2(800.0f, 600.0f));
         eye = world.CreateObject("Eye");

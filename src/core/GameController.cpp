@@ -1,0 +1,136 @@
+#include "core/GameController.h"
+
+#include <cassert>
+#include <string>
+
+#include "core/EventManager.h"
+#include "core/GameEventsHandler.h"
+#include "core/GameVariables.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/PrefsStore.h"
+#include "platform/Time.h"
+#include "platform/World.h"
+#include "ui/Fade.h"
+#include "ui/UIController.h"
+
+namespace gf {
+namespace {
+
+using platform::Routine;
+using platform::Wait;
+
+constexpr const char* kStartLine = "GameController: Start Game (level ";
+constexpr const char* kWinLine = "GameController: Game WIN (level ";
+constexpr const char* kLoseLine = "GameController: Game LOSE (level ";
+constexpr const char* kRestartLine = "GameController: RESTART Game (level ";
+
+Fade& TheFade() {
+    Fade* fade = Fade::Instance();
+    assert(fade != nullptr && "the game controller needs the Fade");
+    return *fade;
+}
+
+GameVariables& Variables() {
+    GameVariables* variables = GameVariables::Instance();
+    assert(variables != nullptr && "the game controller needs the GameVariables");
+    return *variables;
+}
+
+}  // namespace
+
+void GameController::Awake() {
+    if (_instance != nullptr && _instance != this) {
+        world().Destroy(&gameObject());
+        return;
+    }
+    _instance = this;
+    gameObject().SetPersistent(true);
+}
+
+void GameController::Start() {
+    if (_instance != this)
+        return;
+    SetDefaultValues();
+}
+
+void GameController::OnDestroy() {
+    if (_instance == this)
+        _instance = nullptr;
+}
+
+void GameController::SetDefaultValues() {
+    TheFade().FadeOff(FadeDuration);
+    _isGameStart = false;
+    if (world().prefs().HasKey(IsNoFirstGameSaveKey)) {
+        GameStart();
+    } else {
+        UIController* ui = UIController::Instance();
+        assert(ui != nullptr && "the first game needs the UIController's start popup");
+        ui->OpenStartPopup();
+    }
+}
+
+void GameController::GameStart() {
+    if (_isGameStart)
+        return;
+    LogLine(kStartLine);
+    _isGameStart = true;
+    EventManager::Broadcast(GameEventsHandler::GameStartEvent());
+}
+
+void GameController::GameWin() {
+    EndGame(true);
+}
+
+void GameController::GameLose() {
+    EndGame(false);
+}
+
+void GameController::EndGame(bool isWin) {
+    if (!_isGameStart)
+        return;
+    LogLine(isWin ? kWinLine : kLoseLine);
+    _isGameStart = false;
+    gf::GameOverEvent& evt = GameEventsHandler::GameOverEvent();
+    evt.IsWin = isWin;
+    EventManager::Broadcast(evt);
+}
+
+void GameController::RestartLevel() {
+    LogLine(kRestartLine);
+    // Not cancelled by a later restart: each one ends with its own fresh start.
+    StartRoutine(RestartSceneCoroutine());
+}
+
+Routine GameController::RestartSceneCoroutine() {
+    TheFade().FadeOn(FadeDuration);
+
+    // Real time, so that a paused or slowed game restarts all the same.
+    float elapsed = 0.0f;
+    while (elapsed < RestartDuration) {
+        elapsed += time().unscaledDeltaTime();
+        co_await Wait::NextFrame();
+    }
+
+    // A tutorial may have left the game in slow motion.
+    world().time().SetTimeScale(1.0f);
+    SetDefaultValues();
+}
+
+void GameController::NextLevel() {
+    GameWin();
+    // Logged again, whether or not a run was won just now.
+    LogLine(kWinLine);
+    Variables().SetLevelNumber(Variables().LevelNumber() + 1);
+    GameStart();
+}
+
+void GameController::LogLine(const char* text) const {
+    log().Line(text + std::to_string(Variables().LevelNumber()) + ")");
+}
+
+GF_REGISTER_COMPONENT(GameController);
+
+}  // namespace gf

@@ -1,0 +1,54 @@
+// Starts and ends the level runs. The very first launch waits for the start popup's button, every
+// later one starts at once; a run ends as a win or a loss; a restart goes behind the full-screen
+// Fade and starts again; NextLevel moves on to the next level. Announces each start and end on the
+// bus (GameStartEvent, GameOverEvent) and in the log; raises the level number in GameVariables.
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Routine.h"
+
+namespace gf {
+
+class GameController : public platform::Component {
+  public:
+    // Written by the start-money pick-up once the first game has begun; only its presence counts.
+    static constexpr const char* IsNoFirstGameSaveKey = "IsNoFirstGame";
+    // Seconds of real time the fade takes to cover and to uncover the screen on a restart.
+    static constexpr float FadeDuration = 1.0f;
+    static constexpr float RestartDuration = 1.0f;
+
+    // The registered controller, or nullptr.
+    static GameController* Instance() { return _instance; }
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // True while a level run is in progress.
+    bool IsGameStart() const { return _isGameStart; }
+
+    // Starts a level run unless one is in progress.
+    void GameStart();
+    // End the run in progress; ignored when none is.
+    void GameWin();
+    void GameLose();
+    // Covers the screen, and a second of real time later uncovers it and begins the run again
+    // (after the first game; before it, the start popup opens again). Each call runs its own
+    // restart to the end. Nothing is reloaded and no GameOverEvent is sent.
+    void RestartLevel();
+    // Wins the run (if one is in progress), raises the level number and starts the next run.
+    void NextLevel();
+
+  private:
+    platform::Routine RestartSceneCoroutine();
+    // Uncovers the screen and either starts a run or opens the start popup.
+    void SetDefaultValues();
+    void LogLine(const char* text) const;
+    void EndGame(bool isWin);
+
+    static inline GameController* _instance = nullptr;
+
+    bool _isGameStart = false;
+};
+
+}  // namespace gf

@@ -1,0 +1,97 @@
+#include "core/LevelRoomLoader.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstddef>
+#include <iostream>
+
+#include "core/EventManager.h"
+#include "core/GameVariables.h"
+#include "core/Room.h"
+#include "platform/Animator.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/GameObject.h"
+#include "platform/NavMeshSurface.h"
+
+namespace gf {
+namespace {
+
+using platform::Routine;
+using platform::Wait;
+
+}  // namespace
+
+void LevelRoomLoader::Start() {
+    assert(!_rooms.empty() && "the room loader needs at least one room");
+    const GameVariables* variables = GameVariables::Instance();
+    assert(variables != nullptr && "the room loader reads the level number from the GameVariables");
+
+    _currentRoomId = ClampRoomId(variables->LevelNumber() - 1);
+    for (std::size_t i = 0; i < _rooms.size(); ++i)
+        _rooms[i]->gameObject().SetActive(static_cast<int>(i) == _currentRoomId);
+    BakeRoomNavMesh();
+
+    EventManager::AddListener(this, &LevelRoomLoader::OnChangeLevelNumber);
+}
+
+void LevelRoomLoader::OnDestroy() {
+    EventManager::RemoveListener(this, &LevelRoomLoader::OnChangeLevelNumber);
+}
+
+void LevelRoomLoader::BakeRoomNavMesh() {
+    if (_navMeshSurface == nullptr)
+        return;
+    const platform::Status status = _navMeshSurface->BuildNavMesh();
+    if (status.ok()) {
+        _isBakeFailureReported = false;
+        return;
+    }
+    // The agents keep walking on the previous floor.
+    if (!_isBakeFailureReported) {
+        std::cerr << "LevelRoomLoader: the navigation mesh was not rebuilt: " << status.message()
+                  << '\n';
+        _isBakeFailureReported = true;
+    }
+}
+
+void LevelRoomLoader::OnChangeLevelNumber(ChangeLevelNumberEvent& evt) {
+    // Every change runs its own switch to the end, so that no curtain is left up half-way.
+    StartRoutine(ChangeRoom(evt.CurrentLevelNumber - 1));
+}
+
+Routine LevelRoomLoader::ChangeRoom(int targetRoomId) {
+    const int roomId = ClampRoomId(targetRoomId);
+    if (roomId == _currentRoomId)
+        co_return;
+
+    // The curtain starts covering the old room as its object comes on.
+    platform::Animator* curtain = CurtainOf(_currentRoomId);
+    if (curtain != nullptr) {
+        curtain->gameObject().SetActive(true);
+        co_await Wait::Seconds(CurtainCloseDuration);
+    }
+
+    _rooms[_currentRoomId]->gameObject().SetActive(false);
+    _rooms[roomId]->gameObject().SetActive(true);
+    _currentRoomId = roomId;
+    BakeRoomNavMesh();
+
+    if (curtain != nullptr) {
+        co_await Wait::Seconds(CurtainOpenDelay);
+        curtain->gameObject().SetActive(false);
+    }
+}
+
+int LevelRoomLoader::ClampRoomId(int roomId) const {
+    return std::clamp(roomId, 0, static_cast<int>(_rooms.size()) - 1);
+}
+
+platform::Animator* LevelRoomLoader::CurtainOf(int roomId) const {
+    if (roomId < 0 || static_cast<std::size_t>(roomId) >= _roomCurtains.size())
+        return nullptr;
+    return _roomCurtains[roomId];
+}
+
+GF_REGISTER_COMPONENT(LevelRoomLoader);
+
+}  // namespace gf

@@ -1,0 +1,81 @@
+#include "core/LevelsManager.h"
+
+#include <cassert>
+#include <stdexcept>
+#include <string>
+
+#include "core/GameVariables.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/World.h"
+
+namespace gf {
+namespace {
+
+// Where the levels go when no continuation applies.
+constexpr int kFallbackSceneIndex = 1;
+
+GameVariables& Variables() {
+    GameVariables* variables = GameVariables::Instance();
+    assert(variables != nullptr && "the levels manager saves through the GameVariables");
+    return *variables;
+}
+
+}  // namespace
+
+void LevelsManager::Awake() {
+    if (_instance != nullptr && _instance != this) {
+        world().Destroy(&gameObject());
+        return;
+    }
+    _instance = this;
+    gameObject().SetPersistent(true);
+}
+
+void LevelsManager::OnDestroy() {
+    if (_instance == this)
+        _instance = nullptr;
+}
+
+int LevelsManager::LoadLevel(int levelNumber, LevelLoopMode loopMode) {
+    if (levelNumber < 0)
+        throw std::out_of_range("levelNumber");
+
+    if (levelNumber <= _levelsCount) {
+        log().Line("LoadScene1 index " + std::to_string(levelNumber));
+        return levelNumber;
+    }
+
+    int index = kFallbackSceneIndex;
+    if (loopMode == LevelLoopMode::Random) {
+        index = GetRandomLevelId();
+    } else if (loopMode == LevelLoopMode::Circe && _levelsCount > 0) {
+        // Without prepared levels there is no circle to go round: the fallback stands.
+        index = levelNumber % _levelsCount;
+    }
+    SetLevelCompleteStatus(false);
+    log().Line("LoadScene2 index " + std::to_string(index));
+    return index;
+}
+
+bool LevelsManager::GetLevelCompleteStatus() const {
+    return Variables().LoadInt(RestartFlagSaveKey, DefaultRestartFlag) == 1;
+}
+
+void LevelsManager::SetLevelCompleteStatus(bool isComplete) {
+    Variables().SaveInt(RestartFlagSaveKey, isComplete ? 1 : 0);
+}
+
+int LevelsManager::GetRandomLevelId() {
+    if (!GetLevelCompleteStatus())
+        return Variables().LoadInt(RandomLoadLevelNumberSaveKey, DefaultRandomLoadLevelNumber);
+    const int levelId = random().Range(_tutorLevelsCount + 1, _levelsCount);
+    Variables().SaveInt(RandomLoadLevelNumberSaveKey, levelId);
+    return levelId;
+}
+
+GF_REGISTER_COMPONENT(LevelsManager);
+
+}  // namespace gf

@@ -1,0 +1,9 @@
+#include "core/Room.h"
+
+#include "platform/ComponentRegistry.h"
+
+namespace gf {
+
+GF_REGISTER_COMPONENT(Room);
+
+}  // namespace gf

@@ -1,0 +1,26 @@
+#include "core/TestGameStarter.h"
+
+#include <cassert>
+
+#include "core/EventManager.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/GameObject.h"
+
+namespace gf {
+
+void TestGameStarter::Awake() {
+    EventManager::AddListener(this, &TestGameStarter::OnGameStart);
+}
+
+void TestGameStarter::OnDestroy() {
+    EventManager::RemoveListener(this, &TestGameStarter::OnGameStart);
+}
+
+void TestGameStarter::OnGameStart(GameStartEvent&) {
+    assert(_enablingObject != nullptr && "the test starter needs an object to switch on");
+    _enablingObject->SetActive(true);
+}
+
+GF_REGISTER_COMPONENT(TestGameStarter);
+
+}  // namespace gf

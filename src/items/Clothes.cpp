@@ -1,0 +1,36 @@
+#include "items/Clothes.h"
+
+#include <utility>
+
+#include "platform/ComponentRegistry.h"
+
+namespace gf {
+
+bool Clothes::HasColors(const std::vector<ColorType>& colors) const {
+    return _colors != nullptr && *_colors == colors;
+}
+
+void Clothes::ChangeType(ClothesType type) {
+    _type = type;
+    if (ChangeTypeEvent.HasHandlers())
+        ChangeTypeEvent.Raise(_type);
+}
+
+void Clothes::ChangeColors(ColorList colors) {
+    _colors = std::move(colors);
+    if (ChangeColorEvent.HasHandlers())
+        ChangeColorEvent.Raise(_colors);
+}
+
+void Clothes::Destroy() {
+    if (DestroyEvent.HasHandlers())
+        DestroyEvent.Raise(*this);
+}
+
+int Clothes::GetCostByType(ClothesType clothesType) {
+    return ClothesCosts[ClothesIndex(clothesType)];
+}
+
+GF_REGISTER_COMPONENT(Clothes);
+
+}  // namespace gf

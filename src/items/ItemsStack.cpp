@@ -1,0 +1,117 @@
+#include "items/ItemsStack.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "items/Clothes.h"
+#include "items/Dye.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Math.h"
+#include "platform/Time.h"
+#include "platform/Transform.h"
+
+namespace gf {
+
+ItemsStack::~ItemsStack() {
+    ReleaseAll();
+}
+
+void ItemsStack::LateUpdate() {
+    UpdateItemsPositions();
+}
+
+void ItemsStack::OnDestroy() {
+    ReleaseAll();
+}
+
+void ItemsStack::SetStackSize(int stackSize) {
+    _stackSize = stackSize;
+    InvokeItemsCountChangedEvent();
+}
+
+void ItemsStack::AddItem(CollectableItem* item) {
+    assert(item != nullptr && "adding no item");
+    if (IsFool())
+        return;
+    assert(item->_stack == nullptr && "the item is still listed by a stack");
+    if (_addFirst) {
+        _items.AddFirst(item);
+    } else {
+        _items.Add(item);
+    }
+    item->_stack = this;
+    InvokeItemsCountChangedEvent();
+}
+
+bool ItemsStack::TryExtract(CollectableItem*& outItem) {
+    outItem = nullptr;
+    if (IsEmpty())
+        return false;
+    outItem = _items.Head();
+    TakeOut(outItem);
+    return true;
+}
+
+bool ItemsStack::TryExtract(Dye*& outDye, ColorType color) {
+    return TryExtractKind(outDye, SearchOrder::BottomUp,
+                          [color](const Dye& dye) { return dye.Color() == color; });
+}
+
+bool ItemsStack::TryExtract(Dye*& outDye) {
+    return TryExtractKind(outDye, SearchOrder::BottomUp, [](const Dye&) { return true; });
+}
+
+bool ItemsStack::TryExtract(Clothes*& outClothes, ClothesType type,
+                            const std::vector<ColorType>& colors) {
+    return TryExtractKind(outClothes, SearchOrder::BottomUp, [type, &colors](const Clothes& c) {
+        return c.Type() == type && c.HasColors(colors);
+    });
+}
+
+bool ItemsStack::TryExtract(Clothes*& outClothes, ClothesType type) {
+    return TryExtractKind(outClothes, SearchOrder::BottomUp,
+                          [type](const Clothes& c) { return c.Type() == type; });
+}
+
+void ItemsStack::UpdateItemsPositions() {
+    if (IsEmpty())
+        return;
+    const platform::Vec3 base = transform().position();
+    const platform::Quat rotation = transform().rotation();
+    const float step = _mixingSpeed * time().deltaTime();
+    float height = 0.0f;
+    for (CollectableItem* item : _items.BackEnumerator()) {
+        platform::Transform& t = item->transform();
+        t.SetRotation(rotation);
+        const float share = std::clamp(step * _lerpSpeedByHeighCurve.Evaluate(height), 0.0f, 1.0f);
+        const platform::Vec3 place = base + platform::Vec3(0.0f, height, 0.0f);
+        t.SetPosition(glm::mix(t.position(), place, share));
+        height += item->Size();
+    }
+}
+
+void ItemsStack::TakeOut(CollectableItem* item) {
+    const bool removed = _items.Remove(item);
+    assert(removed && "taking out an item the stack does not hold");
+    (void)removed;
+    item->_stack = nullptr;
+    InvokeItemsCountChangedEvent();
+}
+
+void ItemsStack::ForgetItem(CollectableItem& item, bool announce) {
+    _items.Remove(&item);
+    item._stack = nullptr;
+    // A stack on its way out may have listeners on their way out too.
+    if (announce && !destroyed())
+        InvokeItemsCountChangedEvent();
+}
+
+void ItemsStack::ReleaseAll() {
+    for (CollectableItem* item : _items)
+        item->_stack = nullptr;
+    _items.Clear();
+}
+
+GF_REGISTER_COMPONENT(ItemsStack);
+
+}  // namespace gf

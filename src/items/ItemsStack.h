@@ -1,0 +1,130 @@
+// An ordered, bounded pile of items: the load on a carrier's back, a machine's tray, a shelf, a
+// customer's hands, the money at a cash desk. Hands items out from its extraction end or by kind
+// (Dye colour, Clothes type and colours), raises ChangeItemsCountEvent after every change of
+// content or capacity, and after each frame's updates moves its items towards their places in the
+// pile. Carriers, machines, zones, customers and the cash desk add and take; monitors, the carry
+// animation and the tutorial listen.
+#pragma once
+
+#include <vector>
+
+#include "items/ClothesType.h"
+#include "items/CollectableItem.h"
+#include "items/ColorType.h"
+#include "items/DoublyLinkedList.h"
+#include "platform/Component.h"
+#include "platform/Curve.h"
+#include "platform/Event.h"
+#include "platform/GameObject.h"
+
+namespace gf {
+
+class Clothes;
+class Dye;
+
+class ItemsStack : public platform::Component {
+  public:
+    template <class F>
+    static void Fields(F& f) {
+        f("_stackSize", &ItemsStack::_stackSize);
+        f("_mixingSpeed", &ItemsStack::_mixingSpeed);
+        f("_lerpSpeedByHeighCurve", &ItemsStack::_lerpSpeedByHeighCurve);
+        f("_addFirst", &ItemsStack::_addFirst);
+    }
+
+    // After every change of content or capacity.
+    platform::Event<> ChangeItemsCountEvent;
+
+    ~ItemsStack() override;
+
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+    int Count() const { return _items.Count(); }
+    bool IsEmpty() const { return _items.IsEmpty(); }
+    // Full: holds at least StackSize() items.
+    bool IsFool() const { return Count() >= _stackSize; }
+    int StackSize() const { return _stackSize; }
+    // Items beyond a lowered capacity stay; announced even when unchanged.
+    void SetStackSize(int stackSize);
+    // The content, head (top of the pile) first.
+    const DoublyLinkedList<CollectableItem*>& Items() const { return _items; }
+
+    // Takes the item unless the stack is full (then nothing happens). The item must not be listed
+    // by a stack already: items move between stacks by extraction and addition.
+    virtual void AddItem(CollectableItem* item);
+
+    // Each extraction gives none and false when nothing matches; on success the item leaves the
+    // list (it is neither moved nor re-parented) and the change is announced once.
+    // The item at the extraction end: the top of the pile.
+    virtual bool TryExtract(CollectableItem*& outItem);
+    // A component of the colour, searched from the bottom of the pile up.
+    virtual bool TryExtract(Dye*& outDye, ColorType color);
+    // Any component, searched from the bottom up.
+    virtual bool TryExtract(Dye*& outDye);
+    // A device of the type with exactly these colours, in this order, searched from the bottom up.
+    virtual bool TryExtract(Clothes*& outClothes, ClothesType type,
+                            const std::vector<ColorType>& colors);
+    // A device of the type, any colours, searched from the bottom up.
+    virtual bool TryExtract(Clothes*& outClothes, ClothesType type);
+
+  protected:
+    enum class SearchOrder { BottomUp, TopDown };
+
+    void InvokeItemsCountChangedEvent() { ChangeItemsCountEvent.Raise(); }
+    // Moves every item a share of the way to its place in the pile, from the bottom up.
+    virtual void UpdateItemsPositions();
+
+    // Takes out `item`, which the list holds, and announces it.
+    void TakeOut(CollectableItem* item);
+    // The first item, in `order`, whose object carries a Kind that satisfies `match`.
+    template <class Kind, class Match>
+    bool TryExtractKind(Kind*& out, SearchOrder order, Match match);
+
+    DoublyLinkedList<CollectableItem*> _items;
+
+  private:
+    friend class CollectableItem;
+    friend struct ItemsStackTestAccess;
+
+    // An item of the list is being destroyed: it leaves without being handed to anyone.
+    void ForgetItem(CollectableItem& item, bool announce);
+    void ReleaseAll();
+
+    int _stackSize = 5;
+    float _mixingSpeed = 30.0f;
+    // Extra speed factor by the height of an item's place; the key times are heights.
+    platform::Curve _lerpSpeedByHeighCurve{{{0.0f, 1.0f}, {20.0f, 1.0f}}, false};
+    bool _addFirst = true;
+};
+
+template <class Kind, class Match>
+bool ItemsStack::TryExtractKind(Kind*& out, SearchOrder order, Match match) {
+    out = nullptr;
+    CollectableItem* found = nullptr;
+    const auto visit = [&](CollectableItem* item) {
+        Kind* kind = item->gameObject().template GetComponent<Kind>();
+        if (kind == nullptr || !match(*kind))
+            return false;
+        out = kind;
+        found = item;
+        return true;
+    };
+    if (order == SearchOrder::BottomUp) {
+        for (CollectableItem* item : _items.BackEnumerator()) {
+            if (visit(item))
+                break;
+        }
+    } else {
+        for (CollectableItem* item : _items) {
+            if (visit(item))
+                break;
+        }
+    }
+    if (found == nullptr)
+        return false;
+    TakeOut(found);
+    return true;
+}
+
+}  // namespace gf

@@ -1,0 +1,72 @@
+#include "ui/Fade.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/ComponentRegistry.h"
+#include "platform/GameObject.h"
+#include "platform/Time.h"
+#include "platform/UiImage.h"
+#include "platform/World.h"
+
+namespace gf {
+namespace {
+
+using platform::Routine;
+using platform::Wait;
+
+constexpr float kCovered = 1.0f;
+constexpr float kClear = 0.0f;
+
+}  // namespace
+
+void Fade::Awake() {
+    if (_instance != nullptr && _instance != this) {
+        world().Destroy(&gameObject());
+        return;
+    }
+    _instance = this;
+    gameObject().SetPersistent(true);
+    assert(_image != nullptr && "the fade needs its image");
+    SetAlpha(_isOn ? kCovered : kClear);
+}
+
+void Fade::OnDestroy() {
+    if (_instance == this)
+        _instance = nullptr;
+}
+
+void Fade::FadeOn(float duration) {
+    StartChangeAlpha(kCovered, duration);
+}
+
+void Fade::FadeOff(float duration) {
+    StartChangeAlpha(kClear, duration);
+}
+
+void Fade::StartChangeAlpha(float target, float duration) {
+    StopRoutine(_changeAlphaCoroutine);
+    _changeAlphaCoroutine = StartRoutine(ChangeAlpha(target, duration));
+}
+
+Routine Fade::ChangeAlpha(float target, float duration) {
+    const float start = _image->color().w;
+    float elapsed = 0.0f;
+    while (elapsed < duration) {
+        elapsed += time().unscaledDeltaTime();
+        SetAlpha(start + (target - start) * std::clamp(elapsed / duration, 0.0f, 1.0f));
+        co_await Wait::NextFrame();
+    }
+    SetAlpha(target);
+}
+
+void Fade::SetAlpha(float alpha) {
+    platform::Vec4 color = _image->color();
+    color.w = alpha;
+    _color = color;
+    _image->SetColor(color);
+}
+
+GF_REGISTER_COMPONENT(Fade);
+
+}  // namespace gf

@@ -1,0 +1,32 @@
+// Shows "LEVEL " and the current level number in a UiText: GameVariables' number before the first
+// frame, then each ChangeLevelNumberEvent.
+#pragma once
+
+#include "core/GameEvents.h"
+#include "platform/Component.h"
+#include "platform/UiText.h"
+
+namespace gf {
+
+class LevelNumberViewer : public platform::Component {
+  public:
+    static constexpr const char* LevelTextPrefix = "LEVEL ";
+
+    template <class F>
+    static void Fields(F& f) {
+        f("_textField", &LevelNumberViewer::_textField);
+    }
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+  private:
+    void OnChangeLevelNumber(ChangeLevelNumberEvent& evt);
+    void Display();
+
+    platform::UiText* _textField = nullptr;
+    int _currentLevelNumber = 0;
+};
+
+}  // namespace gf

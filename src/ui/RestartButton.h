@@ -1,0 +1,27 @@
+// A standalone button that restarts the level run through GameController.
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Event.h"
+#include "platform/UiButton.h"
+
+namespace gf {
+
+class RestartButton : public platform::Component {
+  public:
+    template <class F>
+    static void Fields(F& f) {
+        f("_restartGameButton", &RestartButton::_restartGameButton);
+    }
+
+    void Awake() override;
+    void OnDestroy() override;
+
+  private:
+    void OnRestartGameButton();
+
+    platform::UiButton* _restartGameButton = nullptr;
+    platform::EventToken _clickToken = 0;
+};
+
+}  // namespace gf

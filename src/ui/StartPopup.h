@@ -1,0 +1,25 @@
+// The popup of the very first launch: its start button begins the first level run through
+// GameController and closes the popup.
+#pragma once
+
+#include "ui/Popup.h"
+
+namespace gf {
+
+class StartPopup : public Popup {
+  public:
+    template <class F>
+    static void Fields(F& f) {
+        Popup::Fields(f);
+        f("_startGameButton", &StartPopup::_startGameButton);
+    }
+
+    void Awake() override;
+
+  private:
+    void OnStartGameButton();
+
+    platform::UiButton* _startGameButton = nullptr;
+};
+
+}  // namespace gf

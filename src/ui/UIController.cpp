@@ -1,0 +1,83 @@
+#include "ui/UIController.h"
+
+#include <cassert>
+
+#include "core/EventManager.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
+#include "ui/Popup.h"
+
+namespace gf {
+namespace {
+
+Popup& Checked(Popup* popup) {
+    assert(popup != nullptr && "the UIController is missing one of its popups");
+    return *popup;
+}
+
+}  // namespace
+
+void UIController::Awake() {
+    if (_instance != nullptr && _instance != this) {
+        world().Destroy(&gameObject());
+        return;
+    }
+    _instance = this;
+    gameObject().SetPersistent(true);
+    EventManager::AddListener(this, &UIController::OnGameStart);
+}
+
+void UIController::OnDestroy() {
+    if (_instance != this)
+        return;
+    EventManager::RemoveListener(this, &UIController::OnGameStart);
+    _instance = nullptr;
+}
+
+void UIController::OnGameStart(GameStartEvent&) {
+    ViewGameOverlay();
+}
+
+void UIController::OpenStartPopup() {
+    Checked(_startPopup).OpenPopup();
+}
+
+void UIController::CloseStartPopup() {
+    Checked(_startPopup).ClosePopup();
+}
+
+void UIController::OpenWinPopup() {
+    Checked(_winPopup).OpenPopup();
+}
+
+void UIController::CloseWinPopup() {
+    Checked(_winPopup).ClosePopup();
+}
+
+void UIController::OpenLosePopup() {
+    Checked(_losePopup).OpenPopup();
+}
+
+void UIController::CloseLosePopup() {
+    Checked(_losePopup).ClosePopup();
+}
+
+void UIController::ViewGameOverlay() {
+    Checked(_overlay).OpenPopup();
+}
+
+void UIController::HideGameOverlay() {
+    Checked(_overlay).ClosePopup();
+}
+
+void UIController::CloseAll() {
+    CloseStartPopup();
+    CloseWinPopup();
+    CloseLosePopup();
+    HideGameOverlay();
+}
+
+GF_REGISTER_COMPONENT(UIController);
+
+}  // namespace gf

@@ -1,0 +1,51 @@
+// Holds the main popups (start, win, lose) and the in-game overlay, opens the overlay whenever a
+// level run starts (GameStartEvent) and offers open / close actions for buttons and for
+// GameController, which opens the start popup on the very first launch.
+#pragma once
+
+#include "core/GameEvents.h"
+#include "platform/Component.h"
+
+namespace gf {
+
+class Popup;
+
+class UIController : public platform::Component {
+  public:
+    template <class F>
+    static void Fields(F& f) {
+        f("_startPopup", &UIController::_startPopup);
+        f("_winPopup", &UIController::_winPopup);
+        f("_losePopup", &UIController::_losePopup);
+        f("_overlay", &UIController::_overlay);
+    }
+
+    // The registered controller, or nullptr.
+    static UIController* Instance() { return _instance; }
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    void OpenStartPopup();
+    void CloseStartPopup();
+    void OpenWinPopup();
+    void CloseWinPopup();
+    void OpenLosePopup();
+    void CloseLosePopup();
+    void ViewGameOverlay();
+    void HideGameOverlay();
+    // Closes the start, win and lose popups and the overlay, in that order.
+    void CloseAll();
+
+  private:
+    void OnGameStart(GameStartEvent& evt);
+
+    static inline UIController* _instance = nullptr;
+
+    Popup* _startPopup = nullptr;
+    Popup* _winPopup = nullptr;
+    Popup* _losePopup = nullptr;
+    Popup* _overlay = nullptr;
+};
+
+}  // namespace gf
