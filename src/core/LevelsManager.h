@@ -37,7 +37,8 @@ class LevelsManager : public platform::Component {
 
     // The scene index for `levelNumber`: the number itself up to the prepared count, else chosen by
     // `loopMode` (which also marks the level as not completed). Logs "LoadScene1 index " or
-    // "LoadScene2 index " with the index. A negative number throws std::out_of_range("levelNumber").
+    // "LoadScene2 index " with the index. A negative number throws
+    // std::out_of_range("levelNumber").
     int LoadLevel(int levelNumber, LevelLoopMode loopMode);
 
     // Stored under "IsRestart": 1 (the default) is complete, anything else is not.

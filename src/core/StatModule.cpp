@@ -63,8 +63,8 @@ void StatModule::OnGameOver(GameOverEvent& evt) {
         evt.IsWin ? platform::ProgressionStatus::Complete : platform::ProgressionStatus::Fail;
     // Whole seconds, halves to the even neighbour (the default rounding mode).
     const long playSeconds = std::lrint(_playTimer);
-    world().analytics().ProgressionEvent(
-        status, LevelName(), PlayTimeProgressionPrefix + std::to_string(playSeconds));
+    world().analytics().ProgressionEvent(status, LevelName(),
+                                         PlayTimeProgressionPrefix + std::to_string(playSeconds));
     _isGameStart = false;
 }
 

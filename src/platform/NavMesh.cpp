@@ -70,6 +70,13 @@ unsigned int NavMesh::Nearest(const Vec3& p, const Vec3& halfExtents, Vec3& onMe
                                                &onMesh.x))) {
         return 0;
     }
+    // Detour picks among the polygons whose bounds meet the box, so its nearest point can lie
+    // outside the box; such a point is not near enough.
+    const Vec3 offset = glm::abs(onMesh - p);
+    if (ref == 0 || offset.x > halfExtents.x || offset.y > halfExtents.y ||
+        offset.z > halfExtents.z) {
+        return 0;
+    }
     return ref;
 }
 

@@ -2,7 +2,8 @@
 // and rays along the surface. Owned by a NavMeshSurface, filled by the NavMeshBuilder; wraps a
 // single-tile dtNavMesh and one dtNavMeshQuery, which navigation agents (DetourCrowd) share.
 //
-// Queries snap their start (and path ends) to the mesh within kSearchExtents. Before the first
+// Queries snap their start (and path ends) to the closest walkable point; a point with none
+// within kSearchExtents is off the mesh. Before the first
 // successful build every query finds nothing. Buffers are reused, so queries do not allocate
 // (except FindPath growing the caller's vector).
 #pragma once
@@ -45,8 +46,8 @@ public:
     bool built() const { return mesh_ != nullptr; }
     int polygonCount() const;
 
-    // The closest walkable point within the box of `halfExtents` around `p`, if any. A point
-    // inside a machine needs a box larger than the machine plus the agent radius.
+    // The closest walkable point to `p`, if it lies within the box of `halfExtents` around `p`.
+    // A point inside a machine needs a box larger than the machine plus the agent radius.
     std::optional<Vec3> FindNearest(Vec3 p, Vec3 halfExtents = kSearchExtents) const;
 
     // Fills `corners` with the straight path from `from` to `to`, both ends included. False (and
@@ -84,7 +85,7 @@ private:
         void operator()(dtQueryFilter* f) const;
     };
 
-    // The polygon nearest `p` within the search box and the point on it, or 0.
+    // The polygon nearest `p` and the point on it, or 0 if that point is outside the box.
     unsigned int Nearest(const Vec3& p, const Vec3& halfExtents, Vec3& onMesh) const;
     // `p` with its height set to the surface of polygon `ref` (unchanged if not over it).
     Vec3 OnSurface(unsigned int ref, Vec3 p) const;

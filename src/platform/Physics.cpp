@@ -70,7 +70,7 @@ void Physics::Unregister(Collider& c) {
             } else if (e.kind == Kind::Enter) {
                 for (Leave& l : leaving) {
                     if (l.contact == e.contact)
-                        l.audiences = told ? kEveryAudience : 0u;
+                        l.audiences = told;
                 }
             }
         }

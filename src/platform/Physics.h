@@ -2,19 +2,24 @@
 // moving bodies. Each physics step finds which body colliders overlap which trigger zones, through
 // a spatial grid, and reports enter, stay and leave to the components of both objects. Also casts
 // rays and boxes against colliders, and turns pointer presses into OnPress on the pressed object.
+// Colliders and Bodies register themselves (Awake to OnDestroy); the World calls Step and
+// ProcessPresses.
 //
 // Contacts. A zone is a trigger collider; a body collider is any collider that belongs to a Body.
 // A zone and a body collider are in contact while both are active and enabled, the body collider
-// is not on the zone's own Body, and their shapes overlap. Two triggers that both belong to
-// bodies are one contact, reported once. For each contact, the active and enabled components of
-// each side's object (and of its Body's object, when the Body sits on an ancestor) hear:
+// is not on the zone's own Body, and their shapes overlap. Colliders without a Body are never
+// detected, not even by a zone that has one. Two triggers that both belong to bodies are one
+// contact, reported once. For each contact, the active and enabled components of each side's
+// object (and of its Body's object, when the Body sits on an ancestor) hear:
 //   OnTriggerEnter(other)  in the first step of the contact;
 //   OnTriggerStay(other)   in every later step of it (not in the enter step);
-//   OnTriggerExit(other)   in the first step without it. A collider destroyed in contact hears it,
-//                          on both sides, at the destruction point, while its object still exists.
+//   OnTriggerExit(other)   in the first step without it. A collider destroyed in contact is
+//                          reported at the destruction point instead, while its object still
+//                          exists; a Body destroyed alone ends its colliders' contacts next step.
 // Within a step all leaves go first, then enters, then stays. Callbacks may create, deactivate or
-// destroy anything: the step's reports are computed before any of them runs, and each one is
-// skipped if either collider has gone away in between.
+// destroy anything: the step's reports are computed before any of them runs, and each is skipped
+// if either collider has gone away since. If one is freed in the middle of a step's reports,
+// whoever heard the enter of one of its contacts hears the leave, and nobody else does.
 #pragma once
 
 #include <cstdint>

@@ -41,8 +41,8 @@ std::string AbbrevationUtility::AbbreviateNumber(float number) {
         // that a true half stays a half, and std::round takes it away from zero.
         const double tenths = std::round(static_cast<double>(number) * 10.0 / threshold);
         char buffer[64];
-        const auto [end, error] = std::to_chars(std::begin(buffer), std::end(buffer),
-                                                tenths / 10.0, std::chars_format::fixed, kDecimals);
+        const auto [end, error] = std::to_chars(std::begin(buffer), std::end(buffer), tenths / 10.0,
+                                                std::chars_format::fixed, kDecimals);
         if (error != std::errc())
             return GeneralFormat(number);
         return std::string(buffer, end) + row->second;

@@ -7,11 +7,11 @@
 #include <functional>
 #include <vector>
 
+#include "platform/Animator.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
-#include "platform/Routine.h"
-#include "platform/Animator.h"
 #include "platform/GameObject.h"
+#include "platform/Routine.h"
 #include "platform/UiButton.h"
 
 namespace gf {

@@ -7,9 +7,9 @@
 #include <array>
 
 #include "core/GameEvents.h"
+#include "platform/Animator.h"
 #include "platform/Component.h"
 #include "platform/Routine.h"
-#include "platform/Animator.h"
 #include "platform/UiText.h"
 
 namespace platform {

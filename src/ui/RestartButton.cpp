@@ -10,7 +10,8 @@ namespace gf {
 
 void RestartButton::Awake() {
     if (_restartGameButton != nullptr)
-        _clickToken = _restartGameButton->onClick.Subscribe(this, &RestartButton::OnRestartGameButton);
+        _clickToken =
+            _restartGameButton->onClick.Subscribe(this, &RestartButton::OnRestartGameButton);
 }
 
 void RestartButton::OnDestroy() {

@@ -33,7 +33,7 @@ TEST_F(GameControllerTest, TheFirstLaunchWaitsForTheStartButton) {
     Run(1.0f);
     EXPECT_TRUE(Shown("UI/Overlay/Body"));
     EXPECT_FALSE(Shown("UI/StartPopup"));
-    EXPECT_EQ(world.prefs().HasKey(GameController::IsNoFirstGameSaveKey), false)
+    EXPECT_FALSE(world.prefs().HasKey(GameController::IsNoFirstGameSaveKey))
         << "the first game is marked by the start-money pick-up, not by the controller";
 }
 

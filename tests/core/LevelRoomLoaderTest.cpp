@@ -1,5 +1,6 @@
 // Rooms of the levels: the current level's room alone is shown, a level change switches rooms
-// behind the old room's curtain and rebuilds the floor, and numbers past the rooms stay in the last.
+// behind the old room's curtain and rebuilds the floor, and numbers past the rooms stay in the
+// last.
 #include "core/LevelRoomLoader.h"
 
 #include <gtest/gtest.h>
@@ -65,8 +66,8 @@ TEST_F(LevelRoomLoaderTest, TheRoomOfTheSavedLevelIsShownAloneWithItsFloorBuilt)
         std::string shown;
         int room;
     };
-    for (const Case& c : {Case{1, "100", 0}, Case{2, "010", 1}, Case{7, "001", 2},
-                          Case{0, "100", 0}}) {
+    for (const Case& c :
+         {Case{1, "100", 0}, Case{2, "010", 1}, Case{7, "001", 2}, Case{0, "100", 0}}) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         rebuilds = 0;
         LoadAtLevel(c.level);

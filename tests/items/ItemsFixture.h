@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,7 +28,7 @@ struct ItemsStackTestAccess {
         int stackSize = 5;
         bool addFirst = true;
         float mixingSpeed = 30.0f;
-        std::optional<platform::Curve> lerpSpeedByHeight;
+        std::optional<platform::Curve> lerpSpeedByHeight = std::nullopt;
     };
 
     static void Configure(ItemsStack& s, const Config& c) {
@@ -35,8 +38,8 @@ struct ItemsStackTestAccess {
         if (c.lerpSpeedByHeight)
             s._lerpSpeedByHeighCurve = *c.lerpSpeedByHeight;
     }
-    static void ConfigureSlots(FixedPositionsItemsStack& s, std::vector<platform::GameObject*> slots,
-                               float refreshTime) {
+    static void ConfigureSlots(FixedPositionsItemsStack& s,
+                               std::vector<platform::GameObject*> slots, float refreshTime) {
         s._positionsSet = std::move(slots);
         s._refreshPositionsTime = refreshTime;
     }
@@ -117,7 +120,7 @@ class ItemsTest : public ::testing::Test {
     }
 
     // The names of the stack's items, head first.
-    static std::vector<std::string> Names(const ItemsStack& stack) {
+    static std::vector<std::string> NamesOf(const ItemsStack& stack) {
         std::vector<std::string> names;
         for (const CollectableItem* item : stack.Items())
             names.push_back(item->gameObject().name());
@@ -135,8 +138,8 @@ inline ::testing::AssertionResult Near(const Vec3& actual, const Vec3& expected)
     if (glm::length(actual - expected) < 1e-3f)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
-           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not ("
-           << expected.x << ", " << expected.y << ", " << expected.z << ")";
+           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not (" << expected.x
+           << ", " << expected.y << ", " << expected.z << ")";
 }
 // Rotations compared by the angle between them.
 inline ::testing::AssertionResult Near(const Quat& actual, const Quat& expected) {

@@ -3,16 +3,46 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "PhysicsFixture.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
+                                                                             std::size_t),
+                                                         void (*free_hook)(const volatile void*));
+#endif
+
 namespace platform::physics_test {
 namespace {
 
 using PhysicsTest = PhysicsFixture;
+
+#if defined(__SANITIZE_ADDRESS__)
+bool countingAllocations = false;
+int allocations = 0;
+void CountAllocation(const volatile void*, std::size_t) {
+    if (countingAllocations)
+        ++allocations;
+}
+void IgnoreFree(const volatile void*) {}
+
+template <class Body>
+int AllocationsIn(Body body) {
+    static const bool installed =
+        __sanitizer_install_malloc_and_free_hooks(&CountAllocation, &IgnoreFree) != 0;
+    EXPECT_TRUE(installed);
+    allocations = 0;
+    countingAllocations = true;
+    body();
+    countingAllocations = false;
+    return allocations;
+}
+#endif
 
 // Something a callback can read from the other object.
 struct Label : Component {
@@ -295,5 +325,49 @@ TEST_F(PhysicsTest, TheGridFindsContactsWhateverTheCellSize) {
         EXPECT_EQ(world.physics().contactCount(), 7u + 7u);
     }
 }
+// Counts reports without allocating, unlike the recorder.
+struct Tally : Component {
+    int reports = 0;
+    void OnTriggerEnter(Collider&) override { ++reports; }
+    void OnTriggerStay(Collider&) override { ++reports; }
+    void OnTriggerExit(Collider&) override { ++reports; }
+};
+
+TEST_F(PhysicsTest, StepsOfMovingBodiesAllocateNothingOnceWarm) {
+#if defined(__SANITIZE_ADDRESS__)
+    ASSERT_GT(AllocationsIn([] { delete new std::string(100, 'x'); }), 0);
+    std::vector<GameObject*> crates;
+    for (int i = 0; i < 40; ++i) {
+        GameObject* zone = world.CreateObject("Zone");
+        zone->transform().SetPosition(Vec3(i * 3.0f, 0.0f, 0.0f));
+        zone->AddComponent<BoxCollider>()->isTrigger = true;
+        zone->AddComponent<Tally>();
+        GameObject* crate = world.CreateObject("Crate");
+        crate->AddComponent<Body>();
+        crate->AddComponent<SphereCollider>();
+        crate->AddComponent<Tally>();
+        crates.push_back(crate);
+    }
+    // The crates sway across the zones and back, the same way every 20 steps.
+    auto sway = [&](int step) {
+        const float offset = 4.0f * std::sin(6.2831853f * float(step % 20) / 20.0f);
+        for (std::size_t i = 0; i < crates.size(); ++i)
+            crates[i]->transform().SetPosition(Vec3(float(i) * 3.0f + offset, 0.0f, 0.0f));
+        world.physics().Step();
+    };
+    for (int step = 0; step < 20; ++step)
+        sway(step);
+    const int reportsBefore = crates[0]->GetComponent<Tally>()->reports;
+    EXPECT_EQ(AllocationsIn([&] {
+                  for (int step = 20; step < 40; ++step)
+                      sway(step);
+              }),
+              0);
+    EXPECT_GT(crates[0]->GetComponent<Tally>()->reports, reportsBefore);
+#else
+    GTEST_SKIP() << "allocations are counted through the AddressSanitizer allocator";
+#endif
+}
+
 }  // namespace
 }  // namespace platform::physics_test

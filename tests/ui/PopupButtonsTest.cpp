@@ -42,9 +42,9 @@ TEST_F(PopupButtonsTest, TheRestartButtonsOfBothPopupsRestartTheLevelAndClose) {
         SCOPED_TRACE(popup);
         Open(std::string(popup) == "UI/WinPopup" ? &UIController::OpenWinPopup
                                                  : &UIController::OpenLosePopup);
-        const std::string button = std::string(popup) + "/Body/" +
-                                   (std::string(popup) == "UI/WinPopup" ? "WinRestartButton"
-                                                                        : "LoseRestartButton");
+        const std::string button =
+            std::string(popup) + "/Body/" +
+            (std::string(popup) == "UI/WinPopup" ? "WinRestartButton" : "LoseRestartButton");
         Click(button);
         EXPECT_EQ(TakeLog(), Lines{"GameController: RESTART Game (level 1)"});
         Run(1.0f);

@@ -35,9 +35,8 @@ class ResCountViewerTest : public test::ShellTest {
         Load(R"({ "objects": [ { "name": "Counter", "components": [
             { "type": "UiText" }, )" +
              std::string(withAnimator ? R"({ "type": "Animator" }, )" : "") +
-             R"({ "type": "ResCountViewer", "_resType": ")" + resType +
-             R"(", "_isTotal": )" + (isTotal ? "true" : "false") +
-             R"(, "_textField": "." } ] } ] })");
+             R"({ "type": "ResCountViewer", "_resType": ")" + resType + R"(", "_isTotal": )" +
+             (isTotal ? "true" : "false") + R"(, "_textField": "." } ] } ] })");
     }
 
     std::string Text() const { return Get<platform::UiText>("Counter").text(); }
@@ -76,6 +75,14 @@ TEST_F(ResCountViewerTest, ASpendingCountsDownInAbbreviatedStepsWithOneSpendTrig
     EXPECT_EQ(Count(), (Lines{"1.4k", "1.3k", "1.2k"}));
     EXPECT_EQ(Triggers(ResCountViewer::SpendAnimTriggerKey), 1);
     EXPECT_EQ(Triggers(ResCountViewer::AddAnimTriggerKey), 0);
+}
+
+TEST_F(ResCountViewerTest, IntermediateValuesAreRoundedUpBothWays) {
+    CreateViewer("Coin", true);
+    Variables().SetCoinsCount(5);  // 1.25, 2.5, 3.75
+    EXPECT_EQ(Count(), (Lines{"2", "3", "4", "5"}));
+    Variables().SetCoinsCount(0);  // 3.75, 2.5, 1.25
+    EXPECT_EQ(Count(), (Lines{"4", "3", "2", "0"}));
 }
 
 TEST_F(ResCountViewerTest, AnUnchangedValueCountsAsASpending) {

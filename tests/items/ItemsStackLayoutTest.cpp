@@ -1,0 +1,188 @@
+// Where stacks put their items, frame by frame: a pile closes a fixed share of the way to each
+// item's height every frame and follows its stack; slots glide their items over the refresh time
+// after each change, then leave them alone.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "items/ItemsFixture.h"
+
+namespace gf {
+namespace {
+
+using platform::Quat;
+using platform::Vec3;
+using test::ItemsTest;
+using test::kFrame;
+using test::Near;
+using test::StackConfig;
+
+class PileLayoutTest : public ItemsTest {
+  protected:
+    // A pile at (1, 0, 2), turned 90° about the vertical, holding a (0.5 high), b (0.25 high)
+    // and c, added in that order; the items start at the origin.
+    ItemsStack& LoadedPile(const StackConfig& config = {}) {
+        ItemsStack& pile = Pile(config);
+        pile.transform().SetPosition(kPilePosition);
+        pile.transform().SetRotation(kPileRotation);
+        for (auto [name, size] : {std::pair{"a", 0.5f}, {"b", 0.25f}, {"c", 1.0f}})
+            pile.AddItem(&Plain(name, size));
+        return pile;
+    }
+    Vec3 At(const char* name) const { return world.Find(name)->transform().position(); }
+
+    const Vec3 kPilePosition{1.0f, 0.0f, 2.0f};
+    const Quat kPileRotation = platform::QuatFromEulerDegrees(Vec3(0.0f, 90.0f, 0.0f));
+};
+
+TEST_F(PileLayoutTest, ItemsCloseHalfTheWayEachFrameAndRestOnEachOther) {
+    LoadedPile();  // 30 × 1/60 s: half the remaining way per frame
+    const std::vector<std::pair<const char*, Vec3>> places = {
+        {"a", kPilePosition},
+        {"b", kPilePosition + Vec3(0, 0.5f, 0)},
+        {"c", kPilePosition + Vec3(0, 0.75f, 0)},
+    };
+
+    for (int frame = 1; frame <= 4; ++frame) {
+        Step();
+        const float left = std::pow(0.5f, static_cast<float>(frame));
+        for (const auto& [name, place] : places) {
+            SCOPED_TRACE(std::string(name) + " after frame " + std::to_string(frame));
+            EXPECT_TRUE(Near(At(name), place * (1.0f - left)));
+            EXPECT_TRUE(Near(world.Find(name)->transform().rotation(), kPileRotation))
+                << "turned with the pile at once";
+        }
+    }
+    Step(30);
+    for (const auto& [name, place] : places)
+        EXPECT_TRUE(Near(At(name), place)) << name;
+}
+
+TEST_F(PileLayoutTest, ThePileFollowsItsStackWithALagAndDropsWhatWasTakenOut) {
+    ItemsStack& pile = LoadedPile();
+    Step(30);
+    CollectableItem* top = nullptr;
+    ASSERT_TRUE(pile.TryExtract(top));
+    const Vec3 takenAt = top->transform().position();
+
+    const Vec3 moved = kPilePosition + Vec3(4, 0, 0);
+    pile.transform().SetPosition(moved);
+    Step();
+    EXPECT_TRUE(Near(At("a"), kPilePosition + Vec3(2, 0, 0))) << "half way after one frame";
+    Step(30);
+
+    EXPECT_TRUE(Near(At("a"), moved));
+    EXPECT_TRUE(Near(At("b"), moved + Vec3(0, 0.5f, 0)));
+    EXPECT_TRUE(Near(top->transform().position(), takenAt)) << "no longer the pile's to move";
+}
+
+TEST_F(PileLayoutTest, TheHeightCurveSetsTheSpeedOfEachPlace) {
+    // Full speed at the bottom, half at height 0.5 and above (the curve holds its end value).
+    LoadedPile({.lerpSpeedByHeight = platform::Curve{{{0.0f, 1.0f}, {0.5f, 0.5f}}, false}});
+
+    Step();
+
+    EXPECT_TRUE(Near(At("a"), kPilePosition * 0.5f));
+    EXPECT_TRUE(Near(At("b"), (kPilePosition + Vec3(0, 0.5f, 0)) * 0.25f));
+    EXPECT_TRUE(Near(At("c"), (kPilePosition + Vec3(0, 0.75f, 0)) * 0.25f));
+}
+
+TEST_F(PileLayoutTest, APileAddingAtTheBottomPutsTheNewestItemOnTheFloor) {
+    LoadedPile({.addFirst = false});
+    Step(60);
+
+    EXPECT_TRUE(Near(At("c"), kPilePosition));
+    EXPECT_TRUE(Near(At("b"), kPilePosition + Vec3(0, 1.0f, 0)));
+    EXPECT_TRUE(Near(At("a"), kPilePosition + Vec3(0, 1.25f, 0)));
+}
+
+class SlotsLayoutTest : public ItemsTest {
+  protected:
+    const std::vector<Vec3> kSlots = {Vec3(0, 1, 0), Vec3(2, 1, 0), Vec3(4, 1, 0)};
+    static constexpr float kRefresh = 0.5f;  // 30 frames
+
+    // Whether each named item sits exactly on its slot, with the slot's rotation.
+    void ExpectOnSlots(const std::vector<std::pair<const char*, std::size_t>>& placing) {
+        for (const auto& [name, slot] : placing) {
+            SCOPED_TRACE(name);
+            const platform::Transform& t = world.Find(name)->transform();
+            EXPECT_TRUE(Near(t.position(), kSlots[slot]));
+            EXPECT_TRUE(Near(t.rotation(), SlotRotation(slot)));
+        }
+    }
+};
+
+TEST_F(SlotsLayoutTest, ItemsGlideToTheirSlotsFrameByFrameAndArriveWhenTheTimeIsUp) {
+    FixedPositionsItemsStack& shelf = Slots(kSlots, kRefresh);
+    CollectableItem& a = Plain("a");
+    shelf.AddItem(&a);
+    const auto distance = [&a, this] { return glm::length(a.transform().position() - kSlots[0]); };
+
+    Step();
+    // A thirtieth of the elapsed share of the time: 1/30 of the way in the first frame.
+    EXPECT_NEAR(distance(), 29.0f / 30.0f, 1e-4f);
+    float last = distance();
+    for (int frame = 2; frame < 30; ++frame) {
+        Step();
+        EXPECT_LE(distance(), last) << "frame " << frame;
+        last = distance();
+    }
+    EXPECT_LT(last, 1e-3f);
+    Step();
+
+    ExpectOnSlots({{"a", 0}});
+}
+
+TEST_F(SlotsLayoutTest, ItemsPastTheLastSlotShareItAndTheNewestTakesSlotZero) {
+    FixedPositionsItemsStack& shelf = Slots(kSlots, kRefresh);
+    for (const char* name : {"i5", "i4", "i3", "i2", "i1"})
+        shelf.AddItem(&Plain(name));
+
+    Step(31);
+
+    ExpectOnSlots({{"i1", 0}, {"i2", 1}, {"i3", 2}, {"i4", 2}, {"i5", 2}});
+    CollectableItem* out = nullptr;
+    ASSERT_TRUE(shelf.TryExtract(out));
+    EXPECT_EQ(out->gameObject().name(), "i5") << "the tail";
+}
+
+TEST_F(SlotsLayoutTest, BetweenChangesNothingMovesTheItems) {
+    FixedPositionsItemsStack& shelf = Slots(kSlots, kRefresh);
+    CollectableItem& a = Plain("a");
+    shelf.AddItem(&a);
+    Step(31);
+
+    a.transform().SetPosition(Vec3(9, 9, 9));
+    Step(60);
+
+    EXPECT_TRUE(Near(a.transform().position(), Vec3(9, 9, 9)));
+}
+
+TEST_F(SlotsLayoutTest, AChangeDuringAGlideReplacesItWithOneFromWhereTheItemsAre) {
+    FixedPositionsItemsStack& shelf = Slots(kSlots, kRefresh);
+    shelf.AddItem(&Plain("a"));
+    Step(10);
+    const Vec3 aBefore = world.Find("a")->transform().position();
+
+    shelf.AddItem(&Plain("b"));  // a now belongs on slot 1
+    shelf.SetStackSize(4);
+
+    EXPECT_EQ(world.routines().RunningCount(), 1u) << "one glide at a time";
+    const Vec3 aAfter = world.Find("a")->transform().position();
+    EXPECT_LT(glm::length(aAfter - aBefore), 0.1f) << "no jump: the glide starts from here";
+    Step(30);
+    EXPECT_EQ(world.routines().RunningCount(), 0u);
+    ExpectOnSlots({{"b", 0}, {"a", 1}});
+}
+
+TEST_F(SlotsLayoutTest, WithoutRefreshTimeItemsJumpToTheirSlots) {
+    FixedPositionsItemsStack& shelf = Slots(kSlots, 0.0f);
+    shelf.AddItem(&Plain("a"));
+    shelf.AddItem(&Plain("b"));
+
+    ExpectOnSlots({{"b", 0}, {"a", 1}});
+}
+
+}  // namespace
+}  // namespace gf
