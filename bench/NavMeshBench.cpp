@@ -22,7 +22,7 @@ constexpr int kObstacleLayer = 1;
 // A floor of `width` x `depth` metres with `furniture` boxes of a few kinds in rows (every fifth
 // one turned), plus walls round the edge for the room.
 class Hall {
-public:
+  public:
     Hall(float width, float depth, int furniture, bool walls) {
         world_.BeginBuild();
         GameObject* root = world_.CreateObject("Room");
@@ -51,7 +51,7 @@ public:
 
     NavMeshSurface& surface() { return *surface_; }
 
-private:
+  private:
     void Box(GameObject* parent, Vec3 position, Vec3 size, float yaw, int layer) {
         GameObject* o = world_.CreateObject("Box", parent);
         o->transform().SetPosition(position);
@@ -70,7 +70,8 @@ void Bake(benchmark::State& state, Hall& hall) {
         state.SkipWithError(hall.surface().lastBuildStatus().message().c_str());
         return;
     }
-    for (auto _ : state) benchmark::DoNotOptimize(hall.surface().BuildNavMesh().ok());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(hall.surface().BuildNavMesh().ok());
     state.counters["polygons"] = hall.surface().navMesh().polygonCount();
 }
 

@@ -68,7 +68,7 @@ bool FixedPositionsItemsStack::TryExtract(Clothes*& outClothes, ClothesType type
 void FixedPositionsItemsStack::UpdateItemsPositions() {
     if (IsEmpty())
         return;
-    //StopRoutine(_mixingItemsCoroutine);
+    StopRoutine(_mixingItemsCoroutine);
     _mixingItemsCoroutine = StartRoutine(MixItems());
 }
 

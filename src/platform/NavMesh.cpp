@@ -22,9 +22,15 @@ float HorizontalDistance(const Vec3& a, const Vec3& b) {
 
 }  // namespace
 
-void NavMesh::MeshDeleter::operator()(dtNavMesh* m) const { dtFreeNavMesh(m); }
-void NavMesh::QueryDeleter::operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
-void NavMesh::FilterDeleter::operator()(dtQueryFilter* f) const { delete f; }
+void NavMesh::MeshDeleter::operator()(dtNavMesh* m) const {
+    dtFreeNavMesh(m);
+}
+void NavMesh::QueryDeleter::operator()(dtNavMeshQuery* q) const {
+    dtFreeNavMeshQuery(q);
+}
+void NavMesh::FilterDeleter::operator()(dtQueryFilter* f) const {
+    delete f;
+}
 
 NavMesh::NavMesh() : filter_(new dtQueryFilter) {
     filter_->setIncludeFlags(kWalkableFlag);
@@ -57,17 +63,19 @@ Status NavMesh::Adopt(unsigned char* tileData, int tileSize, float cellHeight) {
 }
 
 int NavMesh::polygonCount() const {
-    if (!mesh_) return 0;
+    if (!mesh_)
+        return 0;
     const dtNavMesh& mesh = *mesh_;
     const dtMeshTile* tile = mesh.getTile(0);
     return tile && tile->header ? tile->header->polyCount : 0;
 }
 
 unsigned int NavMesh::Nearest(const Vec3& p, const Vec3& halfExtents, Vec3& onMesh) const {
-    if (!query_) return 0;
+    if (!query_)
+        return 0;
     dtPolyRef ref = 0;
-    if (dtStatusFailed(query_->findNearestPoly(&p.x, &halfExtents.x, filter_.get(), &ref,
-                                               &onMesh.x))) {
+    if (dtStatusFailed(
+            query_->findNearestPoly(&p.x, &halfExtents.x, filter_.get(), &ref, &onMesh.x))) {
         return 0;
     }
     // Detour picks among the polygons whose bounds meet the box, so its nearest point can lie
@@ -82,33 +90,39 @@ unsigned int NavMesh::Nearest(const Vec3& p, const Vec3& halfExtents, Vec3& onMe
 
 Vec3 NavMesh::OnSurface(unsigned int ref, Vec3 p) const {
     float height = 0.0f;
-    if (dtStatusSucceed(query_->getPolyHeight(ref, &p.x, &height))) p.y = height;
+    if (dtStatusSucceed(query_->getPolyHeight(ref, &p.x, &height)))
+        p.y = height;
     return p;
 }
 
 std::optional<Vec3> NavMesh::FindNearest(Vec3 p, Vec3 halfExtents) const {
     Vec3 onMesh(0.0f);
-    if (Nearest(p, halfExtents, onMesh) == 0) return std::nullopt;
+    if (Nearest(p, halfExtents, onMesh) == 0)
+        return std::nullopt;
     return onMesh;
 }
 
 bool NavMesh::FindPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners, bool* partial) {
     corners.clear();
-    if (partial) *partial = false;
+    if (partial)
+        *partial = false;
     Vec3 start(0.0f);
     Vec3 end(0.0f);
     const dtPolyRef startRef = Nearest(from, kSearchExtents, start);
     const dtPolyRef endRef = Nearest(to, kSearchExtents, end);
-    if (startRef == 0 || endRef == 0) return false;
+    if (startRef == 0 || endRef == 0)
+        return false;
 
     int polyCount = 0;
     const dtStatus found = query_->findPath(startRef, endRef, &start.x, &end.x, filter_.get(),
                                             polys_.data(), &polyCount, kMaxPathPolygons);
-    if (dtStatusFailed(found) || polyCount == 0) return false;
+    if (dtStatusFailed(found) || polyCount == 0)
+        return false;
     // Out of nodes or room, the search also stops short of the goal.
     const dtPolyRef last = polys_[polyCount - 1];
     if (last != endRef) {
-        if (partial) *partial = true;
+        if (partial)
+            *partial = true;
         Vec3 closest = end;
         query_->closestPointOnPoly(last, &end.x, &closest.x, nullptr);
         end = closest;
@@ -130,7 +144,8 @@ bool NavMesh::FindPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners, bool* par
 Vec3 NavMesh::MoveAlongSurface(Vec3 from, Vec3 to) {
     Vec3 position(0.0f);
     dtPolyRef ref = Nearest(from, kSearchExtents, position);
-    if (ref == 0) return from;
+    if (ref == 0)
+        return from;
 
     // Detour moves at most through a handful of polygons and jumps to the nearest boundary point
     // when the target is beyond them, so a long move is made as a walk of short ones.
@@ -139,7 +154,8 @@ Vec3 NavMesh::MoveAlongSurface(Vec3 from, Vec3 to) {
     std::array<dtPolyRef, kMaxVisited> visited{};
     for (int step = 0; step < maxSteps; ++step) {
         const float remaining = HorizontalDistance(position, to);
-        if (remaining < 1e-4f) break;
+        if (remaining < 1e-4f)
+            break;
         const Vec3 target = position + (to - position) * std::min(1.0f, kMoveStep / remaining);
         Vec3 reached(0.0f);
         int visitedCount = 0;
@@ -153,7 +169,8 @@ Vec3 NavMesh::MoveAlongSurface(Vec3 from, Vec3 to) {
         reached = OnSurface(ref, reached);
         const bool stuck = HorizontalDistance(reached, position) < 1e-5f;
         position = reached;
-        if (stuck) break;
+        if (stuck)
+            break;
     }
     return position;
 }
@@ -162,7 +179,8 @@ bool NavMesh::IsOnMesh(Vec3 p, float tolerance) const {
     tolerance = std::max(tolerance, 0.0f);
     const float vertical = tolerance + heightSlack_;
     Vec3 onMesh(0.0f);
-    if (Nearest(p, Vec3(tolerance, vertical, tolerance), onMesh) == 0) return false;
+    if (Nearest(p, Vec3(tolerance, vertical, tolerance), onMesh) == 0)
+        return false;
     return HorizontalDistance(p, onMesh) <= tolerance && std::fabs(p.y - onMesh.y) <= vertical;
 }
 

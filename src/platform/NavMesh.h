@@ -3,9 +3,9 @@
 // single-tile dtNavMesh and one dtNavMeshQuery, which navigation agents (DetourCrowd) share.
 //
 // Queries snap their start (and path ends) to the closest walkable point; a point with none
-// within kSearchExtents is off the mesh. Before the first
-// successful build every query finds nothing. Buffers are reused, so queries do not allocate
-// (except FindPath growing the caller's vector).
+// within kSearchExtents is off the mesh. Before the first successful build every query finds
+// nothing. Buffers are reused, so queries do not allocate (except FindPath growing the caller's
+// vector). Not thread-safe: one caller at a time.
 #pragma once
 
 #include <array>
@@ -23,7 +23,7 @@ class dtQueryFilter;
 namespace platform {
 
 class NavMesh {
-public:
+  public:
     // Polygon flag of walkable polygons (the filter includes it).
     static constexpr unsigned short kWalkableFlag = 1;
     static constexpr int kMaxSearchNodes = 2048;
@@ -59,8 +59,8 @@ public:
     // never leaves the walkable area. Returns `from` if it is off the mesh.
     Vec3 MoveAlongSurface(Vec3 from, Vec3 to);
 
-    // Whether the walkable area comes within `tolerance` of `p` (across and up or down; the
-    // mesh may sit up to a couple of cell heights above the floor it was built on).
+    // Whether the walkable area comes within `tolerance` of `p`: across, and up or down with a
+    // cell height to spare (the mesh follows the floor to within one).
     bool IsOnMesh(Vec3 p, float tolerance) const;
 
     // Casts along the surface from `from` towards `to`. True if a wall (the edge of the walkable
@@ -74,7 +74,7 @@ public:
     dtNavMeshQuery* detourQuery() const { return query_.get(); }
     const dtQueryFilter& detourFilter() const { return *filter_; }
 
-private:
+  private:
     struct MeshDeleter {
         void operator()(dtNavMesh* m) const;
     };
@@ -93,7 +93,7 @@ private:
     std::unique_ptr<dtNavMesh, MeshDeleter> mesh_;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
     std::unique_ptr<dtQueryFilter, FilterDeleter> filter_;
-    float heightSlack_ = 0.0f;  // how far the mesh may sit above the floor
+    float heightSlack_ = 0.0f;  // how far the mesh may be off the floor, up or down
     std::array<unsigned int, kMaxPathPolygons> polys_{};
     std::array<float, kMaxCorners * 3> straight_{};
 };

@@ -30,19 +30,21 @@ using DetailPtr =
 
 // Keeps Recast's last error line so a failed build can say what went wrong.
 class BuildContext : public rcContext {
-public:
+  public:
     BuildContext() : rcContext(true) { enableTimer(false); }
     std::string lastError;
 
-protected:
+  protected:
     void doLog(const rcLogCategory category, const char* message, const int length) override {
-        if (category == RC_LOG_ERROR) lastError.assign(message, static_cast<std::size_t>(length));
+        if (category == RC_LOG_ERROR)
+            lastError.assign(message, static_cast<std::size_t>(length));
     }
 };
 
 Status Failed(const BuildContext& ctx, const char* step) {
     std::string message = std::string("navigation mesh build failed: ") + step;
-    if (!ctx.lastError.empty()) message += " (" + ctx.lastError + ")";
+    if (!ctx.lastError.empty())
+        message += " (" + ctx.lastError + ")";
     return Status::Error(message);
 }
 
@@ -69,12 +71,14 @@ int ConvexHull(std::array<Vec2, 8> points, std::array<Vec2, 8>& hull) {
     std::array<Vec2, 17> chain{};
     int k = 0;
     for (const Vec2& p : points) {  // lower hull
-        while (k >= 2 && Cross(chain[k - 2], chain[k - 1], p) <= 0.0f) --k;
+        while (k >= 2 && Cross(chain[k - 2], chain[k - 1], p) <= 0.0f)
+            --k;
         chain[k++] = p;
     }
     const int lower = k + 1;
     for (int i = 6; i >= 0; --i) {  // upper hull
-        while (k >= lower && Cross(chain[k - 2], chain[k - 1], points[i]) <= 0.0f) --k;
+        while (k >= lower && Cross(chain[k - 2], chain[k - 1], points[i]) <= 0.0f)
+            --k;
         chain[k++] = points[i];
     }
     const int count = std::min(k - 1, 8);
@@ -99,7 +103,8 @@ constexpr float kContourError = 0.8f;
 // edge closer than the eroded cells suggest; the extra third (and at least two cells) was tuned
 // on rooms of rotated machines at cell sizes 0.15 to 0.4 and radii 0.2 to 1.
 int ErosionCells(float agentRadius, float cellSize) {
-    if (agentRadius <= 0.0f) return 0;
+    if (agentRadius <= 0.0f)
+        return 0;
     const int cells = static_cast<int>(std::ceil((agentRadius / cellSize + 0.1f) * 4.0f / 3.0f));
     return std::max(cells, 2);
 }
@@ -113,16 +118,18 @@ bool NavMeshBuilder::Column::Overlaps(const Vec2& cell, float half) const {
         const Vec2 d = nearest - circleCenter;
         return d.x * d.x + d.y * d.y < (circleRadius - kTouch) * (circleRadius - kTouch);
     }
-    if (hullCount < 3) return false;
+    if (hullCount < 3)
+        return false;
     // Separating axes: the cell range already overlaps the footprint's bounds, so only the
     // footprint's edge normals are left to check.
     for (int i = 0; i < hullCount; ++i) {
         const Vec2& a = hull[i];
         const Vec2& b = hull[(i + 1) % hullCount];
         const Vec2 outward = glm::normalize(Vec2(b.y - a.y, a.x - b.x));
-        const float gap = glm::dot(cell - a, outward) -
-                          half * (std::fabs(outward.x) + std::fabs(outward.y));
-        if (gap > -kTouch) return false;
+        const float gap =
+            glm::dot(cell - a, outward) - half * (std::fabs(outward.x) + std::fabs(outward.y));
+        if (gap > -kTouch)
+            return false;
     }
     return true;
 }
@@ -133,7 +140,8 @@ void NavMeshBuilder::Clear() {
 }
 
 void NavMeshBuilder::AddFloorTriangle(const Vec3& a, const Vec3& b, const Vec3& c) {
-    for (const Vec3* v : {&a, &b, &c}) floorVerts_.insert(floorVerts_.end(), {v->x, v->y, v->z});
+    for (const Vec3* v : {&a, &b, &c})
+        floorVerts_.insert(floorVerts_.end(), {v->x, v->y, v->z});
 }
 
 void NavMeshBuilder::AddFloorBox(const Vec3& center, const Quat& rotation, const Vec3& halfSize) {
@@ -142,7 +150,8 @@ void NavMeshBuilder::AddFloorBox(const Vec3& center, const Quat& rotation, const
         for (int side = 0; side < 2; ++side) {
             Vec3 outward(0.0f);
             outward[axis] = side ? 1.0f : -1.0f;
-            if ((rotation * outward).y <= 1e-4f) continue;
+            if ((rotation * outward).y <= 1e-4f)
+                continue;
             // The face's corners in order around it: the two other axes' bits as 00, 10, 11, 01.
             const int u = 1 << ((axis + 1) % 3);
             const int v = 1 << ((axis + 2) % 3);
@@ -169,11 +178,13 @@ void NavMeshBuilder::AddObstacleBox(const Vec3& center, const Quat& rotation,
         column.maxY = std::max(column.maxY, corners[i].y);
     }
     column.hullCount = ConvexHull(footprint, column.hull);
-    if (column.hullCount >= 3) obstacles_.push_back(column);
+    if (column.hullCount >= 3)
+        obstacles_.push_back(column);
 }
 
 void NavMeshBuilder::AddObstacleSphere(const Vec3& center, float radius) {
-    if (radius <= 0.0f) return;
+    if (radius <= 0.0f)
+        return;
     Column column;
     column.circleCenter = Vec2(center.x, center.z);
     column.circleRadius = radius;
@@ -187,7 +198,8 @@ Status NavMeshBuilder::Validate(const NavMeshSettings& s) {
         return Status::Error("navigation mesh cell size and height must be positive");
     }
     if (!(s.agentHeight > 0.0f) || !(s.agentRadius >= 0.0f) || !(s.agentMaxClimb >= 0.0f)) {
-        return Status::Error("navigation agent height must be positive, radius and climb not negative");
+        return Status::Error(
+            "navigation agent height must be positive, radius and climb not negative");
     }
     if (!(s.agentMaxSlope >= 0.0f && s.agentMaxSlope < 90.0f)) {
         return Status::Error("navigation agent slope must be from 0 to under 90 degrees");
@@ -201,9 +213,11 @@ Status NavMeshBuilder::Validate(const NavMeshSettings& s) {
 }
 
 Status NavMeshBuilder::Build(const NavMeshSettings& s, NavMesh& out) {
-    if (Status valid = Validate(s); !valid) return valid;
+    if (Status valid = Validate(s); !valid)
+        return valid;
     const int triangleCount = floorTriangleCount();
-    if (triangleCount == 0) return Status::Error("no floor to build the navigation mesh on");
+    if (triangleCount == 0)
+        return Status::Error("no floor to build the navigation mesh on");
 
     rcConfig cfg;
     std::memset(&cfg, 0, sizeof(cfg));
@@ -222,14 +236,17 @@ Status NavMeshBuilder::Build(const NavMeshSettings& s, NavMesh& out) {
     cfg.detailSampleMaxError = s.cellHeight;
     rcCalcBounds(floorVerts_.data(), triangleCount * 3, cfg.bmin, cfg.bmax);
     cfg.bmax[1] += s.agentHeight;  // headroom over the highest floor
+    // Counted in doubles first: a huge floor would overflow Recast's integer cell counts.
+    const double across = (cfg.bmax[0] - cfg.bmin[0]) / static_cast<double>(cfg.cs) + 0.5;
+    const double deep = (cfg.bmax[2] - cfg.bmin[2]) / static_cast<double>(cfg.cs) + 0.5;
+    if (!(across * deep <= static_cast<double>(kMaxCells))) {
+        return Status::Error("the floor is too large for the navigation cell size (" +
+                             std::to_string(static_cast<long long>(across)) + " x " +
+                             std::to_string(static_cast<long long>(deep)) + " cells)");
+    }
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     if (cfg.width <= 0 || cfg.height <= 0) {
         return Status::Error("the floor is smaller than one navigation cell");
-    }
-    if (static_cast<long long>(cfg.width) * cfg.height > kMaxCells) {
-        return Status::Error("the floor is too large for the navigation cell size (" +
-                             std::to_string(cfg.width) + " x " + std::to_string(cfg.height) +
-                             " cells)");
     }
 
     BuildContext ctx;
@@ -247,8 +264,8 @@ Status NavMeshBuilder::Build(const NavMeshSettings& s, NavMesh& out) {
         const Vec3 a(v[0], v[1], v[2]);
         const Vec3 n = glm::cross(Vec3(v[3], v[4], v[5]) - a, Vec3(v[6], v[7], v[8]) - a);
         const float length = glm::length(n);
-        floorAreas_[i] = length > 0.0f && std::fabs(n.y) > minUp * length ? RC_WALKABLE_AREA
-                                                                           : RC_NULL_AREA;
+        floorAreas_[i] =
+            length > 0.0f && std::fabs(n.y) > minUp * length ? RC_WALKABLE_AREA : RC_NULL_AREA;
     }
     if (!rcRasterizeTriangles(&ctx, floorVerts_.data(), floorAreas_.data(), triangleCount, *solid,
                               cfg.walkableClimb)) {
@@ -259,10 +276,11 @@ Status NavMeshBuilder::Build(const NavMeshSettings& s, NavMesh& out) {
     // the obstacle's unwalkable top, so nothing under or on a machine can be stood on.
     for (const Column& column : obstacles_) {
         const int top = static_cast<int>(std::ceil((column.maxY - cfg.bmin[1]) / cfg.ch));
-        if (top <= 0) continue;  // under every floor
-        const int bottom = std::clamp(
-            static_cast<int>(std::floor((column.minY - cfg.bmin[1]) / cfg.ch)), 0,
-            RC_SPAN_MAX_HEIGHT - 1);
+        if (top <= 0)
+            continue;  // under every floor
+        const int bottom =
+            std::clamp(static_cast<int>(std::floor((column.minY - cfg.bmin[1]) / cfg.ch)), 0,
+                       RC_SPAN_MAX_HEIGHT - 1);
         const int clampedTop = std::clamp(top, bottom + 1, RC_SPAN_MAX_HEIGHT);
         Vec2 lo = column.circleCenter - Vec2(column.circleRadius);
         Vec2 hi = column.circleCenter + Vec2(column.circleRadius);
@@ -282,7 +300,8 @@ Status NavMeshBuilder::Build(const NavMeshSettings& s, NavMesh& out) {
             for (int x = x0; x <= x1; ++x) {
                 const Vec2 cell(cfg.bmin[0] + (static_cast<float>(x) + 0.5f) * cfg.cs,
                                 cfg.bmin[2] + (static_cast<float>(z) + 0.5f) * cfg.cs);
-                if (!column.Overlaps(cell, 0.5f * cfg.cs)) continue;
+                if (!column.Overlaps(cell, 0.5f * cfg.cs))
+                    continue;
                 if (!rcAddSpan(&ctx, *solid, x, z, static_cast<unsigned short>(bottom),
                                static_cast<unsigned short>(clampedTop), RC_NULL_AREA,
                                cfg.walkableClimb)) {
@@ -311,8 +330,8 @@ Status NavMeshBuilder::Build(const NavMeshSettings& s, NavMesh& out) {
         return Failed(ctx, "regions");
     }
     ContoursPtr contours(rcAllocContourSet());
-    if (!contours || !rcBuildContours(&ctx, *compact, cfg.maxSimplificationError, cfg.maxEdgeLen,
-                                      *contours)) {
+    if (!contours ||
+        !rcBuildContours(&ctx, *compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) {
         return Failed(ctx, "contours");
     }
     if (contours->nconts == 0) {
@@ -357,7 +376,8 @@ Status NavMeshBuilder::Build(const NavMeshSettings& s, NavMesh& out) {
     // any floor a whole number of cells above it); lowering the mesh by a cell puts it on them.
     params.bmin[1] -= cfg.ch;
     params.bmax[1] -= cfg.ch;
-    for (int i = 0; i < detail->nverts; ++i) detail->verts[i * 3 + 1] -= cfg.ch;
+    for (int i = 0; i < detail->nverts; ++i)
+        detail->verts[i * 3 + 1] -= cfg.ch;
     params.cs = cfg.cs;
     params.ch = cfg.ch;
     params.buildBvTree = true;

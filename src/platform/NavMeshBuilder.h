@@ -1,6 +1,8 @@
-// Turns floor and obstacle shapes into a walkable single-tile Detour mesh with Recast. The
-// NavMeshSurface gathers the shapes from its colliders and hands them here; the result goes
-// into a NavMesh. The shape lists and scratch buffers are kept between builds.
+// Turns floor and obstacle shapes into a walkable single-tile Detour mesh with Recast (monotone
+// partitioning: the fastest build, at the price of long thin polygons). The NavMeshSurface
+// gathers the shapes from its colliders and hands them here; the result goes into a NavMesh.
+// The walkable area keeps at least the agent radius from obstacles and from open floor edges,
+// and lies on the floors to within a cell height. The shape lists are kept between builds.
 #pragma once
 
 #include <array>
@@ -24,7 +26,7 @@ struct NavMeshSettings {
 };
 
 class NavMeshBuilder {
-public:
+  public:
     // Grids larger than this many cells are refused rather than eating the memory.
     static constexpr long long kMaxCells = 4096LL * 4096LL;
 
@@ -37,7 +39,8 @@ public:
     // rotation and half size along its own axes.
     void AddFloorBox(const Vec3& center, const Quat& rotation, const Vec3& halfSize);
     // A solid the agents cannot stand in, under or next to (within their radius). Obstacles
-    // only block: they never add walkable area, even on top of them.
+    // only block: their tops are not walkable, except a box low enough to step onto (about
+    // agentMaxClimb above the floor), which is walked over like a step.
     void AddObstacleBox(const Vec3& center, const Quat& rotation, const Vec3& halfSize);
     void AddObstacleSphere(const Vec3& center, float radius);
 
@@ -48,7 +51,7 @@ public:
     // (no floor, nothing walkable left, bad sizes) `out` keeps its previous mesh.
     Status Build(const NavMeshSettings& settings, NavMesh& out);
 
-private:
+  private:
     // An obstacle as a vertical column: its footprint on the ground plane and its height range.
     struct Column {
         std::array<Vec2, 8> hull{};  // convex, counter-clockwise in (x, z)

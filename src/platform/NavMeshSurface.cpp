@@ -20,10 +20,13 @@ std::vector<NavMeshSurface*>& EnabledSurfaces() {
 
 }  // namespace
 
-NavMeshSurface::~NavMeshSurface() { std::erase(EnabledSurfaces(), this); }
+NavMeshSurface::~NavMeshSurface() {
+    std::erase(EnabledSurfaces(), this);
+}
 
 void NavMeshSurface::Awake() {
-    if (buildOnAwake) BuildNavMesh();
+    if (buildOnAwake)
+        BuildNavMesh();
 }
 
 void NavMeshSurface::OnEnable() {
@@ -32,12 +35,15 @@ void NavMeshSurface::OnEnable() {
     surfaces.push_back(this);
 }
 
-void NavMeshSurface::OnDisable() { std::erase(EnabledSurfaces(), this); }
+void NavMeshSurface::OnDisable() {
+    std::erase(EnabledSurfaces(), this);
+}
 
 NavMeshSurface* NavMeshSurface::ActiveIn(const World& world) {
     const auto& surfaces = EnabledSurfaces();
     for (auto it = surfaces.rbegin(); it != surfaces.rend(); ++it) {
-        if (&(*it)->world() == &world) return *it;
+        if (&(*it)->world() == &world)
+            return *it;
     }
     return nullptr;
 }
@@ -57,12 +63,14 @@ Status NavMeshSurface::BuildNavMesh() {
     builder_.Clear();
     Collect(gameObject());
     lastBuild_ = builder_.Build(settings(), mesh_);
-    if (lastBuild_) rebuilt.Raise();
+    if (lastBuild_)
+        rebuilt.Raise();
     return lastBuild_;
 }
 
 void NavMeshSurface::Collect(GameObject& object) {
-    if (!object.activeInHierarchy() || object.destroyed()) return;
+    if (!object.activeInHierarchy() || object.destroyed())
+        return;
     colliders_.clear();
     object.GetComponents(colliders_);
     const auto floors = static_cast<std::uint32_t>(floorLayers);
@@ -70,10 +78,12 @@ void NavMeshSurface::Collect(GameObject& object) {
     for (const Collider* collider : colliders_) {
         // Enabled and active rather than isActiveAndEnabled: on Awake after a level build, the
         // colliders of the room may not have been told OnEnable yet.
-        if (collider->isTrigger || !collider->enabled() || collider->destroyed()) continue;
+        if (collider->isTrigger || !collider->enabled() || collider->destroyed())
+            continue;
         const std::uint32_t bit = collider->layerBit();
         const bool floor = (bit & floors) != 0;
-        if (!floor && (bit & obstacles) == 0) continue;
+        if (!floor && (bit & obstacles) == 0)
+            continue;
 
         const Transform& t = collider->transform();
         const Vec3 scale = t.lossyScale();
@@ -92,7 +102,8 @@ void NavMeshSurface::Collect(GameObject& object) {
             builder_.AddObstacleSphere(sphere.center, sphere.radius);
         }
     }
-    for (std::size_t i = 0; i < object.childCount(); ++i) Collect(object.child(i));
+    for (std::size_t i = 0; i < object.childCount(); ++i)
+        Collect(object.child(i));
 }
 
 GF_REGISTER_COMPONENT(NavMeshSurface);

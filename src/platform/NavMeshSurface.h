@@ -17,14 +17,14 @@
 namespace platform {
 
 class NavMeshSurface final : public Component {
-public:
+  public:
     int floorLayers = 1 << 0;  // layer mask; a layer in both masks makes floors
     int obstacleLayers = 1 << 1;
     float cellSize = 0.3f;  // metres across a voxel
     float cellHeight = 0.2f;
     float agentRadius = 0.4f;
     float agentHeight = 2.0f;
-    float agentMaxClimb = 0.4f;  // highest step walked up or down
+    float agentMaxClimb = 0.4f;   // highest step walked up or down
     float agentMaxSlope = 45.0f;  // degrees
     bool buildOnAwake = true;
 
@@ -65,7 +65,7 @@ public:
     // The most recently enabled surface of `world` that is still enabled and active, or nullptr.
     static NavMeshSurface* ActiveIn(const World& world);
 
-private:
+  private:
     void Collect(GameObject& object);
 
     NavMesh mesh_;

@@ -57,7 +57,8 @@ class Physics {
     void ProcessPresses();
 
     // The nearest collider hit by the ray within maxDistance whose layer is in layerMask.
-    // Colliders the ray starts inside are not hit. A zero direction hits nothing.
+    // Colliders the ray starts inside are not hit. A zero direction hits nothing. Casts see the
+    // colliders as they are now and go through all of them: keep them to a few per frame.
     std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                                       std::uint32_t layerMask = ~0u, bool hitTriggers = true);
     // The nearest collider an axis-aligned box meets when swept from `center` along `direction`;

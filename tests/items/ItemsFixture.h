@@ -66,7 +66,7 @@ class ItemsTest : public ::testing::Test {
         item.gameObject().AddComponent<Dye>()->ChangeColor(color);
         return item;
     }
-    // A device; no colour list at all when `colors` is empty.
+    // A device; without `colors` it has no colour list at all.
     CollectableItem& Device(const std::string& name, ClothesType type,
                             std::optional<std::vector<ColorType>> colors, float size = 1.0f) {
         CollectableItem& item = Plain(name, size);

@@ -169,8 +169,10 @@ TEST_F(SlotsLayoutTest, AChangeDuringAGlideReplacesItWithOneFromWhereTheItemsAre
     shelf.SetStackSize(4);
 
     EXPECT_EQ(world.routines().RunningCount(), 1u) << "one glide at a time";
-    const Vec3 aAfter = world.Find("a")->transform().position();
-    EXPECT_LT(glm::length(aAfter - aBefore), 0.1f) << "no jump: the glide starts from here";
+    // Each new glide took its first step from where a was: 1/30 of the way to slot 1, twice.
+    const float share = 1.0f - (29.0f / 30.0f) * (29.0f / 30.0f);
+    EXPECT_TRUE(
+        Near(world.Find("a")->transform().position(), aBefore + (kSlots[1] - aBefore) * share));
     Step(30);
     EXPECT_EQ(world.routines().RunningCount(), 0u);
     ExpectOnSlots({{"b", 0}, {"a", 1}});

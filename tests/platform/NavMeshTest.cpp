@@ -21,7 +21,9 @@ constexpr int kObstacleLayer = 1;
 constexpr float kRadius = 0.4f;  // the surface's default agent radius
 constexpr float kCellHeight = 0.2f;
 
-float Across(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float Across(const Vec3& a, const Vec3& b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 // How far a point is, across the floor, from the footprint of the 4 x 4 machine in the middle.
 float GapToMachine(const Vec3& p) {
@@ -43,7 +45,8 @@ struct Room {
         surface = root->AddComponent<NavMeshSurface>();
         floor = Box("Floor", Vec3(0, -0.1f, 0), Vec3(20, 0.2f, 20), kFloorLayer);
         machine = Box("Machine", Vec3(0, 1, 0), Vec3(4, 2, 4), kObstacleLayer);
-        if (furnish) furnish(*this);
+        if (furnish)
+            furnish(*this);
         world.EndBuild();
     }
 
@@ -170,7 +173,8 @@ TEST(NavMeshSurfaceTest, MovesStopAtTheMachineAndAtTheFloorsEdge) {
     };
     for (const Case& c : cases) {
         const Vec3 reached = room.mesh().MoveAlongSurface(c.from, c.to);
-        SCOPED_TRACE(testing::Message() << c.what << ": reached " << reached.x << ", " << reached.z);
+        SCOPED_TRACE(testing::Message()
+                     << c.what << ": reached " << reached.x << ", " << reached.z);
         EXPECT_GE(reached.x, c.lowest.x);
         EXPECT_LE(reached.x, c.highest.x);
         EXPECT_GE(reached.z, c.lowest.z);
@@ -206,9 +210,11 @@ TEST(NavMeshSurfaceTest, RebuildingWithoutTheMachineOpensTheMiddleAndTellsListen
     };
     const std::vector<Way> ways = {
         {"deactivated", [](GameObject& m) { m.SetActive(false); }},
-        {"collider disabled", [](GameObject& m) { m.GetComponent<BoxCollider>()->SetEnabled(false); }},
+        {"collider disabled",
+         [](GameObject& m) { m.GetComponent<BoxCollider>()->SetEnabled(false); }},
         {"made a trigger", [](GameObject& m) { m.GetComponent<BoxCollider>()->isTrigger = true; }},
-        {"moved to an unlisted layer", [](GameObject& m) { m.GetComponent<BoxCollider>()->layer = 5; }},
+        {"moved to an unlisted layer",
+         [](GameObject& m) { m.GetComponent<BoxCollider>()->layer = 5; }},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.what);
@@ -257,7 +263,8 @@ TEST(NavMeshSurfaceTest, AFailedRebuildKeepsThePreviousMeshAndStaysQuiet) {
     };
     const std::vector<Case> cases = {
         {"no floor", [](Room& r) { r.floor->SetActive(false); }},
-        {"a trigger floor", [](Room& r) { r.floor->GetComponent<BoxCollider>()->isTrigger = true; }},
+        {"a trigger floor",
+         [](Room& r) { r.floor->GetComponent<BoxCollider>()->isTrigger = true; }},
         {"the machine covers the floor",
          [](Room& r) { r.machine->GetComponent<BoxCollider>()->size = Vec3(30, 2, 30); }},
         {"the floor is too steep",
@@ -265,6 +272,8 @@ TEST(NavMeshSurfaceTest, AFailedRebuildKeepsThePreviousMeshAndStaysQuiet) {
         {"zero cell size", [](Room& r) { r.surface->cellSize = 0.0f; }},
         {"a slope of 90 degrees", [](Room& r) { r.surface->agentMaxSlope = 90.0f; }},
         {"too many cells for the floor", [](Room& r) { r.surface->cellSize = 0.001f; }},
+        {"a floor too large to count its cells",
+         [](Room& r) { r.floor->GetComponent<BoxCollider>()->size = Vec3(1e30f, 0.2f, 1e30f); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -312,9 +321,8 @@ TEST(NavMeshSurfaceTest, RotatedBoxesAreBuiltFromTheirCornersNotTheirBounds) {
 
     // The machine turned 45 degrees is a diamond reaching 2.83 along the axes; its bounds would
     // block (2.2, 2.2), which is 1.1 from its side.
-    Room turned([](Room& r) {
-        r.machine->transform().SetRotation(QuatFromEulerDegrees(Vec3(0, 45, 0)));
-    });
+    Room turned(
+        [](Room& r) { r.machine->transform().SetRotation(QuatFromEulerDegrees(Vec3(0, 45, 0))); });
     EXPECT_FALSE(turned.mesh().IsOnMesh(Vec3(2.6f, 0, 0), 0.0f));
     EXPECT_TRUE(turned.mesh().IsOnMesh(Vec3(2.2f, 0, 2.2f), 0.0f));
 

@@ -7,9 +7,11 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PhysicsFixture.h"
+#include "platform/ComponentRegistry.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
@@ -22,32 +24,11 @@ namespace {
 
 using PhysicsTest = PhysicsFixture;
 
-#if defined(__SANITIZE_ADDRESS__)
-bool countingAllocations = false;
-int allocations = 0;
-void CountAllocation(const volatile void*, std::size_t) {
-    if (countingAllocations)
-        ++allocations;
-}
-void IgnoreFree(const volatile void*) {}
-
-template <class Body>
-int AllocationsIn(Body body) {
-    static const bool installed =
-        __sanitizer_install_malloc_and_free_hooks(&CountAllocation, &IgnoreFree) != 0;
-    EXPECT_TRUE(installed);
-    allocations = 0;
-    countingAllocations = true;
-    body();
-    countingAllocations = false;
-    return allocations;
-}
-#endif
-
 // Something a callback can read from the other object.
 struct Label : Component {
     std::string text;
 };
+
 TEST_F(PhysicsTest, ABodyEntersStaysEachStepAndLeavesAZone) {
     Zone("Dock", Vec3(0.0f));
     GameObject* crate = Crate("Crate", Vec3(5.0f, 0.0f, 0.0f));
@@ -187,8 +168,8 @@ TEST_F(PhysicsTest, AnInactiveOrDisabledBodyLeavesAtTheNextStepAndComesBack) {
     }
 }
 
-// Destroyed from outside the physics step (here: before the destruction point), the contact ends
-// there, once, while the destroyed object can still be read.
+// Destroyed between steps, a side leaves at the destruction point, once, while its object can still
+// be read.
 TEST_F(PhysicsTest, ADestroyedSideLeavesAtTheDestructionPointStillReadable) {
     GameObject* dock = Zone("Dock", Vec3(0.0f));
     GameObject* crate = Crate("Crate", Vec3(0.0f));
@@ -223,26 +204,33 @@ TEST_F(PhysicsTest, ADestroyedSideLeavesAtTheDestructionPointStillReadable) {
 }
 
 TEST_F(PhysicsTest, ABodyDestroyedByAZoneInTheSameStepIsSafeForTheOtherZones) {
-    for (const bool flushAtOnce : {false, true}) {
-        SCOPED_TRACE(flushAtOnce ? "freed inside the callback" : "freed at the destruction point");
+    struct Case {
+        const char* what;
+        bool flushAtOnce;
+        Log expected;
+    };
+    const std::vector<Case> cases = {
+        {"freed at the destruction point",
+         false,
+         {"Shredder enter Crate", "Sensor enter Crate", "Shredder exit Crate",
+          "Sensor exit Crate"}},
+        // Gone before the sensor heard it enter: the sensor hears nothing at all.
+        {"freed inside the callback", true, {"Shredder enter Crate", "Shredder exit Crate"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         world.DestroyAll();
         GameObject* shredder = Zone("Shredder", Vec3(0.0f));
         Zone("Sensor", Vec3(0.0f));
         Crate("Crate", Vec3(0.0f));
         shredder->GetComponent<Recorder>()->onEnter = [&](Collider& other) {
             world.Destroy(&other.gameObject());
-            if (flushAtOnce)
+            if (c.flushAtOnce)
                 world.FlushDestroyed();
         };
         Take();
         Step();
-        if (flushAtOnce) {
-            // Gone before the sensor heard it enter: the sensor hears nothing at all.
-            EXPECT_EQ(Take(), (Log{"Shredder enter Crate", "Shredder exit Crate"}));
-        } else {
-            EXPECT_EQ(Take(), (Log{"Shredder enter Crate", "Sensor enter Crate",
-                                   "Shredder exit Crate", "Sensor exit Crate"}));
-        }
+        EXPECT_EQ(Take(), c.expected);
         EXPECT_EQ(world.physics().contactCount(), 0u);
         Step();
         EXPECT_EQ(Take(), Log{});
@@ -325,6 +313,29 @@ TEST_F(PhysicsTest, TheGridFindsContactsWhateverTheCellSize) {
         EXPECT_EQ(world.physics().contactCount(), 7u + 7u);
     }
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+bool countingAllocations = false;
+int allocations = 0;
+void CountAllocation(const volatile void*, std::size_t) {
+    if (countingAllocations)
+        ++allocations;
+}
+void IgnoreFree(const volatile void*) {}
+
+template <class Body>
+int AllocationsIn(Body body) {
+    static const bool installed =
+        __sanitizer_install_malloc_and_free_hooks(&CountAllocation, &IgnoreFree) != 0;
+    EXPECT_TRUE(installed);
+    allocations = 0;
+    countingAllocations = true;
+    body();
+    countingAllocations = false;
+    return allocations;
+}
+#endif
+
 // Counts reports without allocating, unlike the recorder.
 struct Tally : Component {
     int reports = 0;
@@ -367,6 +378,28 @@ TEST_F(PhysicsTest, StepsOfMovingBodiesAllocateNothingOnceWarm) {
 #else
     GTEST_SKIP() << "allocations are counted through the AddressSanitizer allocator";
 #endif
+}
+
+TEST(PhysicsComponentsTest, LevelFilesNameThemAndTheirFields) {
+    struct Case {
+        const char* type;
+        std::vector<std::string> fields;
+    };
+    const std::vector<Case> cases = {
+        {"BoxCollider", {"isTrigger", "layer", "center", "size"}},
+        {"SphereCollider", {"isTrigger", "layer", "center", "radius"}},
+        {"Body", {}},
+        {"Camera", {"fieldOfView", "nearClip", "farClip", "isMain"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const ComponentRegistry::Type* type = ComponentRegistry::Instance().Find(c.type);
+        ASSERT_NE(type, nullptr);
+        std::vector<std::string> names;
+        for (const FieldInfo& f : type->fields)
+            names.push_back(f.name);
+        EXPECT_EQ(names, c.fields);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,65 @@
+// The first launch waits for the start button; a later launch starts the run at once. Both seen
+// from outside, through the log, the analytics queue and the store.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/ProcessRunner.h"
+
+namespace gf::test {
+namespace {
+
+const std::string kSource = GF_SOURCE_DIR;
+
+std::string Quote(const std::string& s) { return "'" + s + "'"; }
+
+int CountLines(const std::string& text, const std::string& line) {
+    int n = 0;
+    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+std::vector<nlohmann::json> AnalyticsEvents(const TempDir& data) {
+    std::vector<nlohmann::json> events;
+    std::ifstream in(data.path() / "analytics.jsonl");
+    for (std::string line; std::getline(in, line);) events.push_back(nlohmann::json::parse(line));
+    return events;
+}
+
+TEST(GameStartTest, TheFirstLaunchStartsWhenTheStartButtonIsTapped) {
+    TempDir data;
+    const std::string run = "--headless --data-dir " + Quote(data.str()) + " --seconds 3";
+
+    const ProcessResult idle = RunGame(run);
+    ASSERT_EQ(idle.exitCode, 0) << idle.err;
+    EXPECT_EQ(CountLines(idle.out, "GameController: Start Game"), 0) << idle.out;
+
+    const ProcessResult tapped =
+        RunGame(run + " --input " + Quote(kSource + "/tests/scripts/start_game.json"));
+    ASSERT_EQ(tapped.exitCode, 0) << tapped.err;
+    EXPECT_EQ(CountLines(tapped.out, "GameController: Start Game (level 1)\n"), 1) << tapped.out;
+
+    int starts = 0;
+    for (const nlohmann::json& e : AnalyticsEvents(data)) {
+        if (e.value("event", "") != "progression") continue;
+        EXPECT_EQ(e["status"], "start");
+        EXPECT_EQ(e["progression"], nlohmann::json::array({"Level_1"}));
+        ++starts;
+    }
+    EXPECT_EQ(starts, 1);
+}
+
+TEST(GameStartTest, ALaterLaunchStartsAtOnceWithoutThePopup) {
+    TempDir data;
+    ASSERT_EQ(RunGame("prefs --data-dir " + Quote(data.str()) + " set IsNoFirstGame int 1").exitCode, 0);
+    const ProcessResult run =
+        RunGame("--headless --data-dir " + Quote(data.str()) + " --seconds 0.1");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "GameController: Start Game (level 1)\n");
+}
+
+}  // namespace
+}  // namespace gf::test
