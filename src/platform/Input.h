@@ -1,6 +1,6 @@
-// The input model of one world: the primary pointer (mouse or first finger) and keyboard keys. The
-// window, input scripts and tests feed it; game code reads it. "Pressed" and "released" flags last
-// for the frame in which they happened.
+// The input model of one world: the primary pointer (mouse or first finger), keyboard keys and a
+// gamepad's left stick. The window, input scripts and tests feed it; game code reads it.
+// "Pressed" and "released" flags last for the frame in which they happened.
 #pragma once
 
 #include <array>
@@ -75,6 +75,9 @@ class Input {
     void PointerUp(Vec2 position);
     void KeyDown(Key key);
     void KeyUp(Key key);
+    // The left stick of the gamepad as the window reads it: x right, y up (forward), each -1..1;
+    // {0, 0} when there is no gamepad. Raw: the Joystick applies the dead zone.
+    void SetGamepadStick(Vec2 stick) { gamepadStick_ = stick; }
     // Clears the per-frame flags; the world calls it at the end of every frame.
     void EndFrame();
 
@@ -86,6 +89,7 @@ class Input {
     bool GetKeyDown(Key key) const { return keys_[Index(key)].pressed; }
     bool GetKey(Key key) const { return keys_[Index(key)].held; }
     bool GetKeyUp(Key key) const { return keys_[Index(key)].released; }
+    Vec2 GamepadStick() const { return gamepadStick_; }
 
   private:
     struct KeyState {
@@ -100,6 +104,7 @@ class Input {
     bool pointerDown_ = false;
     bool pointerUp_ = false;
     Vec2 pointerPosition_{0.0f};
+    Vec2 gamepadStick_{0.0f};
 };
 
 }  // namespace platform

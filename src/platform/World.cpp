@@ -2,6 +2,8 @@
 
 #include "platform/AnalyticsRecorder.h"
 #include "platform/GameObject.h"
+#include "platform/Haptics.h"
+#include "platform/Joystick.h"
 #include "platform/LevelLoader.h"
 #include "platform/MemoryPrefsStore.h"
 #include "platform/Physics.h"
@@ -22,6 +24,8 @@ World::World()
       physics_(std::make_unique<Physics>(*this)),
       prefs_(std::make_unique<MemoryPrefsStore>()),
       ui_(std::make_unique<UiSystem>(*this)),
+      joystick_(std::make_unique<Joystick>(*this)),
+      haptics_(std::make_unique<Haptics>()),
       analytics_(std::make_unique<AnalyticsRecorder>()) {}
 
 World::~World() {
@@ -33,6 +37,10 @@ void World::SetPrefs(std::unique_ptr<PrefsStore> prefs) { prefs_ = std::move(pre
 
 void World::SetAnalytics(std::unique_ptr<AnalyticsClient> analytics) {
     analytics_ = analytics ? std::move(analytics) : std::make_unique<AnalyticsRecorder>();
+}
+
+void World::SetHaptics(std::unique_ptr<Haptics> haptics) {
+    haptics_ = haptics ? std::move(haptics) : std::make_unique<Haptics>();
 }
 
 void World::Step(float unscaledDelta) {
@@ -51,6 +59,7 @@ void World::Step(float unscaledDelta) {
     }
 
     ui_->ProcessPointer();
+    joystick_->Update();
     physics_->ProcessPresses();
     RunUpdate();
     routines_.Resume();

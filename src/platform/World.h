@@ -6,8 +6,9 @@
 //   2. Start of every component enabled since the last frame;
 //   3. the physics steps that are due (fixed step of scaled time): FixedUpdate, then the trigger
 //      callbacks (enter, stay, leave) of that step;
-//   4. the UI pointer pass (button clicks, UiSystem), then pointer presses on colliders (OnPress)
-//      unless the press went down on a button;
+//   4. the UI pointer pass (button clicks, UiSystem), then the on-screen joystick reads this frame's
+//      pointer, keys and gamepad (Joystick), then pointer presses on colliders (OnPress) unless the
+//      press went down on a button;
 //   5. Update;
 //   6. timed routines resume;
 //   7. LateUpdate;
@@ -33,6 +34,8 @@ namespace platform {
 
 class AnalyticsClient;
 class Camera;
+class Haptics;
+class Joystick;
 class Physics;
 class PrefsStore;
 class Template;
@@ -61,6 +64,11 @@ public:
 
     // User interface, analytics and environment.
     UiSystem& ui() { return *ui_; }
+    Joystick& joystick() { return *joystick_; }
+    const Joystick& joystick() const { return *joystick_; }
+    // A recording Haptics (no sink) until one is set; null restores that.
+    Haptics& haptics() { return *haptics_; }
+    void SetHaptics(std::unique_ptr<Haptics> haptics);
     // An AnalyticsRecorder until one is set.
     AnalyticsClient& analytics() { return *analytics_; }
     void SetAnalytics(std::unique_ptr<AnalyticsClient> analytics);
@@ -91,6 +99,8 @@ private:
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<PrefsStore> prefs_;
     std::unique_ptr<UiSystem> ui_;
+    std::unique_ptr<Joystick> joystick_;
+    std::unique_ptr<Haptics> haptics_;
     std::unique_ptr<AnalyticsClient> analytics_;
     RenderSettings renderSettings_;
     std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;
