@@ -12,11 +12,7 @@
 #include "core/GameEvents.h"
 #include "core/GameEventsHandler.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
-                                                                             std::size_t),
-                                                         void (*free_hook)(const volatile void*));
-#endif
+#include "AllocationCounter.h"
 
 namespace gf {
 namespace {
@@ -309,30 +305,12 @@ TEST_F(EventManagerTest, ListenerKeepingTheSharedEventSeesTheLatestBroadcastValu
     EXPECT_EQ(keeper.kept->LevelValue, 50);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-bool countingAllocations = false;
-int allocations = 0;
-void CountAllocation(const volatile void*, std::size_t) {
-    if (countingAllocations)
-        ++allocations;
-}
-void IgnoreFree(const volatile void*) {}
-
-template <class Body>
-int AllocationsIn(Body body) {
-    static const bool installed =
-        __sanitizer_install_malloc_and_free_hooks(&CountAllocation, &IgnoreFree) != 0;
-    EXPECT_TRUE(installed);
-    allocations = 0;
-    countingAllocations = true;
-    body();
-    countingAllocations = false;
-    return allocations;
-}
+#if defined(GF_CAN_COUNT_ALLOCATIONS)
+using gf::test::AllocationsIn;
 #endif
 
 TEST_F(EventManagerTest, SteadyBroadcastsDoNotAllocate) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(GF_CAN_COUNT_ALLOCATIONS)
     ASSERT_GT(AllocationsIn([] { delete new std::string(100, 'x'); }), 0);
 
     Subscribe(a);

@@ -13,11 +13,7 @@
 #include "PhysicsFixture.h"
 #include "platform/ComponentRegistry.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
-                                                                             std::size_t),
-                                                         void (*free_hook)(const volatile void*));
-#endif
+#include "AllocationCounter.h"
 
 namespace platform::physics_test {
 namespace {
@@ -314,26 +310,8 @@ TEST_F(PhysicsTest, TheGridFindsContactsWhateverTheCellSize) {
     }
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-bool countingAllocations = false;
-int allocations = 0;
-void CountAllocation(const volatile void*, std::size_t) {
-    if (countingAllocations)
-        ++allocations;
-}
-void IgnoreFree(const volatile void*) {}
-
-template <class Body>
-int AllocationsIn(Body body) {
-    static const bool installed =
-        __sanitizer_install_malloc_and_free_hooks(&CountAllocation, &IgnoreFree) != 0;
-    EXPECT_TRUE(installed);
-    allocations = 0;
-    countingAllocations = true;
-    body();
-    countingAllocations = false;
-    return allocations;
-}
+#if defined(GF_CAN_COUNT_ALLOCATIONS)
+using gf::test::AllocationsIn;
 #endif
 
 // Counts reports without allocating, unlike the recorder.
@@ -345,7 +323,7 @@ struct Tally : Component {
 };
 
 TEST_F(PhysicsTest, StepsOfMovingBodiesAllocateNothingOnceWarm) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(GF_CAN_COUNT_ALLOCATIONS)
     ASSERT_GT(AllocationsIn([] { delete new std::string(100, 'x'); }), 0);
     std::vector<GameObject*> crates;
     for (int i = 0; i < 40; ++i) {
