@@ -11,32 +11,35 @@ void* Component::operator new(std::size_t size) { return ComponentAllocator::All
 void Component::operator delete(void* p, std::size_t size) { ComponentAllocator::Free(p, size); }
 
 Transform& Component::transform() const { return owner_->transform(); }
-Input& Component::input() const { return world_->input(); }
-Log& Component::log() const { return world_->log(); }
-Random& Component::random() const { return world_->random(); }
+World& Component::world() const { return owner_->world(); }
+Input& Component::input() const { return world().input(); }
+Log& Component::log() const { return world().log(); }
+Random& Component::random() const { return world().random(); }
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    static_cast<Scene&>(*world_).OnEnabledChanged(*this);
+    static_cast<Scene&>(world()).OnEnabledChanged(*this);
 }
 
 bool Component::isActiveAndEnabled() const { return onEnableCalled_ && !destroyed_; }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     ownsRoutines_ = true;
-    return world_->routines().Start(std::move(routine), this);
+    return world().routines().Start(std::move(routine), this);
 }
 
 void Component::StopRoutine(RoutineHandle& handle) {
-    world_->routines().Stop(handle);
+    world().routines().Stop(handle);
     handle = {};
 }
 
-void Component::StopAllRoutines() { world_->routines().StopAllOf(this); }
+void Component::StopAllRoutines() { world().routines().StopAllOf(this); }
 
-bool Component::IsRunning(RoutineHandle handle) const { return world_->routines().IsRunning(handle); }
+bool Component::IsRunning(RoutineHandle handle) const { return world().routines().IsRunning(handle); }
 
-const std::string& Component::typeName() const { return *typeName_; }
+const std::string& Component::typeName() const {
+    return ComponentRegistry::Instance().NameOf(typeid(*this));
+}
 
 }  // namespace platform

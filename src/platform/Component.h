@@ -63,7 +63,7 @@ class Component {
 
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
-    World& world() const { return *world_; }
+    World& world() const;
     // Services of the world, for brevity in game code.
     const Time& time() const { return *time_; }
     Input& input() const;
@@ -94,9 +94,7 @@ class Component {
     enum Hook : std::uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
 
     GameObject* owner_ = nullptr;
-    World* world_ = nullptr;
     const Time* time_ = nullptr;
-    const std::string* typeName_ = nullptr;
     std::uint64_t sequence_ = 0;  // creation order
     int order_ = 0;               // execution order of the class
     std::uint8_t hooks_ = 0;      // which per-frame hooks the class overrides

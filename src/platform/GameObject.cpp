@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 
-#include "platform/ComponentRegistry.h"
 #include "platform/World.h"
 
 namespace platform {
@@ -97,11 +96,9 @@ GameObject* GameObject::Find(std::string_view path) const {
 void GameObject::Attach(std::unique_ptr<Component> component, int order, std::uint8_t hooks) {
     Component& c = *component;
     c.owner_ = this;
-    c.world_ = &world_;
     c.time_ = &world_.time();
     c.order_ = order;
     c.hooks_ = hooks;
-    c.typeName_ = &ComponentRegistry::Instance().NameOf(typeid(c));
     components_.push_back(std::move(component));
     static_cast<Scene&>(world_).OnAttached(c);
 }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 namespace platform {
 
@@ -13,7 +14,7 @@ class Time {
     using WallClock = std::function<std::chrono::system_clock::time_point()>;
 
     // Scaled seconds of the current frame (unscaled × time scale); inside a physics step, the step.
-    float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
+    float deltaTime() const { return deltaTime_; }
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
     float fixedDeltaTime() const { return fixedDeltaTime_; }
     // Scaled seconds since the world began.
@@ -45,11 +46,18 @@ class Time {
         ++frameCount_;
     }
 
-      void SetInFixedStep(bool inFixedStep) { inFixedStep_ = inFixedStep; }
+      // Inside a physics step deltaTime() is the step; the world switches it around each step.
+    void SetInFixedStep(bool inFixedStep) {
+        if (inFixedStep == inFixedStep_) return;
+        inFixedStep_ = inFixedStep;
+        std::swap(deltaTime_, frameDeltaTime_);
+        if (inFixedStep) deltaTime_ = fixedDeltaTime_;
+    }
     bool inFixedStep() const { return inFixedStep_; }
 
 private:
     bool inFixedStep_ = false;
+    float frameDeltaTime_ = 0.0f;  // the frame's delta while a physics step runs
     float deltaTime_ = 0.0f;
     float unscaledDeltaTime_ = 0.0f;
     float fixedDeltaTime_ = 0.02f;
