@@ -10,6 +10,7 @@
 
 #include "RunReport.h"
 #include "platform/InputScript.h"
+#include "platform/Joystick.h"
 #include "platform/JsonlAnalyticsClient.h"
 #include "platform/LevelLoader.h"
 #include "platform/MemoryPrefsStore.h"
@@ -68,6 +69,7 @@ int GameRunner::Run(const Options& options) {
     const double speed = options.speed.value_or(1.0);
 
     platform::UiSystem::RegisterScriptActions();
+    platform::Joystick::RegisterScriptActions();
     platform::InputScript script;
     if (!options.inputFile.empty()) {
         if (platform::Status s = platform::InputScript::Load(options.inputFile, script); !s) {

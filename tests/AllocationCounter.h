@@ -24,12 +24,17 @@ inline void CountAllocation(const volatile void*, std::size_t) {
 }
 inline void IgnoreFree(const volatile void*) {}
 
+// Installs the hooks once for the whole test binary: the sanitizer has only a few hook slots.
+inline bool InstallAllocationHooks() {
+    static const bool installed =
+        __sanitizer_install_malloc_and_free_hooks(&CountAllocation, &IgnoreFree) != 0;
+    return installed;
+}
+
 // The number of allocations `body` makes.
 template <class Body>
 int AllocationsIn(Body body) {
-    static const bool installed =
-        __sanitizer_install_malloc_and_free_hooks(&CountAllocation, &IgnoreFree) != 0;
-    EXPECT_TRUE(installed);
+    EXPECT_TRUE(InstallAllocationHooks());
     allocations = 0;
     countingAllocations = true;
     body();

@@ -6,6 +6,7 @@
 #include "platform/Joystick.h"
 #include "platform/LevelLoader.h"
 #include "platform/MemoryPrefsStore.h"
+#include "platform/NavCrowd.h"
 #include "platform/Physics.h"
 #include "platform/PrefsStore.h"
 #include "platform/Template.h"
@@ -22,6 +23,7 @@ constexpr float kMaxDeltaTime = 1.0f / 3.0f;
 World::World()
     : Scene(*this),
       physics_(std::make_unique<Physics>(*this)),
+      navCrowd_(std::make_unique<NavCrowd>(*this)),
       prefs_(std::make_unique<MemoryPrefsStore>()),
       ui_(std::make_unique<UiSystem>(*this)),
       joystick_(std::make_unique<Joystick>(*this)),
@@ -63,6 +65,7 @@ void World::Step(float unscaledDelta) {
     physics_->ProcessPresses();
     RunUpdate();
     routines_.Resume();
+    navCrowd_->Update(time_.deltaTime());
     RunLateUpdate();
     FlushDestroyed();
     input_.EndFrame();

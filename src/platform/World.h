@@ -6,11 +6,12 @@
 //   2. Start of every component enabled since the last frame;
 //   3. the physics steps that are due (fixed step of scaled time): FixedUpdate, then the trigger
 //      callbacks (enter, stay, leave) of that step;
-//   4. the UI pointer pass (button clicks, UiSystem), then the on-screen joystick reads this frame's
-//      pointer, keys and gamepad (Joystick), then pointer presses on colliders (OnPress) unless the
-//      press went down on a button;
+//   4. the UI pointer pass (button clicks, UiSystem), then the on-screen joystick reads this
+//      frame's pointer, keys and gamepad (Joystick), then pointer presses on colliders (OnPress)
+//      unless the press went down on a button;
 //   5. Update;
-//   6. timed routines resume;
+//   6. timed routines resume, then the navigation agents move and their transforms follow
+//      (NavCrowd);
 //   7. LateUpdate;
 //   8. the destruction point: scheduled objects and components are disabled, told and freed;
 //   9. the input's per-frame flags are cleared.
@@ -36,6 +37,7 @@ class AnalyticsClient;
 class Camera;
 class Haptics;
 class Joystick;
+class NavCrowd;
 class Physics;
 class PrefsStore;
 class Template;
@@ -58,6 +60,8 @@ public:
     Random& random() { return random_; }
     RoutineScheduler& routines() { return routines_; }
     Physics& physics() { return *physics_; }
+    // The navigation agents (NavAgent) on the active NavMeshSurface's mesh.
+    NavCrowd& navCrowd() { return *navCrowd_; }
     // An in-memory store until one is set.
     PrefsStore& prefs() { return *prefs_; }
     void SetPrefs(std::unique_ptr<PrefsStore> prefs);
@@ -97,6 +101,7 @@ private:
     Random random_;
     RoutineScheduler routines_;
     std::unique_ptr<Physics> physics_;
+    std::unique_ptr<NavCrowd> navCrowd_;
     std::unique_ptr<PrefsStore> prefs_;
     std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<Joystick> joystick_;

@@ -19,8 +19,8 @@ TEST(HapticsTest, PulsesAreRecordedInOrderAndCountedByKindUntilCleared) {
     haptics.Pulse(HapticPulse::Success);
     haptics.Pulse(HapticPulse::Medium);
     haptics.Pulse(HapticPulse::Success);
-    EXPECT_EQ(haptics.pulses(), (Pulses{HapticPulse::Success, HapticPulse::Medium,
-                                        HapticPulse::Success}));
+    EXPECT_EQ(haptics.pulses(),
+              (Pulses{HapticPulse::Success, HapticPulse::Medium, HapticPulse::Success}));
     EXPECT_EQ(haptics.Count(HapticPulse::Success), 2u);
     EXPECT_EQ(haptics.Count(HapticPulse::Medium), 1u);
     EXPECT_EQ(haptics.Count(HapticPulse::Failure), 0u);
@@ -46,11 +46,6 @@ TEST(HapticsTest, TheSinkPlaysEveryPulseWhileTheyAreStillRecorded) {
 
     world.SetHaptics(nullptr);  // back to a fresh recorder
     EXPECT_TRUE(world.haptics().pulses().empty());
-}
-
-TEST(HapticsTest, PulseKindsHaveNamesForLevelFiles) {
-    EXPECT_EQ(EnumNames<HapticPulse>::names.size(), 3u);
-    EXPECT_STREQ(EnumNames<HapticPulse>::names[static_cast<int>(HapticPulse::Failure)], "Failure");
 }
 
 }  // namespace

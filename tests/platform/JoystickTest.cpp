@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -25,8 +24,8 @@ std::string Describe(Vec2 v) {
     return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ")";
 }
 
-#define EXPECT_VEC2_NEAR(actual, expected)                                    \
-    EXPECT_LT(glm::length((actual) - (expected)), kEps)                       \
+#define EXPECT_VEC2_NEAR(actual, expected)              \
+    EXPECT_LT(glm::length((actual) - (expected)), kEps) \
         << "got " << Describe(actual) << ", want " << Describe(expected)
 
 // What components saw in their Update, frame by frame.
@@ -67,9 +66,9 @@ TEST_F(JoystickTest, ADragDeflectsItByTheOffsetOverTheRadiusWithUpPositive) {
         Vec2 value;
     };
     const Case cases[] = {
-        {{50.0f, 0.0f}, {0.5f, 0.0f}},    {{-100.0f, 0.0f}, {-1.0f, 0.0f}},
-        {{0.0f, -100.0f}, {0.0f, 1.0f}},  {{0.0f, 30.0f}, {0.0f, -0.3f}},
-        {{300.0f, 0.0f}, {1.0f, 0.0f}},   // beyond the rim: clamped
+        {{50.0f, 0.0f}, {0.5f, 0.0f}},     {{-100.0f, 0.0f}, {-1.0f, 0.0f}},
+        {{0.0f, -100.0f}, {0.0f, 1.0f}},   {{0.0f, 30.0f}, {0.0f, -0.3f}},
+        {{300.0f, 0.0f}, {1.0f, 0.0f}},     // beyond the rim: clamped
         {{300.0f, 400.0f}, {0.6f, -0.8f}},  // clamped along its direction
     };
     for (const Case& c : cases) {
@@ -126,14 +125,21 @@ TEST_F(JoystickTest, APressThatBeginsOnAButtonNeverMovesIt) {
 TEST_F(JoystickTest, HeldKeysSteerWithDiagonalsNormalised) {
     constexpr float d = 0.70710678f;
     struct Case {
-        std::initializer_list<Key> keys;
+        std::vector<Key> keys;
         Vec2 value;
     };
     const Case cases[] = {
-        {{Key::W}, {0, 1}},        {{Key::Up}, {0, 1}},          {{Key::S}, {0, -1}},
-        {{Key::Down}, {0, -1}},    {{Key::A}, {-1, 0}},          {{Key::Left}, {-1, 0}},
-        {{Key::D}, {1, 0}},        {{Key::Right}, {1, 0}},       {{Key::W, Key::D}, {d, d}},
-        {{Key::Up, Key::Left}, {-d, d}}, {{Key::S, Key::Right}, {d, -d}},
+        {{Key::W}, {0, 1}},
+        {{Key::Up}, {0, 1}},
+        {{Key::S}, {0, -1}},
+        {{Key::Down}, {0, -1}},
+        {{Key::A}, {-1, 0}},
+        {{Key::Left}, {-1, 0}},
+        {{Key::D}, {1, 0}},
+        {{Key::Right}, {1, 0}},
+        {{Key::W, Key::D}, {d, d}},
+        {{Key::Up, Key::Left}, {-d, d}},
+        {{Key::S, Key::Right}, {d, -d}},
         {{Key::W, Key::Up}, {0, 1}},  // the same direction twice is not faster
         {{Key::A, Key::D}, {0, 0}},   // opposite keys cancel
         {{Key::W, Key::Down, Key::D}, {1, 0}},
@@ -141,29 +147,32 @@ TEST_F(JoystickTest, HeldKeysSteerWithDiagonalsNormalised) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Describe(c.value));
-        for (Key k : c.keys) world.input().KeyDown(k);
+        for (Key k : c.keys)
+            world.input().KeyDown(k);
         Frame();
         EXPECT_VEC2_NEAR(stick.value(), c.value);
         EXPECT_EQ(stick.IsHeld(), c.value != Vec2(0.0f));
         EXPECT_FALSE(stick.visible());
-        for (Key k : c.keys) world.input().KeyUp(k);
+        for (Key k : c.keys)
+            world.input().KeyUp(k);
         Frame();
         EXPECT_FALSE(stick.IsHeld());
     }
 }
 
 TEST_F(JoystickTest, TheGamepadStickSteersPastItsDeadZone) {
-    const float rescaled = (0.5f - Joystick::kGamepadDeadZone) / (1.0f - Joystick::kGamepadDeadZone);
+    const float rescaled =
+        (0.5f - Joystick::kGamepadDeadZone) / (1.0f - Joystick::kGamepadDeadZone);
     struct Case {
         Vec2 stick;
         Vec2 value;
     };
     const Case cases[] = {
-        {{0.1f, 0.0f}, {0.0f, 0.0f}},          // resting drift
-        {{0.1f, -0.1f}, {0.0f, 0.0f}},         // inside the circle, not a square
-        {{0.0f, 1.0f}, {0.0f, 1.0f}},          // forward is up
+        {{0.1f, 0.0f}, {0.0f, 0.0f}},   // resting drift
+        {{0.1f, -0.1f}, {0.0f, 0.0f}},  // inside the circle, not a square
+        {{0.0f, 1.0f}, {0.0f, 1.0f}},   // forward is up
         {{-1.0f, 0.0f}, {-1.0f, 0.0f}},
-        {{0.5f, 0.0f}, {rescaled, 0.0f}},      // ramps from zero at the dead zone's edge
+        {{0.5f, 0.0f}, {rescaled, 0.0f}},            // ramps from zero at the dead zone's edge
         {{1.0f, 1.0f}, {0.70710678f, 0.70710678f}},  // a square gate's corner is clamped
     };
     for (const Case& c : cases) {
@@ -185,16 +194,19 @@ TEST_F(JoystickTest, OneSourceSteersAtATimeScriptedThenTouchThenGamepadThenKeys)
         Vec2 value;
     };
     const Case cases[] = {
-        {true, true, true, true, scripted},   {false, true, true, true, touch},
-        {false, false, true, true, gamepad},  {false, false, false, true, keys},
-        {true, false, false, true, scripted}, {false, true, false, true, touch},
+        {true, true, true, true, scripted},    {false, true, true, true, touch},
+        {false, false, true, true, gamepad},   {false, false, false, true, keys},
+        {true, false, false, true, scripted},  {false, true, false, true, touch},
         {true, false, false, false, scripted},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Describe(c.value));
-        if (c.script) stick.Hold(scripted);
-        if (c.pad) world.input().SetGamepadStick(gamepad);
-        if (c.key) world.input().KeyDown(Key::W);
+        if (c.script)
+            stick.Hold(scripted);
+        if (c.pad)
+            world.input().SetGamepadStick(gamepad);
+        if (c.key)
+            world.input().KeyDown(Key::W);
         if (c.finger)
             TouchAndDrag(Vec2(50.0f, 0.0f));
         else
@@ -240,7 +252,8 @@ TEST_F(JoystickTest, TheJoystickScriptActionHoldsUntilTheNextJoystickEvent) {
     ASSERT_TRUE(InputScript::Parse(nlohmann::json::parse(R"([
         {"at": 0.5, "joystick": [1, 0]},
         {"at": 2.5, "joystick": [0, 0]}
-    ])"), "script.json", script));
+    ])"),
+                                   "script.json", script));
     for (int i = 0; i < 180; ++i) {
         script.Update(world);
         Frame();
@@ -249,7 +262,8 @@ TEST_F(JoystickTest, TheJoystickScriptActionHoldsUntilTheNextJoystickEvent) {
     int heldFrames = 0;
     for (const auto& s : watcher->samples) {
         SCOPED_TRACE(s.time);
-        if (s.held) ++heldFrames;
+        if (s.held)
+            ++heldFrames;
         if (s.time < 0.5 || s.time > 2.5 + 2 * kFrame) {
             EXPECT_FALSE(s.held);
             EXPECT_VEC2_NEAR(s.value, Vec2(0.0f));
@@ -263,8 +277,8 @@ TEST_F(JoystickTest, TheJoystickScriptActionHoldsUntilTheNextJoystickEvent) {
 
 TEST_F(JoystickTest, TheJoystickScriptActionTakesTwoNumbersInMinusOneToOne) {
     Joystick::RegisterScriptActions();
-    const char* bad[] = {R"([1])", R"([0, 1.5])", R"([-2, 0])", R"(["1", 0])", R"({"x": 1})",
-                         R"([0, 0, 0])", R"(1)"};
+    const char* bad[] = {R"([1])",      R"([0, 1.5])",  R"([-2, 0])", R"(["1", 0])",
+                         R"({"x": 1})", R"([0, 0, 0])", R"(1)"};
     for (const char* value : bad) {
         InputScript script;
         const std::string text = std::string(R"([{"at": 0, "joystick": )") + value + "}]";
@@ -276,7 +290,8 @@ TEST_F(JoystickTest, TheJoystickScriptActionTakesTwoNumbersInMinusOneToOne) {
     }
     InputScript script;
     EXPECT_TRUE(InputScript::Parse(
-        nlohmann::json::parse(R"([{"at": 0, "joystick": [-1, 1]}, {"at": 1, "joystick": [0.25, 0]}])"),
+        nlohmann::json::parse(
+            R"([{"at": 0, "joystick": [-1, 1]}, {"at": 1, "joystick": [0.25, 0]}])"),
         "s.json", script));
 }
 

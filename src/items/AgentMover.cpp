@@ -1,0 +1,76 @@
+#include "items/AgentMover.h"
+
+#include "items/Interpolation.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/GameObject.h"
+#include "platform/NavAgent.h"
+#include "platform/Time.h"
+#include "platform/Transform.h"
+
+namespace gf {
+
+namespace {
+
+// A direct move counts as the velocity in its own frame and the next.
+constexpr int kDirectMoveFrames = 2;
+
+}  // namespace
+
+void AgentMover::Awake() {
+    _navMeshAgent = gameObject().GetComponent<platform::NavAgent>();
+    _transform = &transform();
+}
+
+void AgentMover::LateUpdate() {
+    if (_moveToDirStage > 0)
+        --_moveToDirStage;
+}
+
+float AgentMover::MaxSpeed() const {
+    return _navMeshAgent->speed();
+}
+
+void AgentMover::SetMaxSpeed(float speed) {
+    _navMeshAgent->SetSpeed(speed);
+}
+
+int AgentMover::Priority() const {
+    return _navMeshAgent->avoidancePriority();
+}
+
+void AgentMover::SetPriority(int priority) {
+    _navMeshAgent->SetAvoidancePriority(priority);
+}
+
+platform::Vec3 AgentMover::CurrentVelocity() const {
+    return _moveToDirStage > 0 ? _dirVelocity : _navMeshAgent->velocity();
+}
+
+bool AgentMover::IsMoveEnd() const {
+    return _navMeshAgent->remainingDistance() <
+           _navMeshAgent->stoppingDistance() + MoveEndTolerance;
+}
+
+void AgentMover::Move(const platform::Vec3& direction) {
+    if (glm::dot(direction, direction) < ZeroDirectionSqr)
+        return;
+    const float dt = time().deltaTime();
+    _transform->SetRotation(interpolation::RotateTowards(_transform->rotation(),
+                                                         interpolation::LookRotation(direction),
+                                                         _navMeshAgent->angularSpeed() * dt));
+    _dirVelocity = direction * _navMeshAgent->speed();
+    _navMeshAgent->Move(_dirVelocity * dt);
+    _moveToDirStage = kDirectMoveFrames;
+}
+
+void AgentMover::MoveToPos(const platform::Vec3& targetPosition) {
+    _navMeshAgent->SetDestination(targetPosition);
+}
+
+void AgentMover::StopMove() {
+    _navMeshAgent->SetDestination(_transform->position());
+}
+
+GF_REGISTER_COMPONENT(AgentMover);
+
+}  // namespace gf

@@ -1,0 +1,60 @@
+// The movement layer shared by the player, the assistants and the customers, over the NavAgent on
+// the same scene object: joystick steering one frame at a time (Move), walking to a destination
+// (MoveToPos, StopMove, IsMoveEnd), and the current velocity the carry animation reads. A direct
+// move is reported as the velocity in its own frame and the next; then the agent's own velocity is.
+//
+// Move turns the object itself, so joystick-steered walkers keep the agent's updateRotation off;
+// walkers that go to destinations leave it on.
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace platform {
+class NavAgent;
+class Transform;
+}  // namespace platform
+
+namespace gf {
+
+class AgentMover : public platform::Component {
+  public:
+    // Remaining distance within which a walk counts as done, beyond the stopping distance.
+    static constexpr float MoveEndTolerance = 0.2f;
+    // Squared lengths below this are no direction at all.
+    static constexpr float ZeroDirectionSqr = 1e-10f;
+
+    void Awake() override;
+    void LateUpdate() override;
+
+    // The agent's speed.
+    float MaxSpeed() const;
+    void SetMaxSpeed(float speed);
+    // The agent's avoidance priority (0 … 99, lower is more important).
+    int Priority() const;
+    void SetPriority(int priority);
+
+    // The direct-move velocity in the frame of a Move and the next, otherwise the agent's own.
+    platform::Vec3 CurrentVelocity() const;
+    // The agent's remaining distance is below its stopping distance + MoveEndTolerance.
+    bool IsMoveEnd() const;
+
+    // Walks one frame in `direction` (its length scales the speed): turns towards it by at most
+    // the agent's angular speed and moves along the mesh, never off the walkable area. A zero
+    // direction does nothing.
+    void Move(const platform::Vec3& direction);
+    // Lets the agent walk to `targetPosition`.
+    void MoveToPos(const platform::Vec3& targetPosition);
+    // Sets the agent's destination to where it stands.
+    void StopMove();
+
+  private:
+    friend struct AgentMoverTestAccess;
+
+    platform::NavAgent* _navMeshAgent = nullptr;
+    platform::Transform* _transform = nullptr;
+    platform::Vec3 _dirVelocity{0.0f};
+    int _moveToDirStage = 0;  // frames left in which _dirVelocity is the current velocity
+};
+
+}  // namespace gf

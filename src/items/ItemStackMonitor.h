@@ -1,0 +1,51 @@
+// The count label over a stack ("3/5"): listens to the stack's ChangeItemsCountEvent, rewrites its
+// UiText when the count or the capacity changed and, if asked to, gives a medium haptic pulse on
+// every change. Listens only while enabled and catches up when enabled again.
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Event.h"
+
+namespace platform {
+class UiText;
+}  // namespace platform
+
+namespace gf {
+
+class ItemsStack;
+
+class ItemStackMonitor : public platform::Component {
+  public:
+    template <class F>
+    static void Fields(F& f) {
+        f("itemsStack", &ItemStackMonitor::itemsStack);
+        f("_isVibrate", &ItemStackMonitor::_isVibrate);
+        f("_monitorTextField", &ItemStackMonitor::_monitorTextField);
+    }
+
+    ItemsStack* itemsStack = nullptr;
+
+    void OnEnable() override;
+    void Start() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+  private:
+    friend struct ItemStackMonitorTestAccess;
+
+    void Listen();
+    void StopListening();
+    void OnChangeItemsCount();
+    // Rewrites the label if the count or the capacity differs from what it shows.
+    void UpdateMonitor();
+
+    bool _isVibrate = false;
+    platform::UiText* _monitorTextField = nullptr;
+
+    int _itemsCount = -1;
+    int _maxItemsCount = -1;
+    platform::EventToken _changeToken = 0;
+    bool _started = false;
+};
+
+}  // namespace gf

@@ -1,0 +1,97 @@
+// The player character: walks where the on-screen joystick points, relative to the main camera,
+// through its AgentMover, and carries an ItemsStack on its back. Its walking speed and its carrying
+// capacity follow two saved upgrade levels (SaveableVariable) through level tables. Zones and
+// machines talk to it as an IItemCollector, the cash desk as an ICashWorker; paying and upgrade
+// zones recognise the player's body by this component.
+#pragma once
+
+#include <vector>
+
+#include "items/ICashWorker.h"
+#include "items/IItemCollector.h"
+#include "platform/Component.h"
+#include "platform/Event.h"
+
+namespace platform {
+class Camera;
+class Joystick;
+}  // namespace platform
+
+namespace gf {
+
+class AgentMover;
+class ItemsStack;
+class SaveableVariable;
+
+class Player : public platform::Component, public IItemCollector, public ICashWorker {
+  public:
+    // Seconds per sale while the player serves a cash desk.
+    static constexpr float ByeTime = 0.1f;
+
+    template <class F>
+    static void Fields(F& f) {
+        f("_mover", &Player::_mover);
+        f("itemsStack", &Player::itemsStack);
+        f("_dyeCollecting", &Player::_dyeCollecting);
+        f("_clothesCollecting", &Player::_clothesCollecting);
+        f("_speedLevel", &Player::_speedLevel);
+        f("_speedByLevelValues", &Player::_speedByLevelValues);
+        f("_powerLevel", &Player::_powerLevel);
+        f("_powerByLevelValues", &Player::_powerByLevelValues);
+    }
+
+    // The pile on the character's back.
+    ItemsStack* itemsStack = nullptr;
+
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    AgentMover* Mover() const { return _mover; }
+    // The saved upgrade levels, for the upgrade panels.
+    SaveableVariable* SpeedLevel() const { return _speedLevel; }
+    SaveableVariable* PowerLevel() const { return _powerLevel; }
+
+    // IItemCollector: the configured flags, and the pile's own rules for everything else.
+    bool ClothesCollecting() const override { return _clothesCollecting; }
+    bool DyeCollecting() const override { return _dyeCollecting; }
+    bool CanAddItem() const override;
+    void AddItem(CollectableItem* item) override;
+    bool TryExtractItem(CollectableItem*& outItem) override;
+    bool TryExtractDye(Dye*& outDye, ColorType color) override;
+    bool TryExtractClothes(Clothes*& outClothes, ClothesType type,
+                           const std::vector<ColorType>& colors) override;
+    bool TryExtractClothes(Clothes*& outClothes, ClothesType type) override;
+
+    // ICashWorker.
+    float GetByeTime() const override { return _byeTime; }
+
+  private:
+    void Listen();
+    void StopListening();
+    void ApplySpeedLevel(int level);
+    void ApplyPowerLevel(int level);
+    // Tells stderr once if a level table lacks entries for some saved levels.
+    void CheckTable(std::size_t entries, const SaveableVariable& level, const char* tableName,
+                    const char* levelName) const;
+
+    AgentMover* _mover = nullptr;
+    bool _dyeCollecting = true;
+    bool _clothesCollecting = true;
+    SaveableVariable* _speedLevel = nullptr;
+    std::vector<float> _speedByLevelValues;  // walking speed by speed level
+    SaveableVariable* _powerLevel = nullptr;
+    std::vector<int> _powerByLevelValues;  // pile capacity by power level
+    const float _byeTime = ByeTime;
+
+    platform::Joystick* _joystick = nullptr;
+    platform::Camera* _camera = nullptr;
+    platform::EventToken _speedToken = 0;
+    platform::EventToken _powerToken = 0;
+    bool _started = false;
+};
+
+}  // namespace gf

@@ -1,0 +1,73 @@
+#include "items/UiSpaceFollower.h"
+
+#include <algorithm>
+
+#include "items/Interpolation.h"
+#include "platform/Camera.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Time.h"
+#include "platform/Transform.h"
+#include "platform/UiRect.h"
+#include "platform/World.h"
+
+namespace gf {
+
+namespace ip = interpolation;
+using platform::Vec2;
+using platform::Vec3;
+
+void UiSpaceFollower::Awake() {
+    _transform = gameObject().GetComponent<platform::UiRect>();
+}
+
+void UiSpaceFollower::Start() {
+    _camera = world().mainCamera();
+}
+
+void UiSpaceFollower::FixedUpdate() {
+    if (_updateMode == UpdateMode::FIXEDUPDATE)
+        Follow(time().fixedDeltaTime());
+}
+
+void UiSpaceFollower::Update() {
+    if (_updateMode == UpdateMode::UPDATE)
+        Follow(time().deltaTime());
+}
+
+void UiSpaceFollower::Follow(float dt) {
+    if (_target == nullptr || !_isMove || _transform == nullptr)
+        return;
+    if (_camera == nullptr)
+        _camera = world().mainCamera();
+    if (_camera == nullptr)
+        return;
+
+    const Vec3 screen = _camera->WorldToScreenPoint(_target->transform().position());
+    const Vec3 to(screen.x, screen.y, 0.0f);
+    const Vec2 center = _transform->ScreenRect().Center();
+    const Vec3 from(center.x, center.y, 0.0f);
+    const float share = 1.0f - _smoothnes;
+    Vec3 next = to;
+    switch (_followMode) {
+        case FollowMode::LERP:
+            next = from + (to - from) * std::clamp(share, 0.0f, 1.0f);
+            break;
+        case FollowMode::SLERP:
+            next = ip::Slerp(from, to, share);
+            break;
+        case FollowMode::SLERPUNCLAMPED:
+            next = ip::SlerpUnclamped(from, to, share);
+            break;
+        case FollowMode::MOVETOWARDS:
+            next = ip::MoveTowards(from, to, _maxDeltaPos * dt);
+            break;
+    }
+    // The rectangle keeps its size and anchors; only its offsets shift.
+    const Vec2 shift(next.x - from.x, next.y - from.y);
+    _transform->offsetMin += shift;
+    _transform->offsetMax += shift;
+}
+
+GF_REGISTER_COMPONENT(UiSpaceFollower);
+
+}  // namespace gf

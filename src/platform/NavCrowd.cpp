@@ -1,0 +1,219 @@
+#include "platform/NavCrowd.h"
+
+#include <DetourCrowd.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/GameObject.h"
+#include "platform/NavAgent.h"
+#include "platform/NavMesh.h"
+#include "platform/NavMeshSurface.h"
+#include "platform/World.h"
+
+namespace platform {
+namespace {
+
+// How hard each priority band steers clear of the others: important agents look less far ahead
+// and weigh collisions less, so the others make way for them.
+struct Avoidance {
+    float weightToi;
+    float horizonSeconds;
+};
+constexpr Avoidance kBands[NavCrowd::kPriorityBands] = {
+    {0.5f, 1.0f}, {1.5f, 1.8f}, {2.5f, 2.5f}, {4.0f, 3.0f}};
+
+// Ever larger boxes searched for the floor when an agent is placed: after a rebuild it may stand
+// inside a new machine, which only a box larger than the machine reaches out of.
+constexpr float kPlacementReach[] = {2.0f, 8.0f, 32.0f};
+
+}  // namespace
+
+NavCrowd::NavCrowd(World& world) : world_(world) {}
+
+NavCrowd::~NavCrowd() {
+    if (Subscribed())
+        surface_->rebuilt.Unsubscribe(rebuiltToken_);
+    dtFreeCrowd(crowd_);
+}
+
+void NavCrowd::Configure(dtCrowd& crowd) {
+    dtQueryFilter* filter = crowd.getEditableFilter(0);
+    filter->setIncludeFlags(NavMesh::kWalkableFlag);
+    filter->setExcludeFlags(0);
+    for (int band = 0; band < kPriorityBands; ++band) {
+        dtObstacleAvoidanceParams params = *crowd.getObstacleAvoidanceParams(0);
+        // Adaptive sampling of medium quality (22 samples an agent).
+        params.velBias = 0.5f;
+        params.adaptiveDivs = 5;
+        params.adaptiveRings = 2;
+        params.adaptiveDepth = 2;
+        params.weightToi = kBands[band].weightToi;
+        params.horizTime = kBands[band].horizonSeconds;
+        crowd.setObstacleAvoidanceParams(band, &params);
+    }
+}
+
+int NavCrowd::PriorityBand(int avoidancePriority) {
+    const int priority = std::clamp(avoidancePriority, 0, 99);
+    return priority * kPriorityBands / 100;
+}
+
+void NavCrowd::FillAgentParams(float radius, float height, float speed, float acceleration,
+                               int avoidancePriority, dtCrowdAgentParams& out) {
+    std::memset(&out, 0, sizeof(out));
+    out.radius = radius;
+    out.height = height;
+    out.maxAcceleration = acceleration;
+    out.maxSpeed = speed;
+    out.collisionQueryRange = radius * 12.0f;
+    out.pathOptimizationRange = radius * 30.0f;
+    out.separationWeight = 0.0f;
+    out.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
+                      DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    out.obstacleAvoidanceType = static_cast<unsigned char>(PriorityBand(avoidancePriority));
+    out.queryFilterType = 0;
+}
+
+void NavCrowd::Update(float deltaTime) {
+    Refresh();
+    if (!mesh_ || !(deltaTime > 0.0f))
+        return;
+    const int steps = std::max(1, static_cast<int>(std::ceil(deltaTime / kMaxStep)));
+    const float step = deltaTime / static_cast<float>(steps);
+    for (int i = 0; i < steps; ++i)
+        crowd_->update(step, nullptr);
+    for (NavAgent* agent : agents_)
+        agent->FollowCrowd(deltaTime);
+}
+
+bool NavCrowd::ready() {
+    Refresh();
+    return mesh_ != nullptr;
+}
+
+void NavCrowd::Add(NavAgent& agent) {
+    agent.listIndex_ = static_cast<int>(agents_.size());
+    agent.crowdIndex_ = -1;
+    agents_.push_back(&agent);
+    Refresh();  // may start the crowd, placing every agent
+    if (mesh_ && agent.crowdIndex_ < 0)
+        Place(agent);
+}
+
+void NavCrowd::Remove(NavAgent& agent) {
+    // Touches only the crowd's own memory: the mesh may be gone already.
+    if (agent.crowdIndex_ >= 0 && crowd_)
+        crowd_->removeAgent(agent.crowdIndex_);
+    agent.crowdIndex_ = -1;
+    const int i = agent.listIndex_;
+    if (i < 0 || i >= static_cast<int>(agents_.size()) || agents_[i] != &agent)
+        return;
+    agents_[i] = agents_.back();
+    agents_[i]->listIndex_ = i;
+    agents_.pop_back();
+    agent.listIndex_ = -1;
+}
+
+void NavCrowd::Refresh() {
+    if (surface_ && !Subscribed()) {
+        // The surface was destroyed, and its mesh with it.
+        surface_ = nullptr;
+        probe_.reset();
+        Restart();
+    }
+    NavMeshSurface* active = NavMeshSurface::ActiveIn(world_);
+    if (active != surface_) {
+        Bind(active);
+    } else if (surface_ && surface_->navMesh().detourMesh() != detourMesh_) {
+        // Built (or rebuilt) before this crowd heard of it.
+        Restart();
+    }
+}
+
+void NavCrowd::Bind(NavMeshSurface* surface) {
+    if (Subscribed())
+        surface_->rebuilt.Unsubscribe(rebuiltToken_);
+    probe_.reset();
+    rebuiltToken_ = 0;
+    surface_ = surface;
+    if (surface_) {
+        probe_ = std::make_shared<int>(0);
+        rebuiltToken_ = surface_->rebuilt.Subscribe([this, surface, probe = probe_] {
+            if (surface == surface_)
+                Restart();
+        });
+    }
+    Restart();
+}
+
+void NavCrowd::Restart() {
+    // The old crowd is only freed or re-initialised here, which never reads the old mesh.
+    for (NavAgent* agent : agents_)
+        agent->crowdIndex_ = -1;
+    mesh_ = nullptr;
+    detourMesh_ = nullptr;
+    if (!surface_ || !surface_->navMesh().built())
+        return;
+    dtNavMesh* detourMesh = surface_->navMesh().detourMesh();
+    if (!crowd_)
+        crowd_ = dtAllocCrowd();
+    if (!crowd_ || !crowd_->init(kMaxAgents, kMaxAgentRadius, detourMesh))
+        return;
+    Configure(*crowd_);
+    mesh_ = &surface_->navMesh();
+    detourMesh_ = detourMesh;
+    for (NavAgent* agent : agents_)
+        Place(*agent);
+}
+
+unsigned int NavCrowd::Nearest(const Vec3& p, const Vec3& halfExtents, Vec3& onMesh) const {
+    if (!mesh_)
+        return 0;
+    dtPolyRef ref = 0;
+    if (dtStatusFailed(mesh_->detourQuery()->findNearestPoly(
+            &p.x, &halfExtents.x, &mesh_->detourFilter(), &ref, &onMesh.x))) {
+        return 0;
+    }
+    // Detour may answer with a point outside the box; that is not near enough.
+    const Vec3 offset = glm::abs(onMesh - p);
+    if (offset.x > halfExtents.x || offset.y > halfExtents.y || offset.z > halfExtents.z)
+        return 0;
+    return ref;
+}
+
+bool NavCrowd::Place(NavAgent& agent) {
+    agent.crowdIndex_ = -1;
+    if (!mesh_)
+        return false;
+    const Vec3 from = agent.transform().position();
+    Vec3 at(0.0f);
+    unsigned int ref = 0;
+    for (const float reach : kPlacementReach) {
+        ref = Nearest(from, Vec3(reach, NavMesh::kSearchExtents.y, reach), at);
+        if (ref != 0)
+            break;
+    }
+    if (ref == 0)
+        return false;
+
+    agent.speedLimit_ = agent.speed_;
+    dtCrowdAgentParams params;
+    FillAgentParams(agent.radius_, agent.height_, agent.speedLimit_, agent.acceleration_,
+                    agent.avoidancePriority_, params);
+    params.userData = &agent;
+    const int index = crowd_->addAgent(&at.x, &params);
+    if (index < 0)
+        return false;
+    agent.crowdIndex_ = index;
+    agent.followed_ = at;
+    agent.velocity_ = Vec3(0.0f);
+    agent.transform().SetPosition(at);
+    if (agent.hasDestination_)
+        agent.RequestDestination();
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+// Dresses a device item's model in the material of its colour pair: listens to the device's
+// colour changes and writes the factory's material into the renderer's colour slots.
+#pragma once
+
+#include <vector>
+
+#include "items/ColorType.h"
+#include "platform/Component.h"
+#include "platform/Event.h"
+#include "platform/Fields.h"
+
+namespace platform {
+class MeshRenderer;
+
+// Lists of flags, one per material slot ([true, false, true]).
+template <>
+struct FieldCodec<std::vector<bool>> {
+    static void Load(std::vector<bool>& out, const nlohmann::json& v, FieldContext& c) {
+        if (!v.is_array())
+            c.Fail("expected an array");
+        out.clear();
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            c.PushField("[" + std::to_string(i) + "]");
+            bool flag = false;
+            FieldCodec<bool>::Load(flag, v[i], c);
+            out.push_back(flag);
+            c.PopField();
+        }
+    }
+};
+}  // namespace platform
+
+namespace gf {
+
+class Clothes;
+
+class ClothesModel : public platform::Component {
+  public:
+    template <class F>
+    static void Fields(F& f) {
+        f("_clothesItem", &ClothesModel::_clothesItem);
+        f("_renderer", &ClothesModel::_renderer);
+        f("_changeMatIndexes", &ClothesModel::_changeMatIndexes);
+    }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    void OnChangeColor(const ColorList& colors);
+
+    Clothes* _clothesItem = nullptr;
+    platform::MeshRenderer* _renderer = nullptr;
+    // True for the slots that wear the colour material.
+    std::vector<bool> _changeMatIndexes;
+
+    platform::EventToken _colorToken = 0;
+};
+
+}  // namespace gf

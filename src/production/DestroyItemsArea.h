@@ -1,0 +1,35 @@
+// The waste zone: a carrier standing in it gives up any item, one per cooldown, and the item
+// flies to the waste point and is destroyed there. Works in physics steps with carriers'
+// IItemCollector; the flights are timed routines of their own, several at once.
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace gf {
+
+class CollectableItem;
+
+class DestroyItemsArea : public platform::Component {
+  public:
+    template <class F>
+    static void Fields(F& f) {
+        f("_extractItemCollDown", &DestroyItemsArea::_extractItemCollDown);
+        f("_destroyItemPoint", &DestroyItemsArea::_destroyItemPoint);
+        f("_moveItemDuration", &DestroyItemsArea::_moveItemDuration);
+    }
+
+    void Update() override;
+    void OnTriggerStay(platform::Collider& other) override;
+
+  private:
+    platform::Routine DestroyItemCoroutine(CollectableItem* item);
+
+    float _extractItemCollDown = 0.2f;
+    // Where the items vanish.
+    platform::GameObject* _destroyItemPoint = nullptr;
+    float _moveItemDuration = 0.3f;
+    float _timer = 0.0f;
+};
+
+}  // namespace gf

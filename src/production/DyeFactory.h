@@ -1,0 +1,41 @@
+// Makes every component item of the game from one template, parents the items to itself and
+// destroys each one when it asks to be destroyed (Dye::Destroy). One factory per run: a newer
+// factory replaces the older one, which goes together with every item still under it. Component
+// machines create through Instance().
+#pragma once
+
+#include "items/ColorType.h"
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace platform {
+class Template;
+}  // namespace platform
+
+namespace gf {
+
+class Dye;
+
+class DyeFactory : public platform::Component {
+  public:
+    template <class F>
+    static void Fields(F& f) {
+        f("_dyePrefab", &DyeFactory::_dyePrefab);
+    }
+
+    // The current factory, or nullptr while there is none.
+    static DyeFactory* Instance() { return _instance; }
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // A new component of the colour at a world position and rotation, under the factory.
+    Dye* Create(ColorType color, const platform::Vec3& position, const platform::Quat& rotation);
+
+  private:
+    static inline DyeFactory* _instance = nullptr;
+
+    const platform::Template* _dyePrefab = nullptr;
+};
+
+}  // namespace gf

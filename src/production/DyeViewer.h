@@ -1,0 +1,34 @@
+// Shows a component item's colour on its container model: follows the Dye's colour changes while
+// enabled and writes each colour into the DyeModel.
+#pragma once
+
+#include "items/ColorType.h"
+#include "platform/Component.h"
+#include "platform/Event.h"
+
+namespace gf {
+
+class Dye;
+class DyeModel;
+
+class DyeViewer : public platform::Component {
+  public:
+    template <class F>
+    static void Fields(F& f) {
+        f("_dye", &DyeViewer::_dye);
+        f("_dyeModel", &DyeViewer::_dyeModel);
+    }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    void OnChangeColor(ColorType color);
+
+    Dye* _dye = nullptr;
+    DyeModel* _dyeModel = nullptr;
+
+    platform::EventToken _colorToken = 0;
+};
+
+}  // namespace gf

@@ -1,0 +1,73 @@
+#include "production/ExtractClothesItemArea.h"
+
+#include "items/Clothes.h"
+#include "items/IItemCollector.h"
+#include "platform/Body.h"
+#include "platform/Collider.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/GameObject.h"
+#include "platform/Time.h"
+#include "production/HangerMachine.h"
+
+namespace gf {
+namespace {
+
+// The carrier a body in the zone stands for: on the collider's object or on its Body's.
+IItemCollector* CollectorOf(platform::Collider& other) {
+    if (auto* collector = other.gameObject().GetComponent<IItemCollector>())
+        return collector;
+    platform::Body* body = other.attachedBody();
+    return body ? body->gameObject().GetComponent<IItemCollector>() : nullptr;
+}
+
+}  // namespace
+
+void ExtractClothesItemArea::OnEnable() {
+    _clothesType = _hanger->ClothesType();
+    OnColorsChanged(_hanger->Colors());
+    _colorsToken =
+        _hanger->ChangeColorsEvent.Subscribe(this, &ExtractClothesItemArea::OnColorsChanged);
+    _typeToken = _hanger->ChangeClothesTypeEvent.Subscribe(
+        this, &ExtractClothesItemArea::OnClothesTypeChanged);
+}
+
+void ExtractClothesItemArea::OnDisable() {
+    _hanger->ChangeColorsEvent.Unsubscribe(_colorsToken);
+    _hanger->ChangeClothesTypeEvent.Unsubscribe(_typeToken);
+    _colorsToken = _typeToken = 0;
+}
+
+void ExtractClothesItemArea::Update() {
+    if (_timer > 0.0f)
+        _timer -= time().deltaTime();
+}
+
+void ExtractClothesItemArea::OnTriggerStay(platform::Collider& other) {
+    if (_hanger->IsFool() || _timer > 0.0f)
+        return;
+    IItemCollector* collector = CollectorOf(other);
+    // A shelf whose device machine has no colours yet takes nothing.
+    if (collector == nullptr || _colors == nullptr || _colors->empty())
+        return;
+    Clothes* clothes = nullptr;
+    if (!collector->TryExtractClothes(clothes, _clothesType, *_colors) &&
+        !collector->TryExtractClothes(clothes, _clothesType, _firstColorOnly))
+        return;
+    _hanger->AddClothes(*clothes);
+    _timer = _extractItemCollDown;
+}
+
+void ExtractClothesItemArea::OnClothesTypeChanged(ClothesType type) {
+    _clothesType = type;
+}
+
+void ExtractClothesItemArea::OnColorsChanged(const ColorList& colors) {
+    _colors = colors;
+    _firstColorOnly.clear();
+    if (_colors != nullptr && !_colors->empty())
+        _firstColorOnly = {_colors->front(), ColorType::NONE};
+}
+
+GF_REGISTER_COMPONENT(ExtractClothesItemArea);
+
+}  // namespace gf

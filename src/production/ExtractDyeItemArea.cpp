@@ -1,0 +1,88 @@
+#include "production/ExtractDyeItemArea.h"
+
+#include <string>
+
+#include "items/Dye.h"
+#include "items/IItemCollector.h"
+#include "platform/Body.h"
+#include "platform/Collider.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/GameObject.h"
+#include "platform/Time.h"
+#include "platform/UiImage.h"
+#include "platform/UiText.h"
+#include "production/DyeResource.h"
+
+namespace gf {
+namespace {
+
+// The carrier a body in the zone stands for: on the collider's object or on its Body's.
+IItemCollector* CollectorOf(platform::Collider& other) {
+    if (auto* collector = other.gameObject().GetComponent<IItemCollector>())
+        return collector;
+    platform::Body* body = other.attachedBody();
+    return body ? body->gameObject().GetComponent<IItemCollector>() : nullptr;
+}
+
+}  // namespace
+
+void ExtractDyeItemArea::Start() {
+    _color = _resource->Color();
+    _maxResCount = _resource->MaxResourceCount();
+    _resCount = _resource->ResourceCount();
+    Show();
+    _colorToken = _resource->ChangeColorEvent.Subscribe(this, &ExtractDyeItemArea::OnColorChanged);
+    _countToken =
+        _resource->ChangeResCountEvent.Subscribe(this, &ExtractDyeItemArea::OnResCountChanged);
+    _maxCountToken = _resource->ChangeMaxResCountEvent.Subscribe(
+        this, &ExtractDyeItemArea::OnMaxResCountChanged);
+}
+
+void ExtractDyeItemArea::OnDestroy() {
+    _resource->ChangeColorEvent.Unsubscribe(_colorToken);
+    _resource->ChangeResCountEvent.Unsubscribe(_countToken);
+    _resource->ChangeMaxResCountEvent.Unsubscribe(_maxCountToken);
+    _colorToken = _countToken = _maxCountToken = 0;
+}
+
+void ExtractDyeItemArea::Update() {
+    if (_timer > 0.0f)
+        _timer -= time().deltaTime();
+}
+
+void ExtractDyeItemArea::OnTriggerStay(platform::Collider& other) {
+    if (_resource->IsFool() || _timer > 0.0f)
+        return;
+    IItemCollector* collector = CollectorOf(other);
+    Dye* dye = nullptr;
+    if (collector == nullptr || !collector->TryExtractDye(dye, _color))
+        return;
+    _resource->AddRes(*dye);
+    _timer = _extractItemCollDown;
+}
+
+void ExtractDyeItemArea::Show() {
+    const platform::Vec4 color = _colorsSet.at(ColorIndex(_color));
+    _textField->SetText(std::to_string(_resCount) + "/" + std::to_string(_maxResCount));
+    _textField->SetColor(color);
+    _image->SetColor(color);
+}
+
+void ExtractDyeItemArea::OnColorChanged(ColorType color) {
+    _color = color;
+    Show();
+}
+
+void ExtractDyeItemArea::OnResCountChanged(int count) {
+    _resCount = count;
+    Show();
+}
+
+void ExtractDyeItemArea::OnMaxResCountChanged(int count) {
+    _maxResCount = count;
+    Show();
+}
+
+GF_REGISTER_COMPONENT(ExtractDyeItemArea);
+
+}  // namespace gf

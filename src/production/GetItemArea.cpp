@@ -1,0 +1,47 @@
+#include "production/GetItemArea.h"
+
+#include "items/CollectableItem.h"
+#include "items/IItemCollector.h"
+#include "items/ItemsStack.h"
+#include "platform/Body.h"
+#include "platform/Collider.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Time.h"
+
+namespace gf {
+namespace {
+
+// The carrier a body in the zone stands for: on the collider's object or on its Body's.
+IItemCollector* CollectorOf(platform::Collider& other) {
+    if (auto* collector = other.gameObject().GetComponent<IItemCollector>())
+        return collector;
+    platform::Body* body = other.attachedBody();
+    return body ? body->gameObject().GetComponent<IItemCollector>() : nullptr;
+}
+
+}  // namespace
+
+void GetItemArea::Update() {
+    if (_timer > 0.0f)
+        _timer -= time().deltaTime();
+}
+
+void GetItemArea::OnTriggerStay(platform::Collider& other) {
+    if (itemsStack->IsEmpty() || _timer > 0.0f)
+        return;
+    IItemCollector* collector = CollectorOf(other);
+    if (collector == nullptr)
+        return;
+    if ((_onlyDye && !collector->DyeCollecting()) ||
+        (_onlyClothes && !collector->ClothesCollecting()))
+        return;
+    CollectableItem* item = nullptr;
+    if (!collector->CanAddItem() || !itemsStack->TryExtract(item))
+        return;
+    collector->AddItem(item);
+    _timer = _takeItemCollDown;
+}
+
+GF_REGISTER_COMPONENT(GetItemArea);
+
+}  // namespace gf

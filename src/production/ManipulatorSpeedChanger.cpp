@@ -1,0 +1,16 @@
+#include "production/ManipulatorSpeedChanger.h"
+
+#include "platform/Animator.h"
+#include "platform/ComponentRegistry.h"
+#include "production/PrintMachine.h"
+
+namespace gf {
+
+void ManipulatorSpeedChanger::Update() {
+    _animSpeed = _machine->IsWork() ? 1.0f / _machine->CreatingCooldown() : 0.0f;
+    _animator->SetFloat(Speed, _animSpeed);
+}
+
+GF_REGISTER_COMPONENT(ManipulatorSpeedChanger);
+
+}  // namespace gf

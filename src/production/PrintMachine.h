@@ -1,0 +1,121 @@
+// A device machine: once created it takes one component from its first coloured input board,
+// draws it in and half a cooldown later makes a device of its kind and colours (ClothesFactory),
+// which grows on its way to the output stack. Its cooldown, its capacity and its colours follow
+// three saved upgrade levels. Input zones fill its boards (DyeResource), output zones empty its
+// output; shelves and the component machines' activator follow its kind and colours.
+//
+// Each device is carried by a production routine of its own; routines start one cooldown apart
+// and may overlap by a frame, so a new one never stops the one before (that would lose a device).
+#pragma once
+
+#include <vector>
+
+#include "items/ClothesType.h"
+#include "items/ColorType.h"
+#include "platform/Event.h"
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+#include "platform/Routine.h"
+#include "production/Machine.h"
+
+namespace gf {
+
+class DyeResource;
+class ItemsStack;
+class SaveableVariable;
+
+class PrintMachine : public Machine {
+  public:
+    template <class F>
+    static void Fields(F& f) {
+        Machine::Fields(f);
+        f("_defaultClothesType", &PrintMachine::_defaultClothesType);
+        f("_defaultColors", &PrintMachine::_defaultColors);
+        f("_spawnPoint", &PrintMachine::_spawnPoint);
+        f("_despawnPoint", &PrintMachine::_despawnPoint);
+        f("_goToStackPoint", &PrintMachine::_goToStackPoint);
+        f("_dyeResourcesBoards", &PrintMachine::_dyeResourcesBoards);
+        f("_createdItemsStack", &PrintMachine::_createdItemsStack);
+        f("_processingItemsStack", &PrintMachine::_processingItemsStack);
+        f("_productionAssistantPoint", &PrintMachine::_productionAssistantPoint);
+        f("_shopAssistantPoint", &PrintMachine::_shopAssistantPoint);
+        f("_colorsLevel", &PrintMachine::_colorsLevel);
+        f("_speedLevel", &PrintMachine::_speedLevel);
+        f("_creatingCooldownBySpeedLevelValues",
+          &PrintMachine::_creatingCooldownBySpeedLevelValues);
+        f("_storageLevel", &PrintMachine::_storageLevel);
+        f("_storageByLevelValues", &PrintMachine::_storageByLevelValues);
+    }
+
+    // Raised with this machine on every write of ClothesType, also when it did not change.
+    platform::Event<PrintMachine&> ChangeCreatingClothesTypeEvent;
+    // Raised with this machine on every write of Colors.
+    platform::Event<PrintMachine&> ChangeCreatingClothesColorsEvent;
+
+    void Update() override;
+    void OnDestroy() override;
+
+    // Creates, then follows its three levels, takes its colours and kind and starts producing.
+    void CreateMachine() override;
+
+    // The kind made; WATCH until the machine is created.
+    gf::ClothesType ClothesType() const { return _clothesType; }
+    void SetClothesType(gf::ClothesType type);
+    // One colour per board; null until the machine is created.
+    const ColorList& Colors() const { return _colors; }
+    // A new list with one entry per board: the given colours, then NONE. Colours and shows the
+    // boards (a NONE board is hidden) and announces.
+    void SetColors(const std::vector<ColorType>& colors);
+
+    float CreatingCooldown() const { return _creatingCooldown; }
+    float NextCreateTimer() const { return _nextCreateTimer; }
+    platform::Vec3 ProductionAssistantPoint() const;
+    platform::Vec3 ShopAssistantPoint() const;
+    // The finished devices, for the output zone.
+    ItemsStack& CreatedItemsStack() const { return *_createdItemsStack; }
+    // The input boards, one per colour slot.
+    const std::vector<DyeResource*>& DyeResourcesBoards() const { return _dyeResourcesBoards; }
+
+  private:
+    friend struct PrintMachineTestAccess;
+
+    void ApplyColors();
+    void ApplyStorageLevel(int level);
+    void OnSpeedLevelChanged(int level);
+    void OnColorsLevelChanged(int level);
+    // Every board in use holds a component.
+    bool HasEveryComponent() const;
+    DyeResource* FirstColoredBoard() const;
+    platform::Routine CreateItemCoroutine();
+
+    // Scene configuration.
+    gf::ClothesType _defaultClothesType = gf::ClothesType::WATCH;
+    // Only the first entry is used: the machine's colour.
+    std::vector<ColorType> _defaultColors;
+    platform::GameObject* _spawnPoint = nullptr;
+    platform::GameObject* _despawnPoint = nullptr;
+    platform::GameObject* _goToStackPoint = nullptr;
+    std::vector<DyeResource*> _dyeResourcesBoards;
+    ItemsStack* _createdItemsStack = nullptr;
+    ItemsStack* _processingItemsStack = nullptr;
+    platform::GameObject* _productionAssistantPoint = nullptr;
+    platform::GameObject* _shopAssistantPoint = nullptr;
+    SaveableVariable* _colorsLevel = nullptr;
+    SaveableVariable* _speedLevel = nullptr;
+    // Seconds per device, by speed level.
+    std::vector<float> _creatingCooldownBySpeedLevelValues;
+    SaveableVariable* _storageLevel = nullptr;
+    // Capacity of the output and of the first board, by storage level.
+    std::vector<int> _storageByLevelValues;
+
+    // State.
+    gf::ClothesType _clothesType = gf::ClothesType::WATCH;
+    ColorList _colors;
+    float _creatingCooldown = 4.0f;
+    float _nextCreateTimer = 0.0f;
+    platform::EventToken _speedLevelToken = 0;
+    platform::EventToken _storageLevelToken = 0;
+    platform::EventToken _colorsLevelToken = 0;
+};
+
+}  // namespace gf
