@@ -113,15 +113,18 @@ float NavAgent::remainingDistance() const {
     dtCrowdAgent* agent = crowdAgent();
     if (!agent || agent->targetState != DT_CROWDAGENT_TARGET_VALID)
         return Across(transform().position(), destination_);
+    return PathLength(*agent);
+}
 
+float NavAgent::PathLength(dtCrowdAgent& agent) const {
     std::array<float, kMeasuredCorners * 3> corners{};
     std::array<unsigned char, kMeasuredCorners> flags{};
     std::array<dtPolyRef, kMeasuredCorners> polys{};
     const NavMesh& mesh = *crowd_->mesh();
     const int count =
-        agent->corridor.findCorners(corners.data(), flags.data(), polys.data(), kMeasuredCorners,
-                                    mesh.detourQuery(), &mesh.detourFilter());
-    Vec3 from = ToVec3(agent->npos);
+        agent.corridor.findCorners(corners.data(), flags.data(), polys.data(), kMeasuredCorners,
+                                   mesh.detourQuery(), &mesh.detourFilter());
+    Vec3 from = ToVec3(agent.npos);
     float distance = 0.0f;
     for (int i = 0; i < count; ++i) {
         const Vec3 corner = ToVec3(&corners[i * 3]);
@@ -130,7 +133,7 @@ float NavAgent::remainingDistance() const {
     }
     // Past the corners measured, the rest is at least the straight line to the end.
     if (count == 0 || (flags[count - 1] & DT_STRAIGHTPATH_END) == 0)
-        distance += Across(from, ToVec3(agent->corridor.getTarget()));
+        distance += Across(from, ToVec3(agent.corridor.getTarget()));
     return distance;
 }
 
@@ -254,7 +257,7 @@ void NavAgent::ApplyParams() {
 }
 
 void NavAgent::FollowCrowd(float deltaTime) {
-    const dtCrowdAgent* agent = crowdAgent();
+    dtCrowdAgent* agent = crowdAgent();
     if (!agent || agent->state != DT_CROWDAGENT_STATE_WALKING)
         return;
     const Vec3 position = ToVec3(agent->npos);
@@ -273,7 +276,7 @@ void NavAgent::FollowCrowd(float deltaTime) {
     }
 }
 
-float NavAgent::StoppingSpeed(const dtCrowdAgent& agent) const {
+float NavAgent::StoppingSpeed(dtCrowdAgent& agent) const {
     // The crowd steers by the next few corners; when the end is among them they measure the rest.
     Vec3 from = ToVec3(agent.npos);
     float distance = 0.0f;
@@ -288,7 +291,7 @@ float NavAgent::StoppingSpeed(const dtCrowdAgent& agent) const {
     if (!endInSight) {
         if (distance > stoppingDistance_ + braking)
             return speed_;
-        distance = remainingDistance();
+        distance = PathLength(agent);
     }
     const float left = distance - stoppingDistance_;
     if (left <= 0.0f)

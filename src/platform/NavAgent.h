@@ -47,7 +47,8 @@ class NavAgent final : public Component {
     // What the agent actually moved over the last frame, per second (walking, Move, being pushed).
     Vec3 velocity() const { return velocity_; }
     // Along the path to its end (the destination, or the reachable point nearest it); straight
-    // across to the destination while the path is pending; 0 without a destination.
+    // across to the destination while the path is pending or none was found; 0 without a
+    // destination.
     float remainingDistance() const;
     bool hasPath() const;
     bool pathPending() const;
@@ -91,7 +92,9 @@ class NavAgent final : public Component {
     // Called by the crowd after it stepped: moves the transform and updates the velocity.
     void FollowCrowd(float deltaTime);
     // The speed that stops the agent stoppingDistance short of the end of its path.
-    float StoppingSpeed(const dtCrowdAgent& agent) const;
+    float StoppingSpeed(dtCrowdAgent& agent) const;
+    // Along the crowd agent's path from where it stands to the path's end.
+    float PathLength(dtCrowdAgent& agent) const;
     void TurnTowards(const Vec3& velocity, float deltaTime);
 
     float speed_ = 3.5f;

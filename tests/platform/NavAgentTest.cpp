@@ -261,6 +261,22 @@ TEST(NavAgentTest, AnAgentWaitsOffTheMeshUntilOneIsBuilt) {
     EXPECT_LT(Across(agent->transform().position(), Vec3(6, 0, 0)), 0.05f);
 }
 
+TEST(NavAgentTest, AnAgentWokenBeforeTheSurfaceInALevelIsOnTheMeshOnceTheLevelIsBuilt) {
+    World world;
+    world.BeginBuild();
+    GameObject* walker = world.CreateObject("Walker");  // woken first: created first
+    walker->transform().SetPosition(Vec3(-6, 0, 0));
+    auto* agent = walker->AddComponent<NavAgent>();
+    GameObject* room = world.CreateObject("Room");
+    room->AddComponent<NavMeshSurface>();
+    GameObject* floor = world.CreateObject("Floor", room);
+    floor->transform().SetPosition(Vec3(0, -0.1f, 0));
+    floor->AddComponent<BoxCollider>()->size = Vec3(20, 0.2f, 20);
+    world.EndBuild();
+    EXPECT_TRUE(agent->isOnNavMesh());
+    EXPECT_TRUE(agent->SetDestination(Vec3(6, 0, 0)));
+}
+
 TEST(NavAgentTest, AgentsLeaveWithTheSurfaceAndJoinTheNextOne) {
     NavRoom room;
     NavAgent* agent = room.Agent("Walker", Vec3(-6, 0, -6));

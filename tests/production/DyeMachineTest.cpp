@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "platform/Animator.h"
 #include "production/ColorizeModel.h"
 #include "production/DyeModel.h"
@@ -246,10 +247,10 @@ TEST_F(DyeMachineViewTest, TheMixerStopsAndTheConveyorHoldsWhileTheOutputIsFull)
 TEST_F(DyeMachineViewTest, CountingDownAndWaitingForRoomAllocateNothing) {
     StartRedMachine(/*speed=*/2, /*storage=*/0, View());
     Frames(10);
-    EXPECT_EQ(machines_test::AllocationsDuring([&] { Seconds(3.0f); }), 0) << "counting down";
+    EXPECT_EQ(test::AllocationsIn([&] { Seconds(3.0f); }), 0) << "counting down";
     Seconds(2.5f);
     ASSERT_EQ(Made(), 3);
-    EXPECT_EQ(machines_test::AllocationsDuring([&] { Seconds(1.0f); }), 0) << "waiting for room";
+    EXPECT_EQ(test::AllocationsIn([&] { Seconds(1.0f); }), 0) << "waiting for room";
 }
 #endif
 

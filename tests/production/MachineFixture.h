@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,7 +13,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "AllocationCounter.h"
 #include "core/GameVariables.h"
 #include "core/SaveableVariable.h"
 #include "items/Clothes.h"
@@ -38,14 +36,6 @@ using platform::Vec3;
 
 constexpr float kFrame = 1.0f / 60.0f;
 inline const std::vector<std::string> kColorNames = {"NONE", "RED", "GREEN", "BLUE", "ORANGE"};
-
-#if GF_CAN_COUNT_ALLOCATIONS
-// The allocations `body` makes; one counting entry point for all machine tests, since every type of
-// body given to AllocationsIn installs an allocator hook of its own.
-inline int AllocationsDuring(const std::function<void()>& body) {
-    return test::AllocationsIn([&body] { body(); });
-}
-#endif
 
 // Hands every call to a store that outlives the world.
 class SharedPrefs final : public platform::PrefsStore {

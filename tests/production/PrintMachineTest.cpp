@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "platform/Animator.h"
 #include "production/DyeMachine.h"
 #include "production/DyeModel.h"
@@ -379,17 +380,14 @@ TEST_F(PrintMachineTest, FactoriesReplacedWhileADeviceIsMadeLeaveTheMachineWorki
 TEST_F(PrintMachineTest, MakingADeviceAndWaitingForComponentsAllocateNothingPerFrame) {
     StartPhones({{"_defaultCreated", true}});
     Frames(10);
-    EXPECT_EQ(machines_test::AllocationsDuring([&] { Seconds(1.0f); }), 0)
-        << "waiting for a component";
+    EXPECT_EQ(test::AllocationsIn([&] { Seconds(1.0f); }), 0) << "waiting for a component";
 
     Deliver(1, ColorType::RED);
     Frames(2);
-    EXPECT_EQ(machines_test::AllocationsDuring([&] { Seconds(0.8f); }), 0)
-        << "drawing the component in";
+    EXPECT_EQ(test::AllocationsIn([&] { Seconds(0.8f); }), 0) << "drawing the component in";
     Seconds(0.3f);
     ASSERT_EQ(DevicesInWorld(), 1);
-    EXPECT_EQ(machines_test::AllocationsDuring([&] { Seconds(0.6f); }), 0)
-        << "the device on its way";
+    EXPECT_EQ(test::AllocationsIn([&] { Seconds(0.6f); }), 0) << "the device on its way";
 }
 #endif
 

@@ -1,0 +1,86 @@
+// The OpenGL entry points the renderer uses (the subset GL 3.3 core and GLES 3.0 share), looked up
+// through SDL once a context is current. Only the platform's GL classes include this header; it
+// declares the function pointers as platform::gl::Name (gl::DrawArrays, gl::Viewport, ...).
+#pragma once
+
+#include <GL/glcorearb.h>
+
+#include <string>
+
+#define GF_GL_FUNCTIONS(X)                                      \
+    X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                    \
+    X(PFNGLATTACHSHADERPROC, AttachShader)                      \
+    X(PFNGLBINDBUFFERPROC, BindBuffer)                          \
+    X(PFNGLBINDTEXTUREPROC, BindTexture)                        \
+    X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                \
+    X(PFNGLBLENDFUNCPROC, BlendFunc)                            \
+    X(PFNGLBUFFERDATAPROC, BufferData)                          \
+    X(PFNGLBUFFERSUBDATAPROC, BufferSubData)                    \
+    X(PFNGLCLEARPROC, Clear)                                    \
+    X(PFNGLCLEARCOLORPROC, ClearColor)                          \
+    X(PFNGLCOMPILESHADERPROC, CompileShader)                    \
+    X(PFNGLCREATEPROGRAMPROC, CreateProgram)                    \
+    X(PFNGLCREATESHADERPROC, CreateShader)                      \
+    X(PFNGLCULLFACEPROC, CullFace)                              \
+    X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                    \
+    X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                    \
+    X(PFNGLDELETESHADERPROC, DeleteShader)                      \
+    X(PFNGLDELETETEXTURESPROC, DeleteTextures)                  \
+    X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)          \
+    X(PFNGLDEPTHFUNCPROC, DepthFunc)                            \
+    X(PFNGLDEPTHMASKPROC, DepthMask)                            \
+    X(PFNGLDISABLEPROC, Disable)                                \
+    X(PFNGLDRAWARRAYSPROC, DrawArrays)                          \
+    X(PFNGLDRAWARRAYSINSTANCEDPROC, DrawArraysInstanced)        \
+    X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced)    \
+    X(PFNGLENABLEPROC, Enable)                                  \
+    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray) \
+    X(PFNGLFINISHPROC, Finish)                                  \
+    X(PFNGLFRONTFACEPROC, FrontFace)                            \
+    X(PFNGLGENBUFFERSPROC, GenBuffers)                          \
+    X(PFNGLGENTEXTURESPROC, GenTextures)                        \
+    X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                \
+    X(PFNGLGETERRORPROC, GetError)                              \
+    X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)            \
+    X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                      \
+    X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)              \
+    X(PFNGLGETSHADERIVPROC, GetShaderiv)                        \
+    X(PFNGLGETSTRINGPROC, GetString)                            \
+    X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)          \
+    X(PFNGLLINKPROGRAMPROC, LinkProgram)                        \
+    X(PFNGLPIXELSTOREIPROC, PixelStorei)                        \
+    X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)                    \
+    X(PFNGLREADPIXELSPROC, ReadPixels)                          \
+    X(PFNGLSHADERSOURCEPROC, ShaderSource)                      \
+    X(PFNGLTEXIMAGE2DPROC, TexImage2D)                          \
+    X(PFNGLTEXPARAMETERIPROC, TexParameteri)                    \
+    X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                    \
+    X(PFNGLUNIFORM1FPROC, Uniform1f)                            \
+    X(PFNGLUNIFORM1IPROC, Uniform1i)                            \
+    X(PFNGLUNIFORM2FPROC, Uniform2f)                            \
+    X(PFNGLUNIFORM3FPROC, Uniform3f)                            \
+    X(PFNGLUNIFORM4FPROC, Uniform4f)                            \
+    X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)              \
+    X(PFNGLUSEPROGRAMPROC, UseProgram)                          \
+    X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)        \
+    X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)        \
+    X(PFNGLVIEWPORTPROC, Viewport)
+
+namespace platform::gl {
+
+#define GF_GL_DECLARE(type, name) extern type name;
+GF_GL_FUNCTIONS(GF_GL_DECLARE)
+#undef GF_GL_DECLARE
+
+}  // namespace platform::gl
+
+namespace platform {
+
+class GlLoader {
+  public:
+    // Looks every entry point up in the current context; false with the first missing one named
+    // in `error`.
+    static bool Load(std::string& error);
+};
+
+}  // namespace platform
