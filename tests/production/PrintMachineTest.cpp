@@ -214,11 +214,11 @@ TEST_F(PrintMachineTest, ABoardGaugeShowsCountOverCapacityInTheBoardsColour) {
 // and the activator over them.
 class DyeMachinesActivatorTest : public PrintMachineTest {
   protected:
-    struct DyeSpec {
+    struct DyeSetup {
         const char* state;  // "closed", "open" or "created"
         const char* color;
     };
-    static json DyeObject(int i, const DyeSpec& d) {
+    static json DyeObject(int i, const DyeSetup& d) {
         json fields = json::object();
         if (std::string(d.state) == "open")
             fields["_defaultOpen"] = true;
@@ -233,7 +233,7 @@ class DyeMachinesActivatorTest : public PrintMachineTest {
                    {"_dyeMachines", {"/D0", "/D1", "/D2"}},
                    {"_printMachines", {"/P"}}}}}};
     }
-    void StartLevel(const std::vector<DyeSpec>& dyes, const std::string& color) {
+    void StartLevel(const std::vector<DyeSetup>& dyes, const std::string& color) {
         json objects = {Activator(), PrintMachineObject("P", "WATCH", color)};
         for (std::size_t i = 0; i < dyes.size(); ++i)
             objects.push_back(DyeObject(static_cast<int>(i), dyes[i]));
@@ -256,7 +256,7 @@ class DyeMachinesActivatorTest : public PrintMachineTest {
 TEST_F(DyeMachinesActivatorTest, ACreatedDeviceMachineGetsAComponentMachineOfItsColour) {
     struct Case {
         const char* what;
-        std::vector<DyeSpec> dyes;
+        std::vector<DyeSetup> dyes;
         const char* color;
         Looks after;
     };
@@ -338,7 +338,7 @@ TEST_F(DyeMachinesActivatorTest, ABoughtComponentMachineStaysBuiltWhicheverMachi
 }
 
 TEST_F(DyeMachinesActivatorTest, ARestartedGameKeepsWhatWasBoughtAndItsLevels) {
-    const std::vector<DyeSpec> dyes = {{"closed", "GREEN"}, {"closed", "RED"}, {"closed", "BLUE"}};
+    const std::vector<DyeSetup> dyes = {{"closed", "GREEN"}, {"closed", "RED"}, {"closed", "BLUE"}};
     StartLevel(dyes, "GREEN");
     Get<PrintMachine>("P").CreateMachine();
     ASSERT_EQ(DyeMachines(), (Looks{"open GREEN", "closed RED", "closed BLUE"}));
