@@ -231,8 +231,8 @@ TEST_F(ItemsStackTest, HandsOutTheItemAtItsExtractionEndOrTheFirstOfTheWantedKin
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ItemsStack& stack = Make(c.layout);
-        for (const ItemSpec& spec : c.added)
-            stack.AddItem(&Make(spec));
+        for (const ItemSpec& item : c.added)
+            stack.AddItem(&Make(item));
         const Names before = NamesOf(stack);
         const int& changes = CountChanges(stack);
 
