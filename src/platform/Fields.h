@@ -49,10 +49,9 @@ struct FieldCodec;
 // Collects the fields of class T.
 template <class T>
 class FieldList {
-public:
+  public:
     template <class C, class M>
-        requires std::is_base_of_v<C, T>
-    FieldList& operator()(const char* name, M C::*member) {
+    requires std::is_base_of_v<C, T> FieldList& operator()(const char* name, M C::*member) {
         fields_.push_back(FieldInfo{
             name, [member](void* object, const nlohmann::json& value, FieldContext& context) {
                 T& self = *static_cast<T*>(object);
@@ -63,17 +62,20 @@ public:
 
     std::vector<FieldInfo>& fields() { return fields_; }
 
-private:
+  private:
     std::vector<FieldInfo> fields_;
 };
 
 template <class T>
-concept DeclaresFields = requires(FieldList<T>& f) { T::Fields(f); };
+concept DeclaresFields = requires(FieldList<T>& f) {
+    T::Fields(f);
+};
 
 template <class T>
 std::vector<FieldInfo> FieldsOf() {
     FieldList<T> list;
-    if constexpr (DeclaresFields<T>) T::Fields(list);
+    if constexpr (DeclaresFields<T>)
+        T::Fields(list);
     return std::move(list.fields());
 }
 
@@ -85,7 +87,8 @@ void LoadFields(const std::vector<FieldInfo>& fields, void* object, const nlohma
 template <>
 struct FieldCodec<bool> {
     static void Load(bool& out, const nlohmann::json& v, FieldContext& c) {
-        if (!v.is_boolean()) c.Fail("expected true or false");
+        if (!v.is_boolean())
+            c.Fail("expected true or false");
         out = v.get<bool>();
     }
 };
@@ -93,22 +96,25 @@ struct FieldCodec<bool> {
 template <>
 struct FieldCodec<int> {
     static void Load(int& out, const nlohmann::json& v, FieldContext& c) {
-        if (!v.is_number_integer()) c.Fail("expected an integer");
+        if (!v.is_number_integer())
+            c.Fail("expected an integer");
         // Unsigned values past LLONG_MAX would wrap into range as negative numbers.
         if (v.is_number_unsigned() && v.get<unsigned long long>() > INT_MAX) {
             c.Fail("integer out of range");
         }
         const auto n = v.get<long long>();
-        if (n < INT_MIN || n > INT_MAX) c.Fail("integer out of range");
+        if (n < INT_MIN || n > INT_MAX)
+            c.Fail("integer out of range");
         out = static_cast<int>(n);
     }
 };
 
 template <class F>
-    requires std::is_floating_point_v<F>
+requires std::is_floating_point_v<F>
 struct FieldCodec<F> {
     static void Load(F& out, const nlohmann::json& v, FieldContext& c) {
-        if (!v.is_number()) c.Fail("expected a number");
+        if (!v.is_number())
+            c.Fail("expected a number");
         out = v.get<F>();
     }
 };
@@ -116,16 +122,19 @@ struct FieldCodec<F> {
 template <>
 struct FieldCodec<std::string> {
     static void Load(std::string& out, const nlohmann::json& v, FieldContext& c) {
-        if (!v.is_string()) c.Fail("expected a string");
+        if (!v.is_string())
+            c.Fail("expected a string");
         out = v.get<std::string>();
     }
 };
 
 template <int N>
 void LoadFloats(float* out, const nlohmann::json& v, FieldContext& c) {
-    if (!v.is_array() || v.size() != N) c.Fail("expected an array of " + std::to_string(N) + " numbers");
+    if (!v.is_array() || v.size() != N)
+        c.Fail("expected an array of " + std::to_string(N) + " numbers");
     for (int i = 0; i < N; ++i) {
-        if (!v[i].is_number()) c.Fail("expected an array of " + std::to_string(N) + " numbers");
+        if (!v[i].is_number())
+            c.Fail("expected an array of " + std::to_string(N) + " numbers");
         out[i] = v[i].get<float>();
     }
 }
@@ -144,7 +153,7 @@ struct FieldCodec<Quat> {
 };
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct FieldCodec<E> {
     static void Load(E& out, const nlohmann::json& v, FieldContext& c) {
         const auto& names = EnumNames<E>::names;
@@ -164,7 +173,8 @@ struct FieldCodec<E> {
             }
         }
         std::string list;
-        for (const char* n : names) list += (list.empty() ? "" : ", ") + std::string(n);
+        for (const char* n : names)
+            list += (list.empty() ? "" : ", ") + std::string(n);
         c.Fail("expected one of " + list);
     }
 };
@@ -172,12 +182,30 @@ struct FieldCodec<E> {
 template <class U>
 struct FieldCodec<std::vector<U>> {
     static void Load(std::vector<U>& out, const nlohmann::json& v, FieldContext& c) {
-        if (!v.is_array()) c.Fail("expected an array");
+        if (!v.is_array())
+            c.Fail("expected an array");
         out.clear();
         out.resize(v.size());  // elements keep their addresses for deferred references
         for (std::size_t i = 0; i < v.size(); ++i) {
             c.PushField("[" + std::to_string(i) + "]");
             FieldCodec<U>::Load(out[i], v[i], c);
+            c.PopField();
+        }
+    }
+};
+
+// A list of flags ([true, false, true]); std::vector<bool> packs its bits, so it has its own codec.
+template <>
+struct FieldCodec<std::vector<bool>> {
+    static void Load(std::vector<bool>& out, const nlohmann::json& v, FieldContext& c) {
+        if (!v.is_array())
+            c.Fail("expected an array");
+        out.clear();
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            c.PushField("[" + std::to_string(i) + "]");
+            bool flag = false;
+            FieldCodec<bool>::Load(flag, v[i], c);
+            out.push_back(flag);
             c.PopField();
         }
     }
@@ -190,9 +218,11 @@ struct FieldCodec<const Template*> {
             out = nullptr;
             return;
         }
-        if (!v.is_string()) c.Fail("expected a template name");
+        if (!v.is_string())
+            c.Fail("expected a template name");
         out = c.FindTemplate(v.get<std::string>());
-        if (!out) c.Fail("no template named \"" + v.get<std::string>() + "\"");
+        if (!out)
+            c.Fail("no template named \"" + v.get<std::string>() + "\"");
     }
 };
 
@@ -200,8 +230,10 @@ template <>
 struct FieldCodec<GameObject*> {
     static void Load(GameObject*& out, const nlohmann::json& v, FieldContext& c) {
         out = nullptr;
-        if (v.is_null()) return;
-        if (!v.is_string()) c.Fail("expected an object path");
+        if (v.is_null())
+            return;
+        if (!v.is_string())
+            c.Fail("expected an object path");
         c.ResolveObject(v.get<std::string>(), [&out](GameObject& o) {
             out = &o;
             return std::string();
@@ -211,23 +243,25 @@ struct FieldCodec<GameObject*> {
 
 // A component or interface on the referenced object.
 template <class U>
-    requires std::is_class_v<U> && (!std::is_same_v<U, GameObject>) && (!std::is_same_v<U, const Template>)
-struct FieldCodec<U*> {
+requires std::is_class_v<U> &&
+    (!std::is_same_v<U, GameObject>)&&(!std::is_same_v<U, const Template>)struct FieldCodec<U*> {
     static void Load(U*& out, const nlohmann::json& v, FieldContext& c) {
         out = nullptr;
-        if (v.is_null()) return;
-        if (!v.is_string()) c.Fail("expected an object path");
+        if (v.is_null())
+            return;
+        if (!v.is_string())
+            c.Fail("expected an object path");
         c.ResolveObject(v.get<std::string>(), [&out](GameObject& o) {
             out = o.GetComponent<U>();
-            return out ? std::string() : std::string("the object has no component of the needed type");
+            return out ? std::string()
+                       : std::string("the object has no component of the needed type");
         });
     }
 };
 
 // A plain struct with its own Fields, written as a JSON object.
 template <class S>
-    requires DeclaresFields<S> && (!std::is_base_of_v<Component, S>)
-struct FieldCodec<S> {
+requires DeclaresFields<S> &&(!std::is_base_of_v<Component, S>)struct FieldCodec<S> {
     static void Load(S& out, const nlohmann::json& v, FieldContext& c) {
         static const std::vector<FieldInfo> fields = FieldsOf<S>();
         LoadFields(fields, &out, v, c);

@@ -11,23 +11,6 @@
 
 namespace platform {
 class MeshRenderer;
-
-// Lists of flags, one per material slot ([true, false, true]).
-template <>
-struct FieldCodec<std::vector<bool>> {
-    static void Load(std::vector<bool>& out, const nlohmann::json& v, FieldContext& c) {
-        if (!v.is_array())
-            c.Fail("expected an array");
-        out.clear();
-        for (std::size_t i = 0; i < v.size(); ++i) {
-            c.PushField("[" + std::to_string(i) + "]");
-            bool flag = false;
-            FieldCodec<bool>::Load(flag, v[i], c);
-            out.push_back(flag);
-            c.PopField();
-        }
-    }
-};
 }  // namespace platform
 
 namespace gf {
