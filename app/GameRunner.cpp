@@ -9,8 +9,10 @@
 #include <thread>
 
 #include "RunReport.h"
+#include "platform/GameWindow.h"
 #include "platform/InputScript.h"
 #include "platform/Joystick.h"
+#include "platform/JoystickPathDriver.h"
 #include "platform/JsonlAnalyticsClient.h"
 #include "platform/LevelLoader.h"
 #include "platform/MemoryPrefsStore.h"
@@ -31,6 +33,62 @@ constexpr double kDefaultSeconds = 10.0;
 std::atomic<bool> gStop{false};
 
 void OnSignal(int) { gStop = true; }
+
+// The window for a run that shows the game, or null: then either the run fails (offscreen was
+// asked for) or it goes on headless, as `fellBack` says.
+std::unique_ptr<platform::GameWindow> OpenWindow(const Options& options, const std::string& level,
+                                                 bool& fellBack) {
+    platform::GameWindowConfig config;
+    config.window.width = options.width;
+    config.window.height = options.height;
+    config.window.offscreen = options.offscreen;
+    config.modelsFolder = (std::filesystem::path(level).parent_path() / "models").string();
+    std::string error, warning;
+    auto window = platform::GameWindow::Open(config, error, warning);
+    for (std::size_t at = 0, next; at < warning.size(); at = next + 1) {
+        next = warning.find('\n', at);
+        if (next == std::string::npos) next = warning.size();
+        std::cerr << "gadget_factory: " << warning.substr(at, next - at) << "\n";
+    }
+    if (!window) {
+        if (options.offscreen) {
+            std::cerr << "gadget_factory: " << error << "\n";
+        } else {
+            std::cerr << "gadget_factory: no display (" << error << "); running headless in real time\n";
+            fellBack = true;
+        }
+    }
+    return window;
+}
+
+// Plays the game in the window: real frame times, paused while minimised or in the background,
+// until the player quits, a signal comes or game time reaches `end`.
+void RunWindowed(platform::GameWindow& window, platform::World& world,
+                 platform::InputScript& script, const Options& options, double end) {
+    using Clock = std::chrono::steady_clock;
+    const bool hasScript = script.size() > 0;
+    auto last = Clock::now();
+    float frame = kHeadlessFrame;
+    bool first = true;
+    while (!gStop && world.time().time() + 1e-9 < end) {
+        if (!window.PollEvents()) break;
+        if (window.paused()) {
+            window.WaitForEvent(0.1);
+            last = Clock::now();
+            continue;
+        }
+        const auto now = Clock::now();
+        if (!first) frame = std::chrono::duration<float>(now - last).count();
+        first = false;
+        last = now;
+        script.Update(world);
+        if (hasScript && !options.seconds && script.Done()) {
+            end = std::min(end, script.finishedAt() + kAfterScript);
+        }
+        world.Step(frame);
+        window.RenderAndPresent(frame);
+    }
+}
 
 }  // namespace
 
@@ -62,14 +120,12 @@ std::string GameRunner::LevelPath(const std::string& given) {
 }
 
 int GameRunner::Run(const Options& options) {
-    if (!options.headless) {
-        std::cerr << "gadget_factory: this build has no window yet; running headless in real time\n";
-    }
     const bool paced = !options.headless || options.speed.has_value();
     const double speed = options.speed.value_or(1.0);
 
     platform::UiSystem::RegisterScriptActions();
     platform::Joystick::RegisterScriptActions();
+    platform::JoystickPathDriver::RegisterScriptActions();
     platform::InputScript script;
     if (!options.inputFile.empty()) {
         if (platform::Status s = platform::InputScript::Load(options.inputFile, script); !s) {
@@ -88,6 +144,14 @@ int GameRunner::Run(const Options& options) {
         std::make_unique<platform::JsonlAnalyticsClient>(world.time(), DataDir(options.dataDir)));
 
     const std::string level = LevelPath(options.levelFile);
+    std::unique_ptr<platform::GameWindow> window;
+    if (!options.headless) {
+        bool fellBack = false;
+        window = OpenWindow(options, level, fellBack);
+        if (!window && !fellBack) return 1;
+        // The interface is laid out on the window's pixels from the first frame.
+        if (window) window->Attach(world);
+    }
     if (platform::Status s = platform::LevelLoader::LoadFile(world, level); !s) {
         std::cerr << "gadget_factory: " << s.message() << "\n";
         return 1;
@@ -100,8 +164,17 @@ int GameRunner::Run(const Options& options) {
     double end = options.seconds.value_or(hasScript || !options.headless
                                               ? std::numeric_limits<double>::infinity()
                                               : kDefaultSeconds);
+    if (window) {
+        RunWindowed(*window, world, script, options, end);
+        if (!options.screenshotFile.empty()) {
+            if (platform::Status s = window->SaveScreenshot(options.screenshotFile); !s) {
+                std::cerr << "gadget_factory: " << s.message() << "\n";
+                return 1;
+            }
+        }
+    }
     const auto started = std::chrono::steady_clock::now();
-    while (!gStop && world.time().time() + 1e-9 < end) {
+    while (!window && !gStop && world.time().time() + 1e-9 < end) {
         script.Update(world);
         if (hasScript && !options.seconds && script.Done()) {
             end = std::min(end, script.finishedAt() + kAfterScript);

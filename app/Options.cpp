@@ -19,11 +19,27 @@ bool ParseUnsigned(const std::string& text, std::uint64_t& out) {
     return ec == std::errc() && ptr == end;
 }
 
+constexpr int kMinSide = 16;
+constexpr int kMaxSide = 8192;
+
+// "540x960": two whole numbers of pixels within kMinSide..kMaxSide.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    std::uint64_t w = 0, h = 0;
+    if (!ParseUnsigned(text.substr(0, x), w) || !ParseUnsigned(text.substr(x + 1), h)) return false;
+    if (w < kMinSide || h < kMinSide || w > kMaxSide || h > kMaxSide) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 }  // namespace
 
 const char* Options::Usage() {
     return "usage: gadget_factory [--level FILE] [--data-dir DIR] [--headless] [--seconds N]\n"
            "                      [--input FILE] [--seed N] [--speed X] [--report FILE]\n"
+           "                      [--offscreen] [--screenshot FILE] [--size WxH]\n"
            "       gadget_factory prefs [--data-dir DIR] [set KEY TYPE VALUE | delete KEY | reset]\n";
 }
 
@@ -59,6 +75,16 @@ bool Options::Parse(int argc, char** argv, Options& out, std::string& error) {
             if (!value(arg, out.levelFile)) return false;
         } else if (arg == "--headless") {
             out.headless = true;
+        } else if (arg == "--offscreen") {
+            out.offscreen = true;
+        } else if (arg == "--screenshot") {
+            if (!value(arg, out.screenshotFile)) return false;
+        } else if (arg == "--size") {
+            if (!value(arg, text)) return false;
+            if (!ParseSize(text, out.width, out.height)) {
+                error = "--size needs WIDTHxHEIGHT in pixels (16 to 8192 each), not \"" + text + "\"";
+                return false;
+            }
         } else if (arg == "--seconds" || arg == "--speed") {
             if (!value(arg, text)) return false;
             double n = 0.0;
@@ -81,6 +107,10 @@ bool Options::Parse(int argc, char** argv, Options& out, std::string& error) {
             error = "unknown argument " + arg;
             return false;
         }
+    }
+    if (out.headless && (out.offscreen || !out.screenshotFile.empty())) {
+        error = "--headless draws nothing: it cannot go with --offscreen or --screenshot";
+        return false;
     }
     return true;
 }

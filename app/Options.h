@@ -1,6 +1,7 @@
 // The command line of gadget_factory:
 //   gadget_factory [--level FILE] [--data-dir DIR] [--headless] [--seconds N] [--input FILE]
 //                  [--seed N] [--speed X] [--report FILE]
+//                  [--offscreen] [--screenshot FILE] [--size WxH]
 //   gadget_factory prefs [--data-dir DIR] [set KEY TYPE VALUE | delete KEY | reset]
 #pragma once
 
@@ -23,6 +24,12 @@ struct Options {
     std::uint64_t seed = 1;
     std::optional<double> speed;  // headless pacing, × real time
     std::string reportFile;
+    // The window: drawn without a display (offscreen), its last frame saved as a PNG at exit, and
+    // its size (window points; pixels offscreen).
+    bool offscreen = false;
+    std::string screenshotFile;
+    int width = 540;
+    int height = 960;
     std::vector<std::string> prefsArgs;  // the action of `prefs` and its arguments
 
     // Fills `out` from argv; on a bad command line returns false with a one-line reason.

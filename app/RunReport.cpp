@@ -7,6 +7,11 @@
 #include "items/Player.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
+#include "production/DyeMachine.h"
+#include "production/DyeResource.h"
+#include "production/HangerMachine.h"
+#include "production/Machine.h"
+#include "production/PrintMachine.h"
 
 namespace gf {
 
@@ -37,6 +42,86 @@ void AddPlayer(const platform::World& world, nlohmann::json& report) {
 }  // namespace
 // --- end of the player ---
 
+// --- The machines: every machine of the scene with its state and what its stacks hold ---
+namespace {
+
+const char* StateOf(const Machine& machine) {
+    if (machine.IsCreated())
+        return "created";
+    return machine.IsOpen() ? "open" : "closed";
+}
+
+template <class E>
+std::string NameOf(E value) {
+    const auto& names = platform::EnumNames<E>::names;
+    const auto index = static_cast<std::size_t>(value);
+    return index < names.size() ? names[index] : std::to_string(index);
+}
+
+nlohmann::json ColorsOf(const ColorList& colors) {
+    nlohmann::json list = nlohmann::json::array();
+    if (colors != nullptr) {
+        for (const ColorType color : *colors)
+            list.push_back(NameOf(color));
+    }
+    return list;
+}
+
+int CountOf(const ItemsStack* stack) {
+    return stack != nullptr ? stack->Count() : 0;
+}
+
+// The counts by role (output, input boards, shelf) and what the machine makes or sells.
+void AddMachineDetails(const Machine& machine, nlohmann::json& entry) {
+    nlohmann::json stacks = nlohmann::json::object();
+    if (const auto* dye = dynamic_cast<const DyeMachine*>(&machine)) {
+        stacks["output"] = CountOf(dye->createdItemsStack);
+        entry["product"] = {{"color", NameOf(dye->Color())}};
+    } else if (const auto* print = dynamic_cast<const PrintMachine*>(&machine)) {
+        stacks["output"] = print->CreatedItemsStack().Count();
+        nlohmann::json boards = nlohmann::json::array();
+        for (const DyeResource* board : print->DyeResourcesBoards())
+            boards.push_back(board->ResourceCount());
+        stacks["boards"] = boards;
+        entry["product"] = {{"type", NameOf(print->ClothesType())},
+                            {"colors", ColorsOf(print->Colors())}};
+    } else if (const auto* shelf = dynamic_cast<const HangerMachine*>(&machine)) {
+        stacks["shelf"] = shelf->ClothesCount();
+        entry["product"] = {{"type", NameOf(shelf->ClothesType())},
+                            {"colors", ColorsOf(shelf->Colors())}};
+    }
+    entry["stacks"] = stacks;
+}
+
+void AddMachinesUnder(const platform::GameObject& object, nlohmann::json& machines) {
+    if (object.destroyed())
+        return;
+    for (std::size_t i = 0; i < object.componentCount(); ++i) {
+        const auto* machine = dynamic_cast<const Machine*>(&object.component(i));
+        if (machine == nullptr)
+            continue;
+        nlohmann::json entry = {{"path", object.Path()},
+                                {"type", machine->typeName()},
+                                {"state", StateOf(*machine)},
+                                {"working", machine->IsWork()}};
+        AddMachineDetails(*machine, entry);
+        machines.push_back(std::move(entry));
+    }
+    for (std::size_t i = 0; i < object.childCount(); ++i)
+        AddMachinesUnder(object.child(i), machines);
+}
+
+// Every room's machines, shown or not: one walk over the scene at the end of the run.
+void AddMachines(const platform::World& world, nlohmann::json& report) {
+    nlohmann::json machines = nlohmann::json::array();
+    for (std::size_t i = 0; i < world.rootCount(); ++i)
+        AddMachinesUnder(world.root(i), machines);
+    report["machines"] = std::move(machines);
+}
+
+}  // namespace
+// --- end of the machines ---
+
 nlohmann::json RunReport::Build(platform::World& world) {
     nlohmann::json report;
     report["game_seconds"] = world.time().time();
@@ -47,6 +132,7 @@ nlohmann::json RunReport::Build(platform::World& world) {
         report["extra_coins"] = vars->ExtraCoinsCount();
     }
     AddPlayer(world, report);
+    AddMachines(world, report);
     return report;
 }
 

@@ -229,7 +229,22 @@ void GameVariables::BroadcastExtraCoinsCount() {
     EventManager::Broadcast(evt);
 }
 
+GameVariables::SaveBatch::SaveBatch(GameVariables& variables) : _variables(variables) {
+    ++_variables._saveBatchDepth;
+}
+
+GameVariables::SaveBatch::~SaveBatch() {
+    if (--_variables._saveBatchDepth > 0 || !_variables._isFlushPending)
+        return;
+    _variables.FlushPrefs();
+}
+
 void GameVariables::FlushPrefs() {
+    if (_saveBatchDepth > 0) {
+        _isFlushPending = true;
+        return;
+    }
+    _isFlushPending = false;
     const platform::Status status = world().prefs().Flush();
     if (status.ok()) {
         _isFlushFailureReported = false;

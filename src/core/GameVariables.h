@@ -57,8 +57,23 @@ class GameVariables : public platform::Component {
     bool TrySpendCoins(int value);
     bool TrySpendExtraCoins(int value);
 
-    // Typed access to the preferences store. Each save is flushed at once; a failed flush keeps
-    // the value in memory and is reported on std::cerr.
+    // Groups the saves made while it lives into one store transaction: a payment that takes the
+    // coins and records the sum paid lands both values together or neither. Batches nest; the
+    // outermost one flushes once when it ends, if anything was saved meanwhile.
+    class SaveBatch {
+      public:
+        explicit SaveBatch(GameVariables& variables);
+        ~SaveBatch();
+        SaveBatch(const SaveBatch&) = delete;
+        SaveBatch& operator=(const SaveBatch&) = delete;
+
+      private:
+        GameVariables& _variables;
+    };
+
+    // Typed access to the preferences store. Each save is flushed at once (at the end of the
+    // enclosing SaveBatch, if one is alive); a failed flush keeps the value in memory and is
+    // reported on std::cerr.
     void SaveInt(std::string_view saveKey, int value);
     bool TryLoadInt(std::string_view saveKey, int& value) const;
     int LoadInt(std::string_view saveKey, int defaultValue) const;
@@ -92,6 +107,9 @@ class GameVariables : public platform::Component {
     bool _isLevelCounting = false;
     // Set once a failed flush has been reported; cleared by the next flush that succeeds.
     bool _isFlushFailureReported = false;
+    // Live SaveBatch scopes, and whether a save inside them still waits for its flush.
+    int _saveBatchDepth = 0;
+    bool _isFlushPending = false;
 };
 
 }  // namespace gf

@@ -13,7 +13,7 @@
     X(PFNGLBINDBUFFERPROC, BindBuffer)                          \
     X(PFNGLBINDTEXTUREPROC, BindTexture)                        \
     X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                \
-    X(PFNGLBLENDFUNCPROC, BlendFunc)                            \
+    X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)            \
     X(PFNGLBUFFERDATAPROC, BufferData)                          \
     X(PFNGLBUFFERSUBDATAPROC, BufferSubData)                    \
     X(PFNGLCLEARPROC, Clear)                                    \

@@ -72,7 +72,7 @@ class SceneRenderer {
         int inverseViewProjection = -1, top = -1, horizon = -1;
     } sky_;
     struct ParticleUniforms {
-        int view = -1, projection = -1, fogMode = -1, fogParams = -1, fogColor = -1;
+        int view = -1, projection = -1;
     } particle_;
 };
 

@@ -1,0 +1,98 @@
+#include "guidance/BorderArrow.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/Camera.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/GameObject.h"
+#include "platform/Transform.h"
+#include "platform/World.h"
+
+namespace gf {
+namespace {
+
+float SignOrPlus(float v) {
+    return v < 0.0f ? -1.0f : 1.0f;
+}
+
+}  // namespace
+
+void BorderArrow::Awake() {
+    SetBorderOffset(_borderOffset);
+    _screenTg = _screenYh / _screenXh;
+    if (_canvasCamera == nullptr)
+        _canvasCamera = world().mainCamera();
+}
+
+void BorderArrow::OnDestroy() {
+    if (DestroyedEvent.HasHandlers())
+        DestroyedEvent.Raise(*this);
+}
+
+void BorderArrow::SetBorderOffset(float value) {
+    _borderOffset = value;
+    const platform::Vec2 screen = world().screenSize();
+    _screenXh = std::floor(screen.x) * 0.5f - value;
+    _screenYh = std::floor(screen.y) * 0.5f - value;
+    _center = platform::Vec2(_screenXh + value, _screenYh + value);
+}
+
+void BorderArrow::Update() {
+    if (_target == nullptr || _canvasCamera == nullptr)
+        return;
+    // The camera counts pixels from the top; the arrow from the bottom.
+    const platform::Vec3 projected = _canvasCamera->WorldToScreenPoint(_target->position());
+    PlaceFor(platform::Vec2(projected.x, std::floor(world().screenSize().y) - projected.y));
+}
+
+void BorderArrow::PlaceFor(platform::Vec2 screenPoint) {
+    const platform::Vec2 d = screenPoint - _center;
+    if (std::abs(d.x) > _screenXh || std::abs(d.y) > _screenYh)
+        SetBorderPos(d);
+    else
+        SetScreenPos(d);
+}
+
+void BorderArrow::SetBorderPos(platform::Vec2 d) {
+    const float sx = SignOrPlus(d.x);
+    const float sy = SignOrPlus(d.y);
+    const float a = d.x == 0.0f ? std::numeric_limits<float>::max() : std::abs(d.y) / std::abs(d.x);
+    float x = 0.0f;
+    float y = 0.0f;
+    if (a > _screenTg) {
+        y = sy * _screenYh;
+        x = sx * _screenYh / a;
+    } else {
+        x = sx * _screenXh;
+        y = sy * _screenXh * a;
+    }
+    _arrowPivot->transform().SetPosition(platform::Vec3(_center.x + x, _center.y + y, 0.0f));
+    PointAlong(d);
+}
+
+void BorderArrow::SetScreenPos(platform::Vec2 d) {
+    if (!_viewInScreen || d.x * d.x + d.y * d.y < _screenXh * _screenXh * _centerOffZone) {
+        Park();
+        return;
+    }
+    _arrowPivot->transform().SetPosition(platform::Vec3(_center.x + d.x, _center.y + d.y, 0.0f));
+    PointAlong(d);
+}
+
+void BorderArrow::Park() {
+    _arrowPivot->transform().SetPosition(
+        platform::Vec3(10.0f * _center.x, 10.0f * _center.y, 0.0f));
+}
+
+void BorderArrow::PointAlong(platform::Vec2 d) {
+    const platform::Vec3 direction(d.x, d.y, 0.0f);
+    if (glm::length(direction) < 1e-6f)
+        return;
+    _arrowPivot->transform().SetRotation(
+        glm::quatLookAtLH(glm::normalize(direction), platform::Vec3(0.0f, 0.0f, -1.0f)));
+}
+
+GF_REGISTER_COMPONENT(BorderArrow);
+
+}  // namespace gf

@@ -1,0 +1,78 @@
+// A screen-edge arrow pointing the player at a target in the world. While the target is off
+// screen the arrow's pivot sits on a rectangle just inside the screen edges, on the line from the
+// screen centre towards the target; while it is on screen the pivot either parks far off screen
+// or sits on the target, pointing away from the centre. Pivot positions are screen pixels from the
+// lower left corner; the pivot looks along the pointing direction with up (0, 0, -1). Created by
+// BorderArrowService (or placed in a level) and aimed by its users through Target.
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Event.h"
+#include "platform/Math.h"
+
+namespace platform {
+class Camera;
+class GameObject;
+class Transform;
+}  // namespace platform
+
+namespace gf {
+
+class BorderArrow : public platform::Component {
+  public:
+    template <class F>
+    static void Fields(F& f) {
+        f("_borderOffset", &BorderArrow::_borderOffset);
+        f("_canvasCamera", &BorderArrow::_canvasCamera);
+        f("_arrowPivot", &BorderArrow::_arrowPivot);
+        f("_viewInScreen", &BorderArrow::_viewInScreen);
+        f("_centerOffZone", &BorderArrow::_centerOffZone);
+    }
+
+    // Raised when the arrow is destroyed (by its user, or with the service that made it), so that
+    // users holding it let go.
+    platform::Event<BorderArrow&> DestroyedEvent;
+
+    // Measures the screen and picks the camera.
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    platform::Transform* Target() const { return _target; }
+    void SetTarget(platform::Transform* target) { _target = target; }
+    float BorderOffset() const { return _borderOffset; }
+    // Re-measures the border rectangle and the centre on the current screen size.
+    void SetBorderOffset(float value);
+
+    // The geometry, in pixels from the lower left corner.
+    float ScreenXh() const { return _screenXh; }
+    float ScreenYh() const { return _screenYh; }
+    float ScreenTg() const { return _screenTg; }
+    platform::Vec2 Center() const { return _center; }
+    platform::GameObject* ArrowPivot() const { return _arrowPivot; }
+
+    // Places the pivot for a target projected at `screenPoint` (pixels from the lower left).
+    void PlaceFor(platform::Vec2 screenPoint);
+
+  private:
+    void SetBorderPos(platform::Vec2 d);
+    void SetScreenPos(platform::Vec2 d);
+    void Park();
+    void PointAlong(platform::Vec2 d);
+
+    // Scene configuration.
+    float _borderOffset = 0.0f;
+    platform::Camera* _canvasCamera = nullptr;
+    platform::GameObject* _arrowPivot = nullptr;
+    bool _viewInScreen = false;
+    float _centerOffZone = 0.0f;
+
+    // State.
+    platform::Transform* _target = nullptr;
+    float _screenYh = 0.0f;
+    float _screenXh = 0.0f;
+    float _screenTg = 1.0f;
+    platform::Vec2 _center{0.0f};
+};
+
+}  // namespace gf

@@ -1,0 +1,101 @@
+#include "progression/MachineActivator.h"
+
+#include <optional>
+
+#include "core/EventManager.h"
+#include "core/GameVariables.h"
+#include "guidance/BorderArrow.h"
+#include "platform/Camera.h"
+#include "platform/Collider.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/GameObject.h"
+#include "platform/Haptics.h"
+#include "platform/Input.h"
+#include "platform/Physics.h"
+#include "platform/Time.h"
+#include "platform/UiSystem.h"
+#include "platform/UiText.h"
+#include "platform/World.h"
+#include "production/Machine.h"
+#include "ui/AbbrevationUtility.h"
+
+namespace gf {
+
+void MachineActivator::OnEnable() {
+    if (_arrow != nullptr)
+        _arrow->SetTarget(&transform());
+    SetActive();
+    ViewCost();
+    EventManager::AddListener(this, &MachineActivator::OnChangeCoinsCount);
+}
+
+void MachineActivator::OnDisable() {
+    EventManager::RemoveListener(this, &MachineActivator::OnChangeCoinsCount);
+    if (_arrow != nullptr)
+        _arrow->gameObject().SetActive(false);
+}
+
+void MachineActivator::Update() {
+    // The engine reports a press once it ends; its beginning is seen here.
+    if (input().GetPointerDown() && IsPointerOverMe())
+        OnPressBegin();
+}
+
+void MachineActivator::OnPress() {
+    OnPressEnd();
+}
+
+void MachineActivator::OnPressBegin() {
+    _isClicked = true;
+    mouseDownTimeCode = time().WallSeconds();
+}
+
+void MachineActivator::OnPressEnd() {
+    if (!_isClicked)
+        return;
+    _isClicked = false;
+    if (time().WallSeconds() - mouseDownTimeCode > MaxTapSeconds)
+        return;  // a long press is no tap
+    GameVariables& variables = *GameVariables::Instance();
+    if (_isActive && variables.CoinsCount() >= _cost) {
+        // The coins and the machine's new state land in the store together.
+        GameVariables::SaveBatch batch(variables);
+        variables.SetCoinsCount(variables.CoinsCount() - _cost);
+        world().haptics().Pulse(platform::HapticPulse::Success);
+        _machineSlot->CreateMachine();
+        return;
+    }
+    world().haptics().Pulse(platform::HapticPulse::Failure);
+}
+
+void MachineActivator::SetActive() {
+    _isActive = GameVariables::Instance()->CoinsCount() >= _cost;
+    _activeState->SetActive(_isActive);
+    _deactiveState->SetActive(!_isActive);
+    if (_arrow != nullptr)
+        _arrow->gameObject().SetActive(_isActive);
+}
+
+void MachineActivator::ViewCost() {
+    _costTextField->SetText(AbbrevationUtility::AbbreviateNumber(static_cast<float>(_cost)));
+}
+
+void MachineActivator::OnChangeCoinsCount(ChangeCoinsCountEvent&) {
+    SetActive();
+}
+
+bool MachineActivator::IsPointerOverMe() const {
+    const platform::Camera* camera = world().mainCamera();
+    if (camera == nullptr || !camera->isActiveAndEnabled() || world().ui().PointerOverUi())
+        return false;
+    platform::Vec3 origin;
+    platform::Vec3 direction;
+    camera->ScreenPointToRay(input().PointerPosition(), origin, direction);
+    const std::optional<platform::RaycastHit> hit =
+        world().physics().Raycast(origin, direction, camera->farClip);
+    return hit && &hit->collider->gameObject() == &gameObject();
+}
+
+GF_REGISTER_COMPONENT(MachineActivator);
+
+}  // namespace gf

@@ -1,0 +1,68 @@
+#include "progression/MachineActivator2.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "core/GameVariables.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/GameObject.h"
+#include "production/Machine.h"
+
+namespace gf {
+
+void MachineActivator2::Start() {
+    const platform::GameObject* parent = gameObject().parent();
+    assert(parent != nullptr && "a machine activator is keyed by its parent's name");
+    _saveKeyPrefix = parent->name();
+    LoadCurrentSum();
+}
+
+std::string MachineActivator2::SaveKey() const {
+    return _saveKeyPrefix.empty() ? std::string() : _saveKeyPrefix + _currentSumSaveKey;
+}
+
+void MachineActivator2::AddMoney(int value) {
+    const int missing = std::max(0, _cost - _currentSum);
+    SetCurrentSum(_currentSum + std::clamp(value, 0, missing));
+}
+
+void MachineActivator2::LoadCurrentSum() {
+    int saved = 0;
+    GameVariables::Instance()->TryLoadInt(SaveKey(), saved);
+    // A sum saved under a higher price (the level was retuned) still buys the machine, and a
+    // damaged negative one counts as nothing paid.
+    SetCurrentSum(std::clamp(saved, 0, std::max(0, _cost)));
+}
+
+void MachineActivator2::SaveCurrentSum() {
+    GameVariables::Instance()->SaveInt(SaveKey(), _currentSum);
+}
+
+void MachineActivator2::SetCurrentSum(int value) {
+    _currentSum = value;
+    SaveCurrentSum();
+    if (CurrentSumChangedEvent.HasHandlers())
+        CurrentSumChangedEvent.Raise(_currentSum);
+    if (_currentSum == _cost)
+        OnTargetSumReached();
+}
+
+void MachineActivator2::OnTargetSumReached() {
+    // Paying nothing into a paid activator must not buy the machine a second time.
+    if (_isTargetSumReached)
+        return;
+    _isTargetSumReached = true;
+    if (TargetSumReachedEvent.HasHandlers())
+        TargetSumReachedEvent.Raise();
+    StopRoutine(_createMachineRoutine);
+    _createMachineRoutine = StartRoutine(DelayCreateMachineCoroutine());
+}
+
+platform::Routine MachineActivator2::DelayCreateMachineCoroutine() {
+    co_await platform::Wait::Seconds(CreateMachineDelay);
+    _machine->CreateMachine();
+}
+
+GF_REGISTER_COMPONENT(MachineActivator2);
+
+}  // namespace gf

@@ -1,0 +1,43 @@
+#include "shop/CollectableMoneySet.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "core/GameVariables.h"
+#include "items/Player.h"
+#include "platform/ComponentRegistry.h"
+
+namespace gf {
+
+void CollectableMoneySet::Start() {
+    SpawnFx(_spawnFxPrefab);
+}
+
+void CollectableMoneySet::SetMoneyCount(int value) {
+    _moneyCount = value;
+    RefreshModelSize();
+}
+
+void CollectableMoneySet::RefreshModelSize() {
+    const auto& notes = MoneyObjects();
+    const float fill = std::clamp(static_cast<float>(_moneyCount) / FullPileMoneyCount, 0.0f, 1.0f);
+    // To the nearest whole number, halves to the even neighbour (the default rounding mode).
+    const auto shown = static_cast<long>(std::nearbyint(fill * static_cast<float>(notes.size())));
+    for (std::size_t i = 0; i < notes.size(); ++i)
+        notes[i]->SetActive(static_cast<long>(i) <= shown);
+}
+
+void CollectableMoneySet::OnTriggerEnter(platform::Collider& other) {
+    Player* player = TakeFirstPlayerEntry(other);
+    if (player == nullptr)
+        return;
+    GameVariables* variables = GameVariables::Instance();
+    assert(variables != nullptr && "a money pile needs the GameVariables");
+    variables->AddCoins(_moneyCount);
+    StartCollecting(*player, true);
+}
+
+GF_REGISTER_COMPONENT(CollectableMoneySet);
+
+}  // namespace gf

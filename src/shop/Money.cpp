@@ -1,0 +1,14 @@
+#include "shop/Money.h"
+
+#include "platform/ComponentRegistry.h"
+
+namespace gf {
+
+void Money::Destroy() {
+    if (DestroyEvent.HasHandlers())
+        DestroyEvent.Raise(*this);
+}
+
+GF_REGISTER_COMPONENT(Money);
+
+}  // namespace gf

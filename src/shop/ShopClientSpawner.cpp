@@ -1,0 +1,73 @@
+#include "shop/ShopClientSpawner.h"
+
+#include <algorithm>
+
+#include "platform/ComponentRegistry.h"
+#include "platform/Random.h"
+#include "platform/Template.h"
+#include "platform/Transform.h"
+#include "platform/World.h"
+#include "production/HangerMachine.h"
+#include "shop/CashesQueue.h"
+#include "shop/ShopClient.h"
+
+namespace gf {
+
+void ShopClientSpawner::OnEnable() {
+    _hangerTokens.clear();
+    for (HangerMachine* hanger : _hangerMachines) {
+        _hangerTokens.push_back(
+            hanger->AddClothesEvent.Subscribe(this, &ShopClientSpawner::OnClothesAdded));
+    }
+}
+
+void ShopClientSpawner::OnDisable() {
+    for (std::size_t i = 0; i < _hangerTokens.size(); ++i)
+        _hangerMachines[i]->AddClothesEvent.Unsubscribe(_hangerTokens[i]);
+    _hangerTokens.clear();
+}
+
+void ShopClientSpawner::OnClothesAdded(HangerMachine& hanger) {
+    // One customer per device: the spawn routines run side by side.
+    StartRoutine(SpawnCoroutine(&hanger));
+}
+
+platform::Routine ShopClientSpawner::SpawnCoroutine(HangerMachine* hanger) {
+    co_await platform::Wait::Seconds(random().Range(_minDelay, _maxDelay));
+
+    _activePoints.clear();
+    for (platform::GameObject* point : _spawnPoints) {
+        if (point->activeInHierarchy())
+            _activePoints.push_back(point);
+    }
+    if (_activePoints.empty())
+        co_return;
+    const platform::GameObject* point = _activePoints[static_cast<std::size_t>(
+        random().Range(0, static_cast<int>(_activePoints.size())))];
+    const platform::Template* prefab = _clientsPrefabs[static_cast<std::size_t>(
+        random().Range(0, static_cast<int>(_clientsPrefabs.size())))];
+
+    platform::GameObject* object = world().Instantiate(
+        *prefab, point->transform().position(), point->transform().rotation(), &gameObject());
+    ShopClient* client = object->GetComponent<ShopClient>();
+    client->Initialize(*hanger, *_queue);
+    const platform::EventToken token =
+        client->DestroyEvent.Subscribe(this, &ShopClientSpawner::Destroy);
+    _clients.emplace_back(client, token);
+}
+
+void ShopClientSpawner::Destroy(ShopClient& client) {
+    // The customers are children of the spawner and go with it, so only a customer that leaves
+    // on its own is let go here.
+    const auto it = std::find_if(_clients.begin(), _clients.end(),
+                                 [&client](const auto& entry) { return entry.first == &client; });
+    if (it != _clients.end()) {
+        client.DestroyEvent.Unsubscribe(it->second);
+        _clients.erase(it);
+    }
+    world().Destroy(&client.gameObject());
+}
+
+GF_REGISTER_COMPONENT(ShopClientSpawner);
+
+}  // namespace gf

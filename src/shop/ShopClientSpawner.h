@@ -1,0 +1,65 @@
+// Calls the shop's customers: for every device put on one of its shelves (HangerMachine) it
+// creates, after a random delay, one customer (ShopClient) from a random look at a random active
+// spawn point, as its own child, and sends it to that shelf with the dispatcher (CashesQueue).
+// Removes each customer once it reports that it has left the shop.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Event.h"
+#include "platform/GameObject.h"
+#include "platform/Routine.h"
+
+namespace platform {
+class Template;
+}  // namespace platform
+
+namespace gf {
+
+class CashesQueue;
+class HangerMachine;
+class ShopClient;
+
+class ShopClientSpawner : public platform::Component {
+  public:
+    template <class F>
+    static void Fields(F& f) {
+        f("_clientsPrefabs", &ShopClientSpawner::_clientsPrefabs);
+        f("_hangerMachines", &ShopClientSpawner::_hangerMachines);
+        f("_queue", &ShopClientSpawner::_queue);
+        f("_spawnPoints", &ShopClientSpawner::_spawnPoints);
+        f("_minDelay", &ShopClientSpawner::_minDelay);
+        f("_maxDelay", &ShopClientSpawner::_maxDelay);
+    }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // The customers in the shop now, oldest first.
+    int ClientsCount() const { return static_cast<int>(_clients.size()); }
+    ShopClient& Client(int index) const { return *_clients[static_cast<std::size_t>(index)].first; }
+
+  private:
+    void OnClothesAdded(HangerMachine& hanger);
+    platform::Routine SpawnCoroutine(HangerMachine* hanger);
+    void Destroy(ShopClient& client);
+
+    // Scene configuration.
+    std::vector<const platform::Template*> _clientsPrefabs;
+    std::vector<HangerMachine*> _hangerMachines;
+    CashesQueue* _queue = nullptr;
+    std::vector<platform::GameObject*> _spawnPoints;
+    float _minDelay = 1.0f;
+    float _maxDelay = 10.0f;
+
+    // State.
+    std::vector<platform::EventToken> _hangerTokens;
+    // Each customer with its DestroyEvent subscription.
+    std::vector<std::pair<ShopClient*, platform::EventToken>> _clients;
+    // Scratch list of the spawn points that are active.
+    std::vector<platform::GameObject*> _activePoints;
+};
+
+}  // namespace gf

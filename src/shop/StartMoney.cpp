@@ -1,0 +1,39 @@
+#include "shop/StartMoney.h"
+
+#include <cassert>
+
+#include "core/GameController.h"
+#include "core/GameVariables.h"
+#include "items/Player.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/PrefsStore.h"
+#include "platform/World.h"
+#include "production/Machine.h"
+
+namespace gf {
+
+void StartMoney::Awake() {
+    if (world().prefs().HasKey(GameController::IsNoFirstGameSaveKey)) {
+        // Already collected in an earlier game; nothing may pick it up before it goes.
+        SetCollected();
+        world().Destroy(&gameObject());
+    }
+}
+
+void StartMoney::OnTriggerEnter(platform::Collider& other) {
+    Player* player = TakeFirstPlayerEntry(other);
+    if (player == nullptr)
+        return;
+    GameVariables* variables = GameVariables::Instance();
+    assert(variables != nullptr && "the start money needs the GameVariables");
+    variables->AddCoins(_startMoneyCount);
+    variables->SaveInt(GameController::IsNoFirstGameSaveKey, 1);
+    assert(_firstMachine != nullptr && "the start money opens the first machine");
+    _firstMachine->OpenMachine();
+    // The glow routine makes the collect effect first thing, then shrinks the glow.
+    StartCollecting(*player, true);
+}
+
+GF_REGISTER_COMPONENT(StartMoney);
+
+}  // namespace gf

@@ -1,0 +1,92 @@
+#include "shop/TakeMoneyArea.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/GameVariables.h"
+#include "items/CollectableItem.h"
+#include "items/ItemsStack.h"
+#include "items/Player.h"
+#include "platform/Body.h"
+#include "platform/Collider.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+#include "platform/Transform.h"
+#include "shop/Money.h"
+
+namespace gf {
+
+namespace {
+
+// The player's body in the zone: on the collider's object or on its Body's.
+Player* PlayerOf(platform::Collider& other) {
+    if (auto* player = other.gameObject().GetComponent<Player>())
+        return player;
+    platform::Body* body = other.attachedBody();
+    return body ? body->gameObject().GetComponent<Player>() : nullptr;
+}
+
+// Money flies to a point this high above the player's feet.
+constexpr float kTargetHeight = 1.0f;
+
+}  // namespace
+
+void TakeMoneyArea::Awake() {
+    _currentItemCooldown = _extractItemCollDown;
+}
+
+void TakeMoneyArea::Update() {
+    if (_timer <= 0.0f)
+        return;
+    const float dt = time().deltaTime();
+    _timer -= dt;
+    if (_currentItemCooldown < _extractItemCollDown) {
+        _currentItemCooldown =
+            std::clamp(_currentItemCooldown + _currentItemCooldown * _cooldownDecreasePercent * dt,
+                       0.0f, _extractItemCollDown);
+    }
+}
+
+void TakeMoneyArea::OnTriggerStay(platform::Collider& other) {
+    if (moneyStack->IsEmpty() || _timer > 0.0f)
+        return;
+    Player* player = PlayerOf(other);
+    if (player == nullptr)
+        return;
+    StartRoutine(ExtractMoneyItem(&player->transform()));
+}
+
+platform::Routine TakeMoneyArea::ExtractMoneyItem(platform::Transform* target) {
+    CollectableItem* item = nullptr;
+    if (!moneyStack->TryExtract(item))
+        co_return;
+    Money* money = item->gameObject().GetComponent<Money>();
+    if (money == nullptr)
+        co_return;
+    // The cooldown starts before the first wait, so the next physics step already sees it.
+    _timer = _currentItemCooldown;
+    _currentItemCooldown -= _currentItemCooldown * _cooldownDecreasePercent;
+
+    platform::Transform& note = item->transform();
+    const platform::Vec3 start = note.position();
+    float elapsed = 0.0f;
+    while (elapsed < _moveMoneyDuration) {
+        elapsed += time().deltaTime();
+        const float progress = elapsed / _moveMoneyDuration;
+        const platform::Vec3 end = target->position() + platform::Vec3(0.0f, kTargetHeight, 0.0f);
+        platform::Vec3 at = start + (end - start) * std::min(progress, 1.0f);
+        at.y += _flyHight * _hightCurve.Evaluate(progress);
+        note.SetPosition(at);
+        co_await platform::Wait::NextFrame();
+    }
+
+    const int cost = money->Cost();
+    log().Line("Add money: " + std::to_string(cost));
+    GameVariables::Instance()->AddCoins(cost);
+    money->Destroy();
+}
+
+GF_REGISTER_COMPONENT(TakeMoneyArea);
+
+}  // namespace gf

@@ -1,0 +1,59 @@
+// The take-money zone beside a cash desk: while the player (Player) stands in it, the money items
+// of the desk's money stack fly to the player one at a time, each credited to the coins
+// (GameVariables) when its flight ends. The wait between two items shrinks by a tenth with every
+// item taken and slowly grows back, never past its configured length, while the zone is cooling
+// down. Works on the bodies reported by its trigger collider.
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Curve.h"
+#include "platform/Routine.h"
+
+namespace platform {
+class Transform;
+}  // namespace platform
+
+namespace gf {
+
+class ItemsStack;
+
+class TakeMoneyArea : public platform::Component {
+  public:
+    template <class F>
+    static void Fields(F& f) {
+        f("moneyStack", &TakeMoneyArea::moneyStack);
+        f("_extractItemCollDown", &TakeMoneyArea::_extractItemCollDown);
+        f("_moveMoneyDuration", &TakeMoneyArea::_moveMoneyDuration);
+        f("_flyHight", &TakeMoneyArea::_flyHight);
+        f("_hightCurve", &TakeMoneyArea::_hightCurve);
+    }
+
+    // The stack the zone empties: its cash desk's money.
+    ItemsStack* moneyStack = nullptr;
+
+    void Awake() override;
+    void Update() override;
+    void OnTriggerStay(platform::Collider& other) override;
+
+    // Seconds before the next money item may leave, and the wait the next item will start.
+    float Timer() const { return _timer; }
+    float CurrentItemCooldown() const { return _currentItemCooldown; }
+
+  private:
+    // Flies the first money item to `target` and credits it. Several flights run side by side.
+    platform::Routine ExtractMoneyItem(platform::Transform* target);
+
+    // Scene configuration.
+    float _extractItemCollDown = 0.2f;
+    float _moveMoneyDuration = 0.5f;
+    float _flyHight = 1.5f;
+    platform::Curve _hightCurve{{{0.0f, 0.0f}, {0.5f, 1.0f}, {1.0f, 0.0f}}, true};
+    // How much the wait shrinks with each item, and how fast it grows back.
+    const float _cooldownDecreasePercent = 0.1f;
+
+    // State.
+    float _timer = 0.0f;
+    float _currentItemCooldown = 0.2f;
+};
+
+}  // namespace gf

@@ -1,0 +1,153 @@
+// Screen-edge arrows: where the pivot goes for targets off screen, on screen and at the centre,
+// and the service that owns the arrows, the newest one replacing the older with its arrows.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "guidance/BorderArrow.h"
+#include "guidance/BorderArrowService.h"
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/LevelLoader.h"
+#include "platform/World.h"
+
+namespace gf::test {
+namespace {
+
+using nlohmann::json;
+using platform::Vec2;
+using platform::Vec3;
+
+json ArrowTemplate(bool viewInScreen, float centerOffZone) {
+    return {{"name", "Arrow"},
+            {"components",
+             {{{"type", "BorderArrow"},
+               {"_borderOffset", 100},
+               {"_arrowPivot", "./Pivot"},
+               {"_viewInScreen", viewInScreen},
+               {"_centerOffZone", centerOffZone}}}},
+            {"children", {{{"name", "Pivot"}}}}};
+}
+
+class BorderArrowTest : public ::testing::Test {
+  protected:
+    BorderArrowTest() { world.SetScreenSize(Vec2(1080, 1920)); }
+    void TearDown() override { world.DestroyAll(); }
+
+    void Load(json level) {
+        const platform::Status status = platform::LevelLoader::LoadJson(world, level, "test.json");
+        ASSERT_TRUE(status.ok()) << status.message();
+    }
+    void LoadService(const std::string& name, bool viewInScreen = true, float centerOff = 0.1f) {
+        Load({{"templates",
+               {{"Arrow", ArrowTemplate(viewInScreen, centerOff)},
+                {"Tutor", ArrowTemplate(false, 0.0f)}}},
+              {"objects",
+               {{{"name", name},
+                 {"components",
+                  {{{"type", "BorderArrowService"},
+                    {"_arrowPrefab", "Arrow"},
+                    {"_tutorArrowPrefab", "Tutor"}}}}}}}});
+    }
+    static Vec3 Pivot(const BorderArrow& arrow) {
+        return arrow.ArrowPivot()->transform().position();
+    }
+
+    platform::World world;
+};
+
+TEST_F(BorderArrowTest, TheBorderRectangleIsMeasuredOnTheScreen) {
+    LoadService("Arrows");
+    BorderArrow& arrow = *BorderArrowService::Instance()->CreateArrow();
+    EXPECT_FLOAT_EQ(arrow.ScreenXh(), 440);
+    EXPECT_FLOAT_EQ(arrow.ScreenYh(), 860);
+    EXPECT_EQ(arrow.Center(), Vec2(540, 960));
+    EXPECT_FLOAT_EQ(arrow.ScreenTg(), 860.0f / 440.0f);
+
+    world.SetScreenSize(Vec2(540, 960));
+    arrow.SetBorderOffset(20);
+    EXPECT_FLOAT_EQ(arrow.ScreenXh(), 250);
+    EXPECT_EQ(arrow.Center(), Vec2(270, 480));
+    EXPECT_FLOAT_EQ(arrow.ScreenTg(), 860.0f / 440.0f) << "the slope is measured once";
+}
+
+TEST_F(BorderArrowTest, ThePivotSitsOnTheBorderTowardsAnOffScreenTargetAndPointsAtIt) {
+    struct Row {
+        Vec2 projected;
+        Vec3 pivot;
+    };
+    LoadService("Arrows");
+    BorderArrow& arrow = *BorderArrowService::Instance()->CreateArrow();
+    for (const Row& row : std::vector<Row>{{{540, 3000}, {540, 1820, 0}},
+                                           {{2540, 1960}, {980, 1180, 0}},
+                                           {{-1460, 960}, {100, 960, 0}},
+                                           {{540, -5000}, {540, 100, 0}},
+                                           {{1540, 2960}, {540 + 430, 1820, 0}}}) {
+        arrow.PlaceFor(row.projected);
+        const Vec3 at = Pivot(arrow);
+        EXPECT_NEAR(at.x, row.pivot.x, 0.01f) << row.projected.x << ", " << row.projected.y;
+        EXPECT_NEAR(at.y, row.pivot.y, 0.01f) << row.projected.x << ", " << row.projected.y;
+        const Vec3 d = glm::normalize(Vec3(row.projected - arrow.Center(), 0.0f));
+        const Vec3 forward = arrow.ArrowPivot()->transform().forward();
+        EXPECT_NEAR(glm::dot(forward, d), 1.0f, 1e-4f) << "it points at the target";
+    }
+}
+
+TEST_F(BorderArrowTest, OnScreenThePivotSitsOnTheTargetOrParksFarAway) {
+    struct Row {
+        bool viewInScreen;
+        Vec2 projected;
+        bool parked;
+    };
+    for (const Row& row : std::vector<Row>{{true, {540, 960}, true},
+                                           {true, {700, 1000}, false},
+                                           {true, {560, 970}, true},
+                                           {false, {700, 1000}, true},
+                                           {true, {980, 1820}, false}}) {  // on the border
+        world.DestroyAll();
+        LoadService("Arrows", row.viewInScreen, 0.1f);
+        BorderArrow& arrow = *BorderArrowService::Instance()->CreateArrow();
+        arrow.PlaceFor(row.projected);
+        const Vec3 expected = row.parked ? Vec3(5400, 9600, 0) : Vec3(row.projected, 0.0f);
+        EXPECT_EQ(Pivot(arrow), expected) << row.projected.x << ", " << row.projected.y;
+    }
+}
+
+TEST_F(BorderArrowTest, EachFrameTheArrowFollowsItsTargetThroughTheCamera) {
+    LoadService("Arrows");
+    platform::GameObject* camera = world.CreateObject("Camera");
+    camera->AddComponent<platform::Camera>();
+    platform::GameObject* target = world.CreateObject("Target");
+    BorderArrow& arrow = *BorderArrowService::Instance()->CreateArrow();
+    arrow.SetTarget(&target->transform());
+
+    target->transform().SetPosition(Vec3(0, 1000, 10));  // far above the view
+    world.Step(1 / 60.f);
+    EXPECT_NEAR(Pivot(arrow).x, 540, 0.5f);
+    EXPECT_NEAR(Pivot(arrow).y, 1820, 0.5f) << "up in the world is up on the screen";
+}
+
+TEST_F(BorderArrowTest, ANewServiceDestroysTheOlderOneWithAllItsArrows) {
+    LoadService("OldArrows");
+    BorderArrowService* old = BorderArrowService::Instance();
+    BorderArrow* arrow = old->CreateArrow();
+    BorderArrow* tutor = old->CreateTutorArrow();
+    int gone = 0;
+    arrow->DestroyedEvent.Subscribe([&](BorderArrow&) { ++gone; });
+    tutor->DestroyedEvent.Subscribe([&](BorderArrow&) { ++gone; });
+    EXPECT_TRUE(world.Find("OldArrows")->persistent());
+
+    LoadService("NewArrows");
+    EXPECT_NE(BorderArrowService::Instance(), old);
+    world.Step(1 / 60.f);
+    EXPECT_EQ(gone, 2);
+    EXPECT_EQ(world.Find("OldArrows"), nullptr);
+    EXPECT_EQ(world.Find("NewArrows")->childCount(), 0u);
+    EXPECT_NE(BorderArrowService::Instance(), nullptr);
+}
+
+}  // namespace
+}  // namespace gf::test
