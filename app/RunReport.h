@@ -1,5 +1,6 @@
 // The JSON report of a run (--report FILE), written at exit so a run can be checked from outside:
-// game time, frames and the player's progress.
+// game time, frames, the player's progress, the player's position and load, and every machine
+// with its state and stack counts.
 #pragma once
 
 #include <nlohmann/json.hpp>
