@@ -18,7 +18,7 @@ void CashesQueue::AddClient(ShopClient& client) {
     for (CashMachine* cash : _cashMachines) {
         if (!cash->IsCreated())
             continue;
-        if (chosen == nullptr || cash->FreeSlotsCount() >= chosen->FreeSlotsCount())
+        if (chosen == nullptr || cash->FreeSlotsCount() > chosen->FreeSlotsCount())
             chosen = cash;
     }
     if (chosen != nullptr)

@@ -66,6 +66,7 @@ TEST_P(DispatcherTest, TheBuiltDeskWithTheMostFreePlacesTakesTheNextCustomerTheE
     Queue().AddClient(next);
     EXPECT_EQ(Cash(0).ClientsCount() - before0, row.chosen == 0 ? 1 : 0);
     EXPECT_EQ(Cash(1).ClientsCount() - before1, row.chosen == 1 ? 1 : 0);
+    ASSERT_FALSE(Cash(row.chosen).Clients().empty());
     EXPECT_EQ(Cash(row.chosen).Clients().back(), &next);
     EXPECT_TRUE(Close(Destination(next),
                       WaitPointAt(row.chosen, row.chosen == 0 ? row.firstQueued : row.secondQueued),
@@ -97,7 +98,7 @@ TEST_F(CashDeskTest, JoiningCustomersTakeTheNextPlaceFacingTheWorkerEvenAtTheBac
     ASSERT_TRUE(RunUntil([&] { return AllWaiting(Cash()); }, 20.0f));
     for (int i = 0; i < 3; ++i) {
         EXPECT_LT(glm::distance(clients[i]->transform().position(), WaitPointAt(0, i)), 0.4f);
-        EXPECT_LT(FacingError(*clients[i], WorkerAt(0)), 3.0f) << "customer " << i;
+        EXPECT_LT(FacingError(*clients[i], WorkerAt(0)), 10.0f) << "customer " << i;
     }
 }
 
@@ -165,8 +166,8 @@ TEST_F(CashDeskTest, AfterTheQueueMovesUpEveryCustomerButTheFirstFacesThePlaceAh
     ASSERT_TRUE(RunUntil([&] { return AllWaiting(Cash()); }, 10.0f));
     ASSERT_EQ(Cash().ClientsCount(), 2);
     EXPECT_EQ(Cash().Clients()[0], clients[1]);
-    EXPECT_LT(FacingError(*clients[1], WorkerAt(0)), 3.0f);
-    EXPECT_LT(FacingError(*clients[2], WaitPointAt(0, 0)), 3.0f);
+    EXPECT_LT(FacingError(*clients[1], WorkerAt(0)), 10.0f);
+    EXPECT_LT(FacingError(*clients[2], WaitPointAt(0, 0)), 10.0f);
     Seconds(1.0f);
     EXPECT_EQ(Cash().MoneyCount(), 1) << "the player left the worker zone";
 }

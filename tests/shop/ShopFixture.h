@@ -50,13 +50,14 @@ inline json V(const Vec3& v) {
     return {v.x, v.y, v.z};
 }
 
-// Desk i stands at x = -10 - 10 i: worker at z = -2, queue places from z = 0 back along +z,
-// 1.5 m apart, the worker zone round the worker and the take-money zone 3 m to its left.
+// Desk i stands at x = -10 - 10 i: worker at z = -2, queue places from the desk back along +x,
+// 1.5 m apart (so a customer facing the place ahead does not face the worker), the worker zone
+// round the worker and the take-money zone 3 m to its left.
 inline Vec3 DeskOrigin(int i) {
     return Vec3(-10.0f - 10.0f * static_cast<float>(i), 0, 0);
 }
 inline Vec3 WaitPointAt(int desk, int place) {
-    return DeskOrigin(desk) + Vec3(0, 0, 1.5f * static_cast<float>(place));
+    return DeskOrigin(desk) + Vec3(1.5f * static_cast<float>(place), 0, 0);
 }
 // Where hand-made customers come in (and go back to), one place each, clear of the queues.
 inline Vec3 Entrance(int i) {
