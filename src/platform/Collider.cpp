@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Body.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/World.h"
@@ -88,6 +89,11 @@ bool Collider::Overlaps(const Collider& other) const {
 
 Body* Collider::attachedBody() const {
     return world().physics().FindBody(gameObject());
+}
+
+GameObject* Collider::bodyObject() const {
+    Body* body = attachedBody();
+    return body ? &body->gameObject() : nullptr;
 }
 
 std::uint32_t Collider::layerBit() const {

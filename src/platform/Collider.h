@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "platform/Component.h"
+#include "platform/GameObject.h"
 #include "platform/Math.h"
 
 namespace platform {
@@ -53,9 +54,22 @@ class Collider : public Component {
     bool Overlaps(const Collider& other) const;
     // The Body this collider moves with: on its own object or the nearest ancestor, or nullptr.
     Body* attachedBody() const;
+    // A component of type T (a class or an interface) on this collider's object, else on its
+    // Body's object: what a zone asks of the body that entered it.
+    template <class T>
+    T* GetComponentOnBody() const {
+        if (T* found = gameObject().GetComponent<T>())
+            return found;
+        GameObject* body = bodyObject();
+        return body ? body->GetComponent<T>() : nullptr;
+    }
     // The layer as a mask bit (layers outside 0..31 are clamped).
     std::uint32_t layerBit() const;
 
+  private:
+    GameObject* bodyObject() const;
+
+  public:
     void Awake() final;
     void OnDestroy() final;
 

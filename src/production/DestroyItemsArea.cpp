@@ -12,17 +12,7 @@
 #include "platform/World.h"
 
 namespace gf {
-namespace {
-
-// The carrier a body in the zone stands for: on the collider's object or on its Body's.
-IItemCollector* CollectorOf(platform::Collider& other) {
-    if (auto* collector = other.gameObject().GetComponent<IItemCollector>())
-        return collector;
-    platform::Body* body = other.attachedBody();
-    return body ? body->gameObject().GetComponent<IItemCollector>() : nullptr;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void DestroyItemsArea::Update() {
     if (_timer > 0.0f)
@@ -32,7 +22,7 @@ void DestroyItemsArea::Update() {
 void DestroyItemsArea::OnTriggerStay(platform::Collider& other) {
     if (_timer > 0.0f)
         return;
-    IItemCollector* collector = CollectorOf(other);
+    IItemCollector* collector = other.GetComponentOnBody<IItemCollector>();
     CollectableItem* item = nullptr;
     if (collector == nullptr || !collector->TryExtractItem(item))
         return;

@@ -10,17 +10,7 @@
 #include "production/HangerMachine.h"
 
 namespace gf {
-namespace {
-
-// The carrier a body in the zone stands for: on the collider's object or on its Body's.
-IItemCollector* CollectorOf(platform::Collider& other) {
-    if (auto* collector = other.gameObject().GetComponent<IItemCollector>())
-        return collector;
-    platform::Body* body = other.attachedBody();
-    return body ? body->gameObject().GetComponent<IItemCollector>() : nullptr;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void ExtractClothesItemArea::OnEnable() {
     _clothesType = _hanger->ClothesType();
@@ -45,7 +35,7 @@ void ExtractClothesItemArea::Update() {
 void ExtractClothesItemArea::OnTriggerStay(platform::Collider& other) {
     if (_hanger->IsFool() || _timer > 0.0f)
         return;
-    IItemCollector* collector = CollectorOf(other);
+    IItemCollector* collector = other.GetComponentOnBody<IItemCollector>();
     // A shelf whose device machine has no colours yet takes nothing.
     if (collector == nullptr || _colors == nullptr || _colors->empty())
         return;

@@ -14,17 +14,7 @@
 #include "production/DyeResource.h"
 
 namespace gf {
-namespace {
-
-// The carrier a body in the zone stands for: on the collider's object or on its Body's.
-IItemCollector* CollectorOf(platform::Collider& other) {
-    if (auto* collector = other.gameObject().GetComponent<IItemCollector>())
-        return collector;
-    platform::Body* body = other.attachedBody();
-    return body ? body->gameObject().GetComponent<IItemCollector>() : nullptr;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void ExtractDyeItemArea::Start() {
     _color = _resource->Color();
@@ -53,7 +43,7 @@ void ExtractDyeItemArea::Update() {
 void ExtractDyeItemArea::OnTriggerStay(platform::Collider& other) {
     if (_resource->IsFool() || _timer > 0.0f)
         return;
-    IItemCollector* collector = CollectorOf(other);
+    IItemCollector* collector = other.GetComponentOnBody<IItemCollector>();
     Dye* dye = nullptr;
     if (collector == nullptr || !collector->TryExtractDye(dye, _color))
         return;

@@ -9,17 +9,7 @@
 #include "platform/Time.h"
 
 namespace gf {
-namespace {
-
-// The carrier a body in the zone stands for: on the collider's object or on its Body's.
-IItemCollector* CollectorOf(platform::Collider& other) {
-    if (auto* collector = other.gameObject().GetComponent<IItemCollector>())
-        return collector;
-    platform::Body* body = other.attachedBody();
-    return body ? body->gameObject().GetComponent<IItemCollector>() : nullptr;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void GetItemArea::Update() {
     if (_timer > 0.0f)
@@ -29,7 +19,7 @@ void GetItemArea::Update() {
 void GetItemArea::OnTriggerStay(platform::Collider& other) {
     if (itemsStack->IsEmpty() || _timer > 0.0f)
         return;
-    IItemCollector* collector = CollectorOf(other);
+    IItemCollector* collector = other.GetComponentOnBody<IItemCollector>();
     if (collector == nullptr)
         return;
     if ((_onlyDye && !collector->DyeCollecting()) ||

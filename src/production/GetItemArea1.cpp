@@ -12,17 +12,7 @@
 #include "platform/Time.h"
 
 namespace gf {
-namespace {
-
-// The carrier a body in the zone stands for: on the collider's object or on its Body's.
-IItemCollector* CollectorOf(platform::Collider& other) {
-    if (auto* collector = other.gameObject().GetComponent<IItemCollector>())
-        return collector;
-    platform::Body* body = other.attachedBody();
-    return body ? body->gameObject().GetComponent<IItemCollector>() : nullptr;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 IItemCollector* GetItemArea1::ItemCollector() const {
     return _itemCollectors.empty() ? nullptr : _itemCollectors.back();
@@ -56,7 +46,7 @@ void GetItemArea1::Update() {
 
 void GetItemArea1::OnTriggerEnter(platform::Collider& other) {
     log().Line("IN");
-    IItemCollector* collector = CollectorOf(other);
+    IItemCollector* collector = other.GetComponentOnBody<IItemCollector>();
     if (collector == nullptr)
         return;
     if ((_onlyDye && !collector->DyeCollecting()) ||
@@ -72,7 +62,7 @@ void GetItemArea1::OnTriggerEnter(platform::Collider& other) {
 
 void GetItemArea1::OnTriggerExit(platform::Collider& other) {
     log().Line("OUT");
-    IItemCollector* collector = CollectorOf(other);
+    IItemCollector* collector = other.GetComponentOnBody<IItemCollector>();
     const auto found = std::find(_itemCollectors.begin(), _itemCollectors.end(), collector);
     if (collector == nullptr || found == _itemCollectors.end())
         return;

@@ -8,29 +8,19 @@
 
 namespace gf {
 
-namespace {
-
-// The cash worker a body in the zone stands for: on the collider's object or on its Body's.
-ICashWorker* WorkerOf(platform::Collider& other) {
-    if (auto* worker = other.gameObject().GetComponent<ICashWorker>())
-        return worker;
-    platform::Body* body = other.attachedBody();
-    return body ? body->gameObject().GetComponent<ICashWorker>() : nullptr;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void DetectCashWorkerArea::OnTriggerEnter(platform::Collider& other) {
     if (_cash->CashWorker() != nullptr)
         return;
-    if (ICashWorker* worker = WorkerOf(other))
+    if (ICashWorker* worker = other.GetComponentOnBody<ICashWorker>())
         _cash->SetCashWorker(worker);
 }
 
 void DetectCashWorkerArea::OnTriggerExit(platform::Collider& other) {
     if (_cash->CashWorker() == nullptr)
         return;
-    if (WorkerOf(other) == _cash->CashWorker())
+    if (other.GetComponentOnBody<ICashWorker>() == _cash->CashWorker())
         _cash->SetCashWorker(nullptr);
 }
 

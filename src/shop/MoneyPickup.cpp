@@ -12,21 +12,12 @@
 
 namespace gf {
 
-namespace {
-
-Player* PlayerOf(platform::Collider& other) {
-    if (auto* player = other.gameObject().GetComponent<Player>())
-        return player;
-    platform::Body* body = other.attachedBody();
-    return body ? body->gameObject().GetComponent<Player>() : nullptr;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 Player* MoneyPickup::TakeFirstPlayerEntry(platform::Collider& other) {
     if (_isCollected)
         return nullptr;
-    Player* player = PlayerOf(other);
+    Player* player = other.GetComponentOnBody<Player>();
     if (player != nullptr)
         _isCollected = true;
     return player;

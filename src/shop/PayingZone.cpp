@@ -16,10 +16,7 @@
 namespace gf {
 
 Player* PayingZone::PlayerOf(platform::Collider& other) {
-    if (auto* player = other.gameObject().GetComponent<Player>())
-        return player;
-    platform::Body* body = other.attachedBody();
-    return body ? body->gameObject().GetComponent<Player>() : nullptr;
+    return other.GetComponentOnBody<Player>();
 }
 
 int PayingZone::PaymentSize(int price, int paid, int coins, int parts) {

@@ -19,14 +19,6 @@ namespace gf {
 
 namespace {
 
-// The player's body in the zone: on the collider's object or on its Body's.
-Player* PlayerOf(platform::Collider& other) {
-    if (auto* player = other.gameObject().GetComponent<Player>())
-        return player;
-    platform::Body* body = other.attachedBody();
-    return body ? body->gameObject().GetComponent<Player>() : nullptr;
-}
-
 // Money flies to a point this high above the player's feet.
 constexpr float kTargetHeight = 1.0f;
 
@@ -51,7 +43,7 @@ void TakeMoneyArea::Update() {
 void TakeMoneyArea::OnTriggerStay(platform::Collider& other) {
     if (moneyStack->IsEmpty() || _timer > 0.0f)
         return;
-    Player* player = PlayerOf(other);
+    Player* player = other.GetComponentOnBody<Player>();
     if (player == nullptr)
         return;
     StartRoutine(ExtractMoneyItem(&player->transform()));

@@ -43,8 +43,9 @@ TEST_F(ShelfTest, TheStorageLevelSetsCapacityBoardScaleAndTheOnlyStandShown) {
             EXPECT_EQ(Shown("Shelf/Tabel/Stand" + std::to_string(stand)), stand == row.level);
         const auto& previews = world.Find("Row")->GetComponent<HangerViewer>()->Previews();
         EXPECT_EQ(previews.size(), static_cast<std::size_t>(row.capacity)) << "the row is rebuilt";
-        if (row.level > 0)
+        if (row.level > 0) {
             EXPECT_EQ(announced, row.capacity);
+        }
     }
     Frames(1);
     EXPECT_EQ(world.Find("Row")->childCount(), 8u + 2u) << "the earlier previews are gone";
