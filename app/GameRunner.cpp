@@ -54,7 +54,8 @@ std::unique_ptr<platform::GameWindow> OpenWindow(const Options& options, const s
         if (options.offscreen) {
             std::cerr << "gadget_factory: " << error << "\n";
         } else {
-            std::cerr << "gadget_factory: no display (" << error << "); running headless in real time\n";
+            std::cerr << "gadget_factory: no display (" << error
+                      << "); running headless in real time\n";
             fellBack = true;
         }
     }

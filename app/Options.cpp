@@ -82,7 +82,7 @@ bool Options::Parse(int argc, char** argv, Options& out, std::string& error) {
         } else if (arg == "--size") {
             if (!value(arg, text)) return false;
             if (!ParseSize(text, out.width, out.height)) {
-                error = "--size needs WIDTHxHEIGHT in pixels (16 to 8192 each), not \"" + text + "\"";
+                error = "--size needs WIDTHxHEIGHT, 16 to 8192 pixels each, not \"" + text + "\"";
                 return false;
             }
         } else if (arg == "--seconds" || arg == "--speed") {

@@ -28,7 +28,8 @@ struct FontAtlas::Packer {
 FontAtlas::FontAtlas() : packer_(std::make_unique<Packer>()) {}
 
 FontAtlas::~FontAtlas() {
-    if (packer_->started) stbtt_PackEnd(&packer_->context);
+    if (packer_->started)
+        stbtt_PackEnd(&packer_->context);
 }
 
 std::string FontAtlas::FindSystemFont() {
@@ -40,13 +41,15 @@ std::string FontAtlas::FindSystemFont() {
     };
     std::error_code ec;
     for (const char* path : candidates) {
-        if (std::filesystem::is_regular_file(path, ec)) return path;
+        if (std::filesystem::is_regular_file(path, ec))
+            return path;
     }
     // Elsewhere fontconfig knows where it is.
     std::string found;
     if (FILE* pipe = popen("fc-match -f '%{file}' DejaVuSans 2>/dev/null", "r")) {
         char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe)) found += buffer;
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            found += buffer;
         pclose(pipe);
     }
     if (found.find("DejaVuSans") != std::string::npos &&
@@ -60,8 +63,10 @@ Status FontAtlas::Load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
                                      std::istreambuf_iterator<char>());
-    if (bytes.empty()) return Status::Error(path + ": cannot read the font");
-    if (!stbtt_InitFont(&packer_->font, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) {
+    if (bytes.empty())
+        return Status::Error(path + ": cannot read the font");
+    if (!stbtt_InitFont(&packer_->font, bytes.data(),
+                        stbtt_GetFontOffsetForIndex(bytes.data(), 0))) {
         return Status::Error(path + ": not a TrueType font");
     }
     ttf_ = std::move(bytes);
@@ -77,10 +82,13 @@ Status FontAtlas::Load(const std::string& path) {
 }
 
 int FontAtlas::GlyphIndex(std::uint32_t c) {
-    if (c >= 32 && c <= 126) return static_cast<int>(c - 32);
-    if (c >= 160 && c <= 255) return static_cast<int>(95 + c - 160);
+    if (c >= 32 && c <= 126)
+        return static_cast<int>(c - 32);
+    if (c >= 160 && c <= 255)
+        return static_cast<int>(95 + c - 160);
     for (std::size_t i = 0; i < kExtraCodepoints.size(); ++i) {
-        if (static_cast<std::uint32_t>(kExtraCodepoints[i]) == c) return 95 + 96 + static_cast<int>(i);
+        if (static_cast<std::uint32_t>(kExtraCodepoints[i]) == c)
+            return 95 + 96 + static_cast<int>(i);
     }
     return '?' - 32;
 }
@@ -123,18 +131,21 @@ std::uint32_t FontAtlas::NextCodepoint(std::string_view text, std::size_t& at) {
 }
 
 const FontAtlas::Face* FontAtlas::FaceFor(float pixelSize) {
-    if (!loaded()) return nullptr;
+    if (!loaded())
+        return nullptr;
     const int wanted = std::clamp(static_cast<int>(std::lround(pixelSize / kStep)) * kStep,
                                   kMinBakedSize, kMaxBakedSize);
     const Face* nearest = nullptr;
     for (const auto& f : faces_) {
-        if (static_cast<int>(f->pixelSize) == wanted) return f.get();
+        if (static_cast<int>(f->pixelSize) == wanted)
+            return f.get();
         if (!nearest || std::fabs(f->pixelSize - static_cast<float>(wanted)) <
                             std::fabs(nearest->pixelSize - static_cast<float>(wanted))) {
             nearest = f.get();
         }
     }
-    if (!full_ && Bake(wanted)) return faces_.back().get();
+    if (!full_ && Bake(wanted))
+        return faces_.back().get();
     return nearest;
 }
 
@@ -165,8 +176,8 @@ bool FontAtlas::Bake(int pixelSize) {
     for (int i = 0; i < kGlyphCount; ++i) {
         const stbtt_packedchar& c = chars[static_cast<std::size_t>(i)];
         face->glyphs[static_cast<std::size_t>(i)] =
-            Glyph{c.xoff, c.yoff, c.xoff2, c.yoff2, c.x0 * inv, c.y0 * inv, c.x1 * inv,
-                  c.y1 * inv, c.xadvance};
+            Glyph{c.xoff,     c.yoff,     c.xoff2,    c.yoff2,   c.x0 * inv,
+                  c.y0 * inv, c.x1 * inv, c.y1 * inv, c.xadvance};
     }
     faces_.push_back(std::move(face));
     dirty_ = true;

@@ -2,22 +2,25 @@
 
 #include <stb/stb_image_write.h>
 
-#include <algorithm>
-
 #include "platform/GlLoader.h"
 
 namespace platform {
 
 void FrameCapture::ReadRgb(int width, int height, std::vector<std::uint8_t>& rgb) {
-    const std::size_t row = static_cast<std::size_t>(width) * 3;
-    rgb.resize(row * static_cast<std::size_t>(height));
-    gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
-    gl::ReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    for (int y = 0; y < height / 2; ++y) {
-        auto top = rgb.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y));
-        auto bottom =
-            rgb.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height - 1 - y));
-        std::swap_ranges(top, top + static_cast<std::ptrdiff_t>(row), bottom);
+    // RGBA is the one format OpenGL ES is sure to read back.
+    const std::size_t w = static_cast<std::size_t>(width), h = static_cast<std::size_t>(height);
+    std::vector<std::uint8_t> rgba(w * h * 4);
+    gl::PixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl::ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    rgb.resize(w * h * 3);
+    for (std::size_t y = 0; y < h; ++y) {
+        const std::uint8_t* from = rgba.data() + (h - 1 - y) * w * 4;  // GL rows are bottom-up
+        std::uint8_t* to = rgb.data() + y * w * 3;
+        for (std::size_t x = 0; x < w; ++x) {
+            to[x * 3] = from[x * 4];
+            to[x * 3 + 1] = from[x * 4 + 1];
+            to[x * 3 + 2] = from[x * 4 + 2];
+        }
     }
 }
 

@@ -13,7 +13,8 @@ namespace platform {
 std::unique_ptr<GameWindow> GameWindow::Open(const GameWindowConfig& config, std::string& error,
                                              std::string& warning) {
     std::unique_ptr<Window> window = Window::Open(config.window, error);
-    if (!window) return nullptr;
+    if (!window)
+        return nullptr;
     std::unique_ptr<GameWindow> w(new GameWindow());
     w->window_ = std::move(window);
     const GlDialect dialect = w->window_->dialect();
@@ -24,7 +25,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(const GameWindowConfig& config, std
     if (!w->overlay_.Init(w->window_->handle(), w->window_->glContext(), dialect, overlayError)) {
         warning += overlayError + "\n";
     }
-    const std::string font = config.fontPath.empty() ? FontAtlas::FindSystemFont() : config.fontPath;
+    const std::string font =
+        config.fontPath.empty() ? FontAtlas::FindSystemFont() : config.fontPath;
     if (font.empty()) {
         warning += "DejaVuSans.ttf was not found (install fonts-dejavu-core); text is not drawn\n";
     } else if (Status s = w->font_.Load(font); !s) {
@@ -39,7 +41,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(const GameWindowConfig& config, std
 }
 
 GameWindow::~GameWindow() {
-    if (world_ != nullptr) world_->haptics().SetSink({});
+    if (world_ != nullptr)
+        world_->haptics().SetSink({});
 }
 
 void GameWindow::Attach(World& world) {
@@ -49,7 +52,8 @@ void GameWindow::Attach(World& world) {
 }
 
 void GameWindow::SyncScreenSize() {
-    if (world_ == nullptr) return;
+    if (world_ == nullptr)
+        return;
     world_->SetScreenSize(Vec2(static_cast<float>(window_->drawableWidth()),
                                static_cast<float>(window_->drawableHeight())));
 }
@@ -59,7 +63,8 @@ bool GameWindow::PollEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         overlay_.ProcessEvent(event);
-        if (world_ == nullptr) continue;
+        if (world_ == nullptr)
+            continue;
         const Vec2 drawable(static_cast<float>(window_->drawableWidth()),
                             static_cast<float>(window_->drawableHeight()));
         switch (input_.Handle(event, world_->input(), window_->pointScale(), drawable,
@@ -82,7 +87,8 @@ bool GameWindow::PollEvents() {
                 break;
         }
     }
-    if (world_ != nullptr) input_.ReadGamepad(world_->input());
+    if (world_ != nullptr)
+        input_.ReadGamepad(world_->input());
     return keepRunning;
 }
 
@@ -91,7 +97,8 @@ void GameWindow::WaitForEvent(double seconds) {
 }
 
 void GameWindow::Draw(float frameSeconds) {
-    if (world_ == nullptr) return;
+    if (world_ == nullptr)
+        return;
     const int width = window_->drawableWidth(), height = window_->drawableHeight();
     const RenderView view = RenderView::FromWorld(*world_);
     sceneList_.Collect(*world_, models_);
@@ -104,6 +111,10 @@ void GameWindow::Draw(float frameSeconds) {
 void GameWindow::RenderAndPresent(float frameSeconds) {
     Draw(frameSeconds);
     window_->Present();
+}
+
+void GameWindow::Finish() const {
+    gl::Finish();
 }
 
 void GameWindow::ReadPixels(std::vector<std::uint8_t>& rgb, int& width, int& height) const {

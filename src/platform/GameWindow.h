@@ -1,5 +1,5 @@
 // The game on screen: the window (Window) with its input (WindowInput), and each frame the 3D
-// pass (SceneDrawList → SceneRenderer), the interface on top (UiDrawList → UiRenderer, text from
+// pass (SceneDrawList -> SceneRenderer), the interface on top (UiDrawList -> UiRenderer, text from
 // FontAtlas) and the developer overlay (ImGuiOverlay, F1). The app's run loop drives it: events,
 // then World::Step, then RenderAndPresent; it also takes screenshots. Attached to one World, whose
 // screen size it keeps at the drawable's pixels and whose haptic pulses rumble the controller.
@@ -57,6 +57,8 @@ class GameWindow {
     void Draw(float frameSeconds);
     // Draws and shows it.
     void RenderAndPresent(float frameSeconds);
+    // Waits until everything drawn so far is on the framebuffer (for timing frames).
+    void Finish() const;
     // The back buffer as RGB rows from the top.
     void ReadPixels(std::vector<std::uint8_t>& rgb, int& width, int& height) const;
     // Draws the current state once more and writes it as a PNG.

@@ -5,9 +5,12 @@
 namespace platform {
 
 GlMesh::~GlMesh() {
-    if (ibo_ != 0) gl::DeleteBuffers(1, &ibo_);
-    if (vbo_ != 0) gl::DeleteBuffers(1, &vbo_);
-    if (vao_ != 0) gl::DeleteVertexArrays(1, &vao_);
+    if (ibo_ != 0)
+        gl::DeleteBuffers(1, &ibo_);
+    if (vbo_ != 0)
+        gl::DeleteBuffers(1, &vbo_);
+    if (vao_ != 0)
+        gl::DeleteVertexArrays(1, &vao_);
 }
 
 void GlMesh::Upload(const MeshData& data) {
@@ -35,7 +38,9 @@ void GlMesh::Upload(const MeshData& data) {
     indexCount_ = static_cast<int>(data.indices.size());
 }
 
-void GlMesh::Bind() const { gl::BindVertexArray(vao_); }
+void GlMesh::Bind() const {
+    gl::BindVertexArray(vao_);
+}
 
 void GlMesh::DrawInstanced(int instances) const {
     gl::DrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr, instances);

@@ -15,8 +15,7 @@ unsigned Compile(GLenum kind, const char* preamble, const char* body, std::strin
     if (!ok) {
         char log[2048] = {};
         gl::GetShaderInfoLog(shader, sizeof log, nullptr, log);
-        error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                " shader: " + log;
+        error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
         gl::DeleteShader(shader);
         return 0;
     }
@@ -26,7 +25,8 @@ unsigned Compile(GLenum kind, const char* preamble, const char* body, std::strin
 }  // namespace
 
 GlShader::~GlShader() {
-    if (program_ != 0) gl::DeleteProgram(program_);
+    if (program_ != 0)
+        gl::DeleteProgram(program_);
 }
 
 const char* GlShader::Preamble(GlDialect dialect) {
@@ -39,7 +39,8 @@ bool GlShader::Build(const char* vertex, const char* fragment, GlDialect dialect
                      std::string& error) {
     const char* preamble = Preamble(dialect);
     const unsigned vs = Compile(GL_VERTEX_SHADER, preamble, vertex, error);
-    if (vs == 0) return false;
+    if (vs == 0)
+        return false;
     const unsigned fs = Compile(GL_FRAGMENT_SHADER, preamble, fragment, error);
     if (fs == 0) {
         gl::DeleteShader(vs);
@@ -60,13 +61,18 @@ bool GlShader::Build(const char* vertex, const char* fragment, GlDialect dialect
         gl::DeleteProgram(program);
         return false;
     }
-    if (program_ != 0) gl::DeleteProgram(program_);
+    if (program_ != 0)
+        gl::DeleteProgram(program_);
     program_ = program;
     return true;
 }
 
-void GlShader::Use() const { gl::UseProgram(program_); }
+void GlShader::Use() const {
+    gl::UseProgram(program_);
+}
 
-int GlShader::Uniform(const char* name) const { return gl::GetUniformLocation(program_, name); }
+int GlShader::Uniform(const char* name) const {
+    return gl::GetUniformLocation(program_, name);
+}
 
 }  // namespace platform

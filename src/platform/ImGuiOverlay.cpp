@@ -11,7 +11,8 @@
 namespace platform {
 
 ImGuiOverlay::~ImGuiOverlay() {
-    if (!initialised_) return;
+    if (!initialised_)
+        return;
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
@@ -35,7 +36,8 @@ bool ImGuiOverlay::Init(SDL_Window* window, void* glContext, GlDialect dialect,
 }
 
 void ImGuiOverlay::ProcessEvent(const SDL_Event& event) {
-    if (initialised_ && visible_) ImGui_ImplSDL2_ProcessEvent(&event);
+    if (initialised_ && visible_)
+        ImGui_ImplSDL2_ProcessEvent(&event);
 }
 
 bool ImGuiOverlay::wantsPointer() const {
@@ -49,7 +51,9 @@ bool ImGuiOverlay::wantsKeyboard() const {
 void ImGuiOverlay::Draw(World& world, float frameSeconds) {
     frameTimes_[static_cast<std::size_t>(nextFrame_)] = frameSeconds * 1000.0f;
     nextFrame_ = (nextFrame_ + 1) % kFrameHistory;
-    if (!initialised_ || !visible_) return;
+    if (recorded_ < kFrameHistory) ++recorded_;
+    if (!initialised_ || !visible_)
+        return;
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
@@ -58,8 +62,9 @@ void ImGuiOverlay::Draw(World& world, float frameSeconds) {
     ImGui::SetNextWindowSize(ImVec2(360, 520), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Developer")) {
         float total = 0.0f;
-        for (float t : frameTimes_) total += t;
-        const float average = total / kFrameHistory;
+        for (float t : frameTimes_)
+            total += t;
+        const float average = total / static_cast<float>(recorded_);
         ImGui::Text("frame %.2f ms (%.0f fps)", average, average > 0.0f ? 1000.0f / average : 0.0f);
         ImGui::PlotLines("##frames", frameTimes_.data(), kFrameHistory, nextFrame_, nullptr, 0.0f,
                          50.0f, ImVec2(0, 40));
@@ -72,7 +77,8 @@ void ImGuiOverlay::Draw(World& world, float frameSeconds) {
         }
         ImGui::Separator();
         if (ImGui::BeginChild("scene")) {
-            for (std::size_t i = 0; i < world.rootCount(); ++i) DrawTree(world.root(i));
+            for (std::size_t i = 0; i < world.rootCount(); ++i)
+                DrawTree(world.root(i));
         }
         ImGui::EndChild();
     }
@@ -84,15 +90,18 @@ void ImGuiOverlay::Draw(World& world, float frameSeconds) {
 void ImGuiOverlay::DrawTree(GameObject& object) {
     ImGui::PushID(&object);
     bool active = object.activeSelf();
-    if (ImGui::Checkbox("##active", &active)) object.SetActive(active);
+    if (ImGui::Checkbox("##active", &active))
+        object.SetActive(active);
     ImGui::SameLine();
     ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_SpanAvailWidth;
-    if (object.childCount() == 0) flags |= ImGuiTreeNodeFlags_Leaf;
+    if (object.childCount() == 0)
+        flags |= ImGuiTreeNodeFlags_Leaf;
     if (!object.activeInHierarchy()) {
         ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
     }
     const bool open = ImGui::TreeNodeEx("node", flags, "%s", object.name().c_str());
-    if (!object.activeInHierarchy()) ImGui::PopStyleColor();
+    if (!object.activeInHierarchy())
+        ImGui::PopStyleColor();
     if (ImGui::IsItemHovered() && object.componentCount() > 0) {
         ImGui::BeginTooltip();
         for (std::size_t i = 0; i < object.componentCount(); ++i) {
@@ -101,7 +110,8 @@ void ImGuiOverlay::DrawTree(GameObject& object) {
         ImGui::EndTooltip();
     }
     if (open) {
-        for (std::size_t i = 0; i < object.childCount(); ++i) DrawTree(object.child(i));
+        for (std::size_t i = 0; i < object.childCount(); ++i)
+            DrawTree(object.child(i));
         ImGui::TreePop();
     }
     ImGui::PopID();

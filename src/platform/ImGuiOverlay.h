@@ -45,6 +45,7 @@ class ImGuiOverlay {
     bool visible_ = false;
     std::array<float, kFrameHistory> frameTimes_{};
     int nextFrame_ = 0;
+    int recorded_ = 0;
 };
 
 }  // namespace platform

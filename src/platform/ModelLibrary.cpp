@@ -13,9 +13,11 @@ bool ReadVec3(const nlohmann::json& v, Vec3& out) {
         out = Vec3(v.get<float>());
         return true;
     }
-    if (!v.is_array() || v.size() != 3) return false;
+    if (!v.is_array() || v.size() != 3)
+        return false;
     for (int i = 0; i < 3; ++i) {
-        if (!v[i].is_number()) return false;
+        if (!v[i].is_number())
+            return false;
         out[i] = v[i].get<float>();
     }
     return true;
@@ -25,17 +27,21 @@ bool ReadVec3(const nlohmann::json& v, Vec3& out) {
 
 Status ModelLibrary::LoadFolder(const std::string& folder) {
     std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) return Status::Ok();
+    if (!std::filesystem::is_directory(folder, ec))
+        return Status::Ok();
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        if (entry.path().extension() == ".json") files.push_back(entry.path());
+        if (entry.path().extension() == ".json")
+            files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
     for (const auto& path : files) {
         std::ifstream in(path);
         const nlohmann::json model = nlohmann::json::parse(in, nullptr, false);
-        if (model.is_discarded()) return Status::Error(path.string() + ": not valid JSON");
-        if (Status s = Add(path.stem().string(), model, path.string()); !s) return s;
+        if (model.is_discarded())
+            return Status::Error(path.string() + ": not valid JSON");
+        if (Status s = Add(path.stem().string(), model, path.string()); !s)
+            return s;
     }
     return Status::Ok();
 }
@@ -50,11 +56,13 @@ Status ModelLibrary::Add(const std::string& name, const nlohmann::json& model,
     for (std::size_t i = 0; i < model["parts"].size(); ++i) {
         const nlohmann::json& p = model["parts"][i];
         const std::string where = file + ": part " + std::to_string(i);
-        if (!p.is_object()) return Status::Error(where + " is not an object");
+        if (!p.is_object())
+            return Status::Error(where + " is not an object");
         ModelPart part;
         const std::string mesh = p.value("mesh", std::string("Box"));
         const auto found = std::find(names.begin(), names.end() - 1, mesh);  // no nested models
-        if (found == names.end() - 1) return Status::Error(where + ": unknown mesh \"" + mesh + "\"");
+        if (found == names.end() - 1)
+            return Status::Error(where + ": unknown mesh \"" + mesh + "\"");
         part.mesh = static_cast<MeshKind>(found - names.begin());
         Vec3 position(0.0f), rotation(0.0f), scale(1.0f);
         if ((p.contains("position") && !ReadVec3(p["position"], position)) ||
@@ -67,8 +75,7 @@ Status ModelLibrary::Add(const std::string& name, const nlohmann::json& model,
         }
         part.slot = p.value("slot", 0);
         part.local = glm::translate(Mat4(1.0f), position) *
-                     glm::mat4_cast(QuatFromEulerDegrees(rotation)) *
-                     glm::scale(Mat4(1.0f), scale);
+                     glm::mat4_cast(QuatFromEulerDegrees(rotation)) * glm::scale(Mat4(1.0f), scale);
         out.parts.push_back(part);
     }
     models_[name] = std::move(out);

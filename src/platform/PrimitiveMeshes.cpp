@@ -52,7 +52,8 @@ void SphereBands(MeshData& m, int slices, int stacks, float radius, float lat0, 
         const std::uint32_t ring = Ring(m, slices, r, y, [&](float a) {
             return Vec3(std::cos(a) * std::cos(lat), std::sin(lat), std::sin(a) * std::cos(lat));
         });
-        if (s > 0) Band(m, previous, ring, slices);
+        if (s > 0)
+            Band(m, previous, ring, slices);
         previous = ring;
     }
 }
@@ -63,9 +64,9 @@ MeshData PrimitiveMeshes::Box() {
     MeshData m;
     // Each face: its normal and two in-plane axes u, v with u × v = normal.
     const Vec3 faces[6][3] = {
-        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
     };
     for (const auto& f : faces) {
         const Vec3 n = f[0], u = f[1] * 0.5f, v = f[2] * 0.5f, c = n * 0.5f;

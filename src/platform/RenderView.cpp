@@ -21,8 +21,9 @@ RenderView RenderView::FromWorld(const World& world) {
         // The engine's world is left-handed (+Z forward): mirror Z into OpenGL's right-handed view
         // space, as Camera::ViewMatrix does.
         const Mat4 flip = glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f, -1.0f));
-        v.view_ = glm::lookAtRH(Vec3(flip * Vec4(v.eye_, 1.0f)), Vec3(0.0f), Vec3(0.0f, 1.0f, 0.0f)) *
-                  flip;
+        v.view_ =
+            glm::lookAtRH(Vec3(flip * Vec4(v.eye_, 1.0f)), Vec3(0.0f), Vec3(0.0f, 1.0f, 0.0f)) *
+            flip;
         v.projection_ = glm::perspective(glm::radians(kFallbackFieldOfView),
                                          v.screen_.x / v.screen_.y, 0.3f, 1000.0f);
     }

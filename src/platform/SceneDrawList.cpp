@@ -37,20 +37,25 @@ std::uint32_t Hash(std::uint32_t x) {
     return x;
 }
 
-float Unit(std::uint32_t h) { return static_cast<float>(h & 0xffffffU) / 16777215.0f; }
+float Unit(std::uint32_t h) {
+    return static_cast<float>(h & 0xffffffU) / 16777215.0f;
+}
 
 }  // namespace
 
 void SceneDrawList::Clear() {
-    for (auto& list : opaque_) list.clear();
-    for (auto& list : transparent_) list.clear();
+    for (auto& list : opaque_)
+        list.clear();
+    for (auto& list : transparent_)
+        list.clear();
     shadows_.clear();
     particles_.clear();
 }
 
 std::size_t SceneDrawList::instanceCount() const {
     std::size_t n = shadows_.size();
-    for (int i = 0; i < kMeshCount; ++i) n += opaque_[i].size() + transparent_[i].size();
+    for (int i = 0; i < kMeshCount; ++i)
+        n += opaque_[i].size() + transparent_[i].size();
     return n;
 }
 
@@ -61,7 +66,8 @@ void SceneDrawList::Collect(World& world, const ModelLibrary& models) {
     castsLeft_ = kMaxShadowCasts;
     now_ = world.time().time();
     const Mat4 identity(1.0f);
-    for (std::size_t i = 0; i < world.rootCount(); ++i) Walk(world.root(i), identity, false);
+    for (std::size_t i = 0; i < world.rootCount(); ++i)
+        Walk(world.root(i), identity, false);
 }
 
 void SceneDrawList::AddMesh(int mesh, const Mat4& model, Vec4 color, Vec4 color2) {
@@ -70,7 +76,8 @@ void SceneDrawList::AddMesh(int mesh, const Mat4& model, Vec4 color, Vec4 color2
 }
 
 bool SceneDrawList::Walk(GameObject& object, const Mat4& parentToWorld, bool insideWalker) {
-    if (!object.activeInHierarchy()) return false;
+    if (!object.activeInHierarchy())
+        return false;
     const Mat4 toWorld = parentToWorld * LocalMatrix(object.transform());
 
     const MeshRenderer* renderer = nullptr;
@@ -81,17 +88,21 @@ bool SceneDrawList::Walk(GameObject& object, const Mat4& parentToWorld, bool ins
         Component& c = object.component(i);
         const std::type_info& type = typeid(c);
         if (type == typeid(MeshRenderer)) {
-            if (c.enabled() && renderer == nullptr) renderer = static_cast<MeshRenderer*>(&c);
+            if (c.enabled() && renderer == nullptr)
+                renderer = static_cast<MeshRenderer*>(&c);
         } else if (type == typeid(BoxCollider)) {
             auto* b = static_cast<BoxCollider*>(&c);
-            if (c.enabled() && !b->isTrigger && box == nullptr) box = b;
+            if (c.enabled() && !b->isTrigger && box == nullptr)
+                box = b;
         } else if (type == typeid(NavAgent)) {
-            if (c.enabled()) agent = static_cast<NavAgent*>(&c);
+            if (c.enabled())
+                agent = static_cast<NavAgent*>(&c);
         } else if (type == typeid(Body)) {
             body = true;
         } else if (type == typeid(ParticleEffect)) {
             const auto& effect = static_cast<const ParticleEffect&>(c);
-            if (!c.enabled() || !effect.isPlaying()) continue;
+            if (!c.enabled() || !effect.isPlaying())
+                continue;
             const float age = static_cast<float>(now_ - effect.lastPlayTime());
             const float life = age / std::max(effect.lifetime, 1e-3f);
             const Vec3 origin(toWorld[3]);
@@ -108,13 +119,15 @@ bool SceneDrawList::Walk(GameObject& object, const Mat4& parentToWorld, bool ins
                 at.y -= 0.5f * kGravity * age * age;
                 Vec4 color = effect.color;
                 color.w *= 1.0f - life;
-                particles_.push_back(ParticleInstance{at, effect.size * (1.0f - 0.5f * life), color});
+                particles_.push_back(
+                    ParticleInstance{at, effect.size * (1.0f - 0.5f * life), color});
             }
         }
     }
 
     const bool walker = !insideWalker && (agent != nullptr || body);
-    if (walker) AddShadow(object, toWorld, agent ? agent->radius() : kDefaultWalkerRadius, agent);
+    if (walker)
+        AddShadow(object, toWorld, agent ? agent->radius() : kDefaultWalkerRadius, agent);
 
     bool hasRenderer = renderer != nullptr;
     for (std::size_t i = 0; i < object.childCount(); ++i) {
@@ -139,8 +152,8 @@ bool SceneDrawList::Walk(GameObject& object, const Mat4& parentToWorld, bool ins
                     m ? m->color : kDefaultColor);
         }
     } else if (box != nullptr && !hasRenderer) {
-        const Mat4 model = toWorld * glm::translate(Mat4(1.0f), box->center) *
-                           glm::scale(Mat4(1.0f), box->size);
+        const Mat4 model =
+            toWorld * glm::translate(Mat4(1.0f), box->center) * glm::scale(Mat4(1.0f), box->size);
         const Vec4 color = box->layer == 0 ? kFloorColor : kObstacleColor;
         AddMesh(static_cast<int>(MeshKind::Box), model, color, color);
     }
@@ -155,10 +168,11 @@ void SceneDrawList::AddShadow(GameObject& object, const Mat4& toWorld, float rad
         const Body* own = world_->physics().FindBody(object);
         if (auto hit = world_->physics().Raycast(ground + Vec3(0.0f, 0.05f, 0.0f),
                                                  Vec3(0.0f, -1.0f, 0.0f), 50.0f, ~0u, false)) {
-            if (hit->collider->attachedBody() != own) ground.y = hit->point.y;
+            if (hit->collider->attachedBody() != own)
+                ground.y = hit->point.y;
         }
     }
-    const float d = radius * 2.4f;
+    const float d = radius * 3.0f;
     const Mat4 model = glm::scale(
         glm::translate(Mat4(1.0f), ground + Vec3(0.0f, kShadowLift, 0.0f)), Vec3(d, 1.0f, d));
     shadows_.push_back(MeshInstance{model, kShadowColor, kShadowColor});

@@ -11,6 +11,8 @@
 namespace platform {
 namespace {
 
+// Lighting and fog are worked out per vertex (the primitives are flat-faced or finely divided),
+// which keeps the per-pixel work small for software rendering on phones' resolutions.
 const char* kSceneVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -22,17 +24,31 @@ layout(location = 6) in vec4 aColor;
 layout(location = 7) in vec4 aColor2;
 uniform mat4 uView;
 uniform mat4 uProjection;
-out vec3 vNormal;
+uniform vec3 uLightDir;
+uniform int uFogMode;
+uniform vec3 uFogParams;
 out vec3 vLocal;
-out float vDistance;
+out float vLight;
+out float vFog;
 flat out vec4 vColor;
 flat out vec4 vColor2;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 viewPosition = uView * (model * vec4(aPosition, 1.0));
-    vNormal = mat3(model) * aNormal;
+    vec3 n = normalize(mat3(model) * aNormal);
+    vLight = 0.38 + 0.17 * (0.5 + 0.5 * n.y) + 0.55 * max(dot(n, uLightDir), 0.0);
+    float distance = length(viewPosition.xyz);
+    float fog = 0.0;
+    if (uFogMode == 1) {
+        fog = (distance - uFogParams.x) / max(uFogParams.y - uFogParams.x, 0.001);
+    } else if (uFogMode == 2) {
+        fog = 1.0 - exp(-uFogParams.z * distance);
+    } else if (uFogMode == 3) {
+        float d = uFogParams.z * distance;
+        fog = 1.0 - exp(-d * d);
+    }
+    vFog = clamp(fog, 0.0, 1.0);
     vLocal = aPosition;
-    vDistance = length(viewPosition.xyz);
     vColor = aColor;
     vColor2 = aColor2;
     gl_Position = uProjection * viewPosition;
@@ -40,38 +56,30 @@ void main() {
 )";
 
 const char* kSceneFragment = R"(
-in vec3 vNormal;
 in vec3 vLocal;
-in float vDistance;
+in float vLight;
+in float vFog;
 flat in vec4 vColor;
 flat in vec4 vColor2;
-uniform vec3 uLightDir;
-uniform int uFogMode;
-uniform vec3 uFogParams;
 uniform vec3 uFogColor;
-uniform int uShadow;
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec4 base = vLocal.y > 0.0 ? vColor2 : vColor;
-    vec3 rgb = base.rgb;
-    if (uShadow == 1) {
-        base.w *= 1.0 - smoothstep(0.55, 1.0, length(vLocal.xz) * 2.0);
-    } else {
-        vec3 n = normalize(vNormal);
-        float diffuse = max(dot(n, uLightDir), 0.0);
-        float ambient = 0.38 + 0.17 * (0.5 + 0.5 * n.y);
-        rgb *= ambient + 0.55 * diffuse;
-    }
-    float fog = 0.0;
-    if (uFogMode == 1) {
-        fog = clamp((vDistance - uFogParams.x) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0);
-    } else if (uFogMode == 2) {
-        fog = 1.0 - exp(-uFogParams.z * vDistance);
-    } else if (uFogMode == 3) {
-        float d = uFogParams.z * vDistance;
-        fog = 1.0 - exp(-d * d);
-    }
-    fragColor = vec4(mix(rgb, uFogColor, fog), base.w);
+    fragColor = vec4(mix(base.rgb * vLight, uFogColor, vFog), base.a);
+}
+)";
+
+// Blob shadows: the disc fades out towards its rim.
+const char* kShadowFragment = R"(
+in vec3 vLocal;
+in float vLight;
+in float vFog;
+flat in vec4 vColor;
+flat in vec4 vColor2;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    float alpha = vColor.a * (1.0 - smoothstep(0.55, 1.0, length(vLocal.xz) * 2.0));
+    fragColor = vec4(vColor.rgb, alpha);
 }
 )";
 
@@ -134,14 +142,15 @@ void Upload(unsigned buffer, std::size_t& capacity, const void* data, std::size_
     gl::BindBuffer(GL_ARRAY_BUFFER, buffer);
     if (bytes > capacity) {
         capacity = std::max(bytes, capacity * 2);
-        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr,
-                       GL_STREAM_DRAW);
+        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
     }
-    if (bytes > 0) gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+    if (bytes > 0)
+        gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
 int FogModeIndex(const RenderSettings& s) {
-    if (!s.fog) return 0;
+    if (!s.fog)
+        return 0;
     switch (s.fogMode) {
         case FogMode::Linear:
             return 1;
@@ -158,24 +167,25 @@ int FogModeIndex(const RenderSettings& s) {
 SceneRenderer::~SceneRenderer() {
     const unsigned buffers[] = {instanceBuffer_, cornerBuffer_, particleBuffer_};
     for (unsigned b : buffers) {
-        if (b != 0) gl::DeleteBuffers(1, &b);
+        if (b != 0)
+            gl::DeleteBuffers(1, &b);
     }
     const unsigned arrays[] = {emptyVao_, particleVao_};
     for (unsigned a : arrays) {
-        if (a != 0) gl::DeleteVertexArrays(1, &a);
+        if (a != 0)
+            gl::DeleteVertexArrays(1, &a);
     }
 }
 
 bool SceneRenderer::Init(GlDialect dialect, std::string& error) {
     if (!sceneShader_.Build(kSceneVertex, kSceneFragment, dialect, error) ||
+        !shadowShader_.Build(kSceneVertex, kShadowFragment, dialect, error) ||
         !skyShader_.Build(kSkyVertex, kSkyFragment, dialect, error) ||
         !particleShader_.Build(kParticleVertex, kParticleFragment, dialect, error)) {
         return false;
     }
-    scene_ = {sceneShader_.Uniform("uView"),      sceneShader_.Uniform("uProjection"),
-              sceneShader_.Uniform("uLightDir"),  sceneShader_.Uniform("uFogMode"),
-              sceneShader_.Uniform("uFogParams"), sceneShader_.Uniform("uFogColor"),
-              sceneShader_.Uniform("uShadow")};
+    scene_ = FindUniforms(sceneShader_);
+    shadow_ = FindUniforms(shadowShader_);
     sky_ = {skyShader_.Uniform("uInverseViewProjection"), skyShader_.Uniform("uTop"),
             skyShader_.Uniform("uHorizon")};
     particle_ = {particleShader_.Uniform("uView"), particleShader_.Uniform("uProjection")};
@@ -210,30 +220,33 @@ void SceneRenderer::Draw(const SceneDrawList& list, const RenderView& view,
     gl::ClearColor(settings.sky.horizonColor.x, settings.sky.horizonColor.y,
                    settings.sky.horizonColor.z, 1.0f);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    DrawSky(view, settings);
 
     UploadInstances(list);
-    SetSceneUniforms(view, settings);
     gl::Enable(GL_DEPTH_TEST);
-    gl::DepthFunc(GL_LESS);
+    gl::DepthFunc(GL_LEQUAL);
     gl::Enable(GL_CULL_FACE);
     gl::CullFace(GL_BACK);
     // The view mirrors the engine's left-handed world, which turns outward faces clockwise.
     gl::FrontFace(GL_CW);
     gl::Disable(GL_BLEND);
-    gl::Uniform1i(scene_.shadow, 0);
+    SetSceneUniforms(sceneShader_, scene_, view, settings);
     DrawBatches(opaqueBatches_);
 
+    // The sky sits at the far plane: the depth test leaves it only the pixels nothing covers.
+    gl::DepthMask(GL_FALSE);
+    gl::Disable(GL_CULL_FACE);
+    DrawSky(view, settings);
+
+    gl::Enable(GL_CULL_FACE);
     gl::Enable(GL_BLEND);
     // Colour blends over; the frame's alpha stays opaque.
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    gl::DepthMask(GL_FALSE);
     gl::Enable(GL_POLYGON_OFFSET_FILL);
     gl::PolygonOffset(-1.0f, -1.0f);
-    gl::Uniform1i(scene_.shadow, 1);
+    SetSceneUniforms(shadowShader_, shadow_, view, settings);
     DrawBatches(shadowBatches_);
     gl::Disable(GL_POLYGON_OFFSET_FILL);
-    gl::Uniform1i(scene_.shadow, 0);
+    SetSceneUniforms(sceneShader_, scene_, view, settings);
     DrawBatches(transparentBatches_);
 
     DrawParticles(list, view);
@@ -242,12 +255,10 @@ void SceneRenderer::Draw(const SceneDrawList& list, const RenderView& view,
     gl::DepthMask(GL_TRUE);
     gl::Disable(GL_DEPTH_TEST);
     gl::Disable(GL_CULL_FACE);
+    gl::Disable(GL_BLEND);
 }
 
 void SceneRenderer::DrawSky(const RenderView& view, const RenderSettings& settings) {
-    gl::Disable(GL_DEPTH_TEST);
-    gl::Disable(GL_BLEND);
-    gl::Disable(GL_CULL_FACE);
     skyShader_.Use();
     const Mat4 inverse = glm::inverse(view.viewProjection());
     gl::UniformMatrix4fv(sky_.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
@@ -264,12 +275,14 @@ void SceneRenderer::UploadInstances(const SceneDrawList& list) {
     shadowBatches_.clear();
     transparentBatches_.clear();
     auto add = [&](std::vector<Batch>& batches, int mesh, const std::vector<MeshInstance>& items) {
-        if (items.empty()) return;
-        batches.push_back(Batch{mesh, static_cast<int>(staging_.size()),
-                                static_cast<int>(items.size())});
+        if (items.empty())
+            return;
+        batches.push_back(
+            Batch{mesh, static_cast<int>(staging_.size()), static_cast<int>(items.size())});
         staging_.insert(staging_.end(), items.begin(), items.end());
     };
-    for (int m = 0; m < SceneDrawList::kMeshCount; ++m) add(opaqueBatches_, m, list.opaque(m));
+    for (int m = 0; m < SceneDrawList::kMeshCount; ++m)
+        add(opaqueBatches_, m, list.opaque(m));
     add(shadowBatches_, SceneDrawList::kDisc, list.shadows());
     for (int m = 0; m < SceneDrawList::kMeshCount; ++m) {
         add(transparentBatches_, m, list.transparent(m));
@@ -278,16 +291,23 @@ void SceneRenderer::UploadInstances(const SceneDrawList& list) {
            staging_.size() * sizeof(MeshInstance));
 }
 
-void SceneRenderer::SetSceneUniforms(const RenderView& view, const RenderSettings& settings) {
-    sceneShader_.Use();
-    gl::UniformMatrix4fv(scene_.view, 1, GL_FALSE, glm::value_ptr(view.view()));
-    gl::UniformMatrix4fv(scene_.projection, 1, GL_FALSE, glm::value_ptr(view.projection()));
+SceneRenderer::SceneUniforms SceneRenderer::FindUniforms(const GlShader& shader) {
+    return SceneUniforms{shader.Uniform("uView"),      shader.Uniform("uProjection"),
+                         shader.Uniform("uLightDir"),  shader.Uniform("uFogMode"),
+                         shader.Uniform("uFogParams"), shader.Uniform("uFogColor")};
+}
+
+void SceneRenderer::SetSceneUniforms(const GlShader& shader, const SceneUniforms& u,
+                                     const RenderView& view, const RenderSettings& settings) {
+    shader.Use();
+    gl::UniformMatrix4fv(u.view, 1, GL_FALSE, glm::value_ptr(view.view()));
+    gl::UniformMatrix4fv(u.projection, 1, GL_FALSE, glm::value_ptr(view.projection()));
     const Vec3 light = LightDirection();
-    gl::Uniform3f(scene_.lightDir, light.x, light.y, light.z);
-    gl::Uniform1i(scene_.fogMode, FogModeIndex(settings));
-    gl::Uniform3f(scene_.fogParams, settings.fogStartDistance, settings.fogEndDistance,
+    gl::Uniform3f(u.lightDir, light.x, light.y, light.z);
+    gl::Uniform1i(u.fogMode, FogModeIndex(settings));
+    gl::Uniform3f(u.fogParams, settings.fogStartDistance, settings.fogEndDistance,
                   settings.fogDensity);
-    gl::Uniform3f(scene_.fogColor, settings.fogColor.x, settings.fogColor.y, settings.fogColor.z);
+    gl::Uniform3f(u.fogColor, settings.fogColor.x, settings.fogColor.y, settings.fogColor.z);
 }
 
 void SceneRenderer::DrawBatches(const std::vector<Batch>& batches) const {
@@ -311,7 +331,8 @@ void SceneRenderer::DrawBatches(const std::vector<Batch>& batches) const {
 
 void SceneRenderer::DrawParticles(const SceneDrawList& list, const RenderView& view) {
     const auto& particles = list.particles();
-    if (particles.empty()) return;
+    if (particles.empty())
+        return;
     gl::Disable(GL_CULL_FACE);
     particleShader_.Use();
     gl::UniformMatrix4fv(particle_.view, 1, GL_FALSE, glm::value_ptr(view.view()));

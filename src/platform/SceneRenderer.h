@@ -1,6 +1,7 @@
-// Draws the 3D part of a frame with OpenGL: the sky gradient, the instanced primitive meshes of a
-// SceneDrawList lit by one directional light (Lambert plus a sky-tinted ambient), blob shadows,
-// see-through meshes and particle billboards, all under the world's distance fog. Owned by
+// Draws the 3D part of a frame with OpenGL: the instanced primitive meshes of a SceneDrawList lit
+// by one directional light (Lambert plus a sky-tinted ambient) under the world's distance fog, the
+// sky gradient wherever they leave the screen empty, then blob shadows, see-through meshes and
+// particle billboards. Owned by
 // GameWindow; the GL context must be current while it lives.
 #pragma once
 
@@ -44,10 +45,16 @@ class SceneRenderer {
     void DrawSky(const RenderView& view, const RenderSettings& settings);
     void DrawBatches(const std::vector<Batch>& batches) const;
     void DrawParticles(const SceneDrawList& list, const RenderView& view);
-    void SetSceneUniforms(const RenderView& view, const RenderSettings& settings);
+    struct SceneUniforms {
+        int view = -1, projection = -1, lightDir = -1, fogMode = -1, fogParams = -1, fogColor = -1;
+    };
+    static SceneUniforms FindUniforms(const GlShader& shader);
+    static void SetSceneUniforms(const GlShader& shader, const SceneUniforms& u,
+                                 const RenderView& view, const RenderSettings& settings);
     void UploadInstances(const SceneDrawList& list);
 
     GlShader sceneShader_;
+    GlShader shadowShader_;
     GlShader skyShader_;
     GlShader particleShader_;
     std::array<GlMesh, SceneDrawList::kMeshCount> meshes_;
@@ -64,10 +71,8 @@ class SceneRenderer {
     std::vector<Batch> shadowBatches_;
     std::vector<Batch> transparentBatches_;
 
-    struct SceneUniforms {
-        int view = -1, projection = -1, lightDir = -1, fogMode = -1, fogParams = -1,
-            fogColor = -1, shadow = -1;
-    } scene_;
+    SceneUniforms scene_;
+    SceneUniforms shadow_;
     struct SkyUniforms {
         int inverseViewProjection = -1, top = -1, horizon = -1;
     } sky_;

@@ -21,8 +21,10 @@ namespace {
 constexpr float kFitMargin = 0.96f;  // text keeps this share of its rectangle's width
 
 UiShape ShapeOf(const std::string& picture) {
-    if (picture == "circle") return UiShape::Circle;
-    if (picture == "rounded") return UiShape::Rounded;
+    if (picture == "circle")
+        return UiShape::Circle;
+    if (picture == "rounded")
+        return UiShape::Rounded;
     return UiShape::Plain;
 }
 
@@ -39,12 +41,14 @@ void UiDrawList::Build(World& world, FontAtlas* font) {
     pressed_ = input.GetPointer() && world.ui().PointerOverUi()
                    ? world.ui().ButtonAt(input.PointerPosition())
                    : nullptr;
-    for (std::size_t i = 0; i < world.rootCount(); ++i) Walk(world.root(i));
+    for (std::size_t i = 0; i < world.rootCount(); ++i)
+        Walk(world.root(i));
     AddJoystick(world);
 }
 
 void UiDrawList::Walk(GameObject& object) {
-    if (!object.activeInHierarchy()) return;
+    if (!object.activeInHierarchy())
+        return;
     const UiRect* rect = nullptr;
     const UiImage* image = nullptr;
     const UiText* text = nullptr;
@@ -52,13 +56,19 @@ void UiDrawList::Walk(GameObject& object) {
     const UiButton* button = nullptr;
     for (std::size_t i = 0; i < object.componentCount(); ++i) {
         const Component& c = object.component(i);
-        if (!c.enabled()) continue;
+        if (!c.enabled())
+            continue;
         const std::type_info& type = typeid(c);
-        if (type == typeid(UiRect)) rect = static_cast<const UiRect*>(&c);
-        else if (type == typeid(UiImage)) image = static_cast<const UiImage*>(&c);
-        else if (type == typeid(UiText)) text = static_cast<const UiText*>(&c);
-        else if (type == typeid(UiSlider)) slider = static_cast<const UiSlider*>(&c);
-        else if (type == typeid(UiButton)) button = static_cast<const UiButton*>(&c);
+        if (type == typeid(UiRect))
+            rect = static_cast<const UiRect*>(&c);
+        else if (type == typeid(UiImage))
+            image = static_cast<const UiImage*>(&c);
+        else if (type == typeid(UiText))
+            text = static_cast<const UiText*>(&c);
+        else if (type == typeid(UiSlider))
+            slider = static_cast<const UiSlider*>(&c);
+        else if (type == typeid(UiButton))
+            button = static_cast<const UiButton*>(&c);
     }
     if (rect != nullptr && (image || text || slider)) {
         const ScreenRect r = rect->ScreenRect();
@@ -87,12 +97,14 @@ void UiDrawList::Walk(GameObject& object) {
             AddText(r, text->text(), text->fontSize(), text->color(), *font_);
         }
     }
-    for (std::size_t i = 0; i < object.childCount(); ++i) Walk(object.child(i));
+    for (std::size_t i = 0; i < object.childCount(); ++i)
+        Walk(object.child(i));
 }
 
 void UiDrawList::AddJoystick(World& world) {
     const Joystick& stick = world.joystick();
-    if (!stick.visible()) return;
+    if (!stick.visible())
+        return;
     const float r = stick.radius();
     const Vec2 c = stick.center();
     AddShape(ScreenRect{c.x - r, c.y - r, 2 * r, 2 * r}, Vec4(0.0f, 0.0f, 0.0f, 0.22f),
@@ -115,7 +127,8 @@ void UiDrawList::AddQuad(float x0, float y0, float x1, float y1, Vec2 l0, Vec2 l
 }
 
 void UiDrawList::AddShape(const ScreenRect& r, Vec4 color, UiShape shape, float radius) {
-    if (r.width <= 0.0f || r.height <= 0.0f || color.w <= 0.0f) return;
+    if (r.width <= 0.0f || r.height <= 0.0f || color.w <= 0.0f)
+        return;
     const float hw = r.width * 0.5f, hh = r.height * 0.5f;
     AddQuad(r.x, r.y, r.x + r.width, r.y + r.height, Vec2(-hw, -hh), Vec2(hw, hh), color,
             Vec4(static_cast<float>(shape), hw, hh, radius));
@@ -123,9 +136,11 @@ void UiDrawList::AddShape(const ScreenRect& r, Vec4 color, UiShape shape, float 
 
 void UiDrawList::AddText(const ScreenRect& r, std::string_view text, float pixelSize, Vec4 color,
                          FontAtlas& font) {
-    if (color.w <= 0.0f || pixelSize <= 0.0f) return;
+    if (color.w <= 0.0f || pixelSize <= 0.0f)
+        return;
     const FontAtlas::Face* face = font.FaceFor(pixelSize);
-    if (face == nullptr) return;
+    if (face == nullptr)
+        return;
     // Measure every line at the requested size, then shrink all of them to the widest's fit.
     float scale = pixelSize / face->pixelSize;
     float widest = 0.0f, width = 0.0f;
@@ -141,7 +156,8 @@ void UiDrawList::AddText(const ScreenRect& r, std::string_view text, float pixel
         width += face->glyphs[static_cast<std::size_t>(FontAtlas::GlyphIndex(c))].advance * scale;
     }
     widest = std::max(widest, width);
-    if (widest > r.width * kFitMargin && widest > 0.0f) scale *= r.width * kFitMargin / widest;
+    if (widest > r.width * kFitMargin && widest > 0.0f)
+        scale *= r.width * kFitMargin / widest;
 
     const float lineHeight = (face->ascent - face->descent + face->lineGap) * scale;
     const float block = lineHeight * static_cast<float>(lines) - face->lineGap * scale;
@@ -150,12 +166,13 @@ void UiDrawList::AddText(const ScreenRect& r, std::string_view text, float pixel
     std::size_t lineStart = 0;
     while (lineStart <= text.size()) {
         std::size_t lineEnd = text.find('\n', lineStart);
-        if (lineEnd == std::string_view::npos) lineEnd = text.size();
+        if (lineEnd == std::string_view::npos)
+            lineEnd = text.size();
         const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
         float lineWidth = 0.0f;
         for (std::size_t at = 0; at < line.size();) {
-            lineWidth += face->glyphs[static_cast<std::size_t>(
-                                          FontAtlas::GlyphIndex(FontAtlas::NextCodepoint(line, at)))]
+            lineWidth += face->glyphs[static_cast<std::size_t>(FontAtlas::GlyphIndex(
+                                          FontAtlas::NextCodepoint(line, at)))]
                              .advance *
                          scale;
         }
@@ -163,7 +180,8 @@ void UiDrawList::AddText(const ScreenRect& r, std::string_view text, float pixel
         const float y = std::round(baseline);
         for (std::size_t at = 0; at < line.size();) {
             const std::uint32_t c = FontAtlas::NextCodepoint(line, at);
-            const FontAtlas::Glyph& g = face->glyphs[static_cast<std::size_t>(FontAtlas::GlyphIndex(c))];
+            const FontAtlas::Glyph& g =
+                face->glyphs[static_cast<std::size_t>(FontAtlas::GlyphIndex(c))];
             if (g.x1 > g.x0) {
                 AddQuad(pen + g.x0 * scale, y + g.y0 * scale, pen + g.x1 * scale, y + g.y1 * scale,
                         Vec2(g.u0, g.v0), Vec2(g.u1, g.v1), color, shape);

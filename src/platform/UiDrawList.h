@@ -35,7 +35,7 @@ struct UiVertex {
 
 class UiDrawList {
   public:
-    static constexpr float kDimmed = 0.5f;   // colour factor of a button that is not interactable
+    static constexpr float kDimmed = 0.5f;    // colour factor of a button that is not interactable
     static constexpr float kPressed = 0.78f;  // and of one being pressed
     static constexpr Vec4 kSliderTrack{0.0f, 0.0f, 0.0f, 0.35f};
     static constexpr Vec4 kSliderFill{0.35f, 0.85f, 0.4f, 1.0f};

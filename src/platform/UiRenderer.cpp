@@ -59,13 +59,17 @@ void main() {
 }  // namespace
 
 UiRenderer::~UiRenderer() {
-    if (texture_ != 0) gl::DeleteTextures(1, &texture_);
-    if (vbo_ != 0) gl::DeleteBuffers(1, &vbo_);
-    if (vao_ != 0) gl::DeleteVertexArrays(1, &vao_);
+    if (texture_ != 0)
+        gl::DeleteTextures(1, &texture_);
+    if (vbo_ != 0)
+        gl::DeleteBuffers(1, &vbo_);
+    if (vao_ != 0)
+        gl::DeleteVertexArrays(1, &vao_);
 }
 
 bool UiRenderer::Init(GlDialect dialect, std::string& error) {
-    if (!shader_.Build(kVertex, kFragment, dialect, error)) return false;
+    if (!shader_.Build(kVertex, kFragment, dialect, error))
+        return false;
     screenUniform_ = shader_.Uniform("uScreen");
     atlasUniform_ = shader_.Uniform("uAtlas");
     gl::GenVertexArrays(1, &vao_);
@@ -105,7 +109,8 @@ void UiRenderer::Draw(const UiDrawList& list, FontAtlas* font, int width, int he
         font->MarkUploaded();
     }
     const auto& vertices = list.vertices();
-    if (vertices.empty()) return;
+    if (vertices.empty())
+        return;
 
     gl::Viewport(0, 0, width, height);
     gl::Disable(GL_DEPTH_TEST);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <dlfcn.h>
 #include <link.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -14,8 +15,8 @@ namespace platform {
 namespace {
 
 constexpr int kFallbackRefresh = 60;
-// With vsync on, wake this much before the period ends so the swap still meets its vblank.
-constexpr auto kVsyncSlack = std::chrono::milliseconds(2);
+// Frames watched to see whether vsync really waits.
+constexpr int kVsyncCheckFrames = 30;
 
 bool CreateContext(SDL_Window* window, bool gles, void*& context) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
@@ -33,9 +34,10 @@ void PinGlDriver() {
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void*) {
             const char* name = info->dlpi_name;
-            if (name == nullptr || *name == '\0') return 0;
-            const char* driverParts[] = {"/dri/", "libEGL_mesa", "libGLX_mesa", "libglapi",
-                                         "libLLVM", "libgallium"};
+            if (name == nullptr || *name == '\0')
+                return 0;
+            const char* driverParts[] = {"/dri/",    "libEGL_mesa", "libGLX_mesa",
+                                         "libglapi", "libLLVM",     "libgallium"};
             for (const char* part : driverParts) {
                 if (std::strstr(name, part) != nullptr) {
                     dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
@@ -47,12 +49,47 @@ void PinGlDriver() {
         nullptr);
 }
 
+// The display drivers worth trying here, for SDL's driver list: those whose display is announced
+// in the environment (trying the others only prints their libraries' complaints). Empty when there
+// is no display at all.
+std::string DisplayDrivers() {
+    std::string drivers;
+    auto add = [&](const char* name) {
+        drivers += (drivers.empty() ? "" : ",") + std::string(name);
+    };
+    if (std::getenv("DISPLAY") != nullptr)
+        add("x11");
+    if (std::getenv("WAYLAND_DISPLAY") != nullptr)
+        add("wayland");
+    if (access("/dev/dri", F_OK) == 0)
+        add("kmsdrm");
+    return drivers;
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& error) {
-    if (config.offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (config.offscreen) {
+        // SDL_VIDEODRIVER for this process only (the hint of that name), not for its children.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    } else if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        const std::string drivers = DisplayDrivers();
+        if (drivers.empty()) {
+            error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+            return nullptr;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open the video: ") + SDL_GetError();
+        return nullptr;
+    }
+    const char* current = SDL_GetCurrentVideoDriver();
+    const std::string driver = current != nullptr ? current : "";
+    if (!config.offscreen && (driver == "offscreen" || driver == "dummy")) {
+        // SDL falls back to drawing nowhere; without --offscreen that is no display.
+        error = "SDL found only its " + driver + " video driver";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     std::unique_ptr<Window> w(new Window());
@@ -64,8 +101,9 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& er
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     // Must be set before the window exists for some drivers.
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
-                        config.preferGles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, config.preferGles
+                                                         ? SDL_GL_CONTEXT_PROFILE_ES
+                                                         : SDL_GL_CONTEXT_PROFILE_CORE);
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                   SDL_WINDOWPOS_CENTERED, config.width, config.height, flags);
@@ -84,7 +122,8 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& er
     w->dialect_ = gles ? GlDialect::Es300 : GlDialect::Core330;
     SDL_GL_MakeCurrent(w->window_, w->context_);
     PinGlDriver();
-    if (!GlLoader::Load(error)) return nullptr;
+    if (!GlLoader::Load(error))
+        return nullptr;
     if (const auto* version = reinterpret_cast<const char*>(gl::GetString(GL_VERSION))) {
         w->glVersion_ = version;
     }
@@ -97,17 +136,20 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& er
     }
     w->framePeriod_ = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(1.0 / refresh));
-    w->lastPresent_ = std::chrono::steady_clock::now();
+    w->nextFrame_ = std::chrono::steady_clock::now();
     w->RefreshSize();
     return w;
 }
 
 Window::~Window() {
-    if (context_ != nullptr) SDL_GL_DeleteContext(context_);
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (context_ != nullptr)
+        SDL_GL_DeleteContext(context_);
+    if (window_ != nullptr)
+        SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     // The last user of SDL closes it completely.
-    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+        SDL_Quit();
 }
 
 void Window::RefreshSize() {
@@ -127,10 +169,29 @@ void Window::ToggleFullscreen() {
 }
 
 void Window::Present() {
-    const auto due = lastPresent_ + framePeriod_ - (vsync_ ? kVsyncSlack : framePeriod_ * 0);
-    if (std::chrono::steady_clock::now() < due) std::this_thread::sleep_until(due);
+    using Clock = std::chrono::steady_clock;
+    if (!vsync_) {
+        // Frames are due one refresh period apart; one that is late starts the count again.
+        const auto now = Clock::now();
+        nextFrame_ += framePeriod_;
+        if (nextFrame_ < now) {
+            nextFrame_ = now;
+        } else {
+            std::this_thread::sleep_until(nextFrame_);
+        }
+    }
     SDL_GL_SwapWindow(window_);
-    lastPresent_ = std::chrono::steady_clock::now();
+    if (vsync_ && ++checkedFrames_ <= kVsyncCheckFrames) {
+        // Some drivers accept a swap interval and never wait (virtual displays): if the first
+        // frames come much faster than the display refreshes, pace them here instead.
+        if (checkedFrames_ == 1)
+            vsyncCheckStart_ = Clock::now();
+        if (checkedFrames_ == kVsyncCheckFrames &&
+            Clock::now() - vsyncCheckStart_ < framePeriod_ * (kVsyncCheckFrames - 1) * 3 / 4) {
+            vsync_ = false;
+            nextFrame_ = Clock::now();
+        }
+    }
 }
 
 }  // namespace platform

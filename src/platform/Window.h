@@ -51,8 +51,8 @@ class Window {
     void ToggleFullscreen();
     bool fullscreen() const { return fullscreen_; }
 
-    // Shows the drawn frame; without vsync, first waits out the rest of the display's refresh
-    // period since the last one.
+    // Shows the drawn frame. Without vsync (or with one that does not wait), frames are paced to
+    // the display's refresh rate here.
     void Present();
 
   private:
@@ -69,7 +69,9 @@ class Window {
     int drawableHeight_ = 0;
     Vec2 pointScale_{1.0f};
     std::chrono::steady_clock::duration framePeriod_{};
-    std::chrono::steady_clock::time_point lastPresent_{};
+    std::chrono::steady_clock::time_point nextFrame_{};
+    std::chrono::steady_clock::time_point vsyncCheckStart_{};
+    int checkedFrames_ = 0;
 };
 
 }  // namespace platform

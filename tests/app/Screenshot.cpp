@@ -27,7 +27,8 @@ void Screenshot::Assign(int width, int height, std::vector<std::uint8_t> rgb) {
 }
 
 platform::Vec3 Screenshot::At(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return platform::Vec3(0.0f);
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return platform::Vec3(0.0f);
     const std::size_t i = (static_cast<std::size_t>(y) * width_ + x) * 3;
     return platform::Vec3(rgb_[i], rgb_[i + 1], rgb_[i + 2]) / 255.0f;
 }
@@ -37,7 +38,8 @@ int Screenshot::Count(int x0, int y0, int x1, int y1,
     int n = 0;
     for (int y = std::max(0, y0); y < std::min(height_, y1); ++y) {
         for (int x = std::max(0, x0); x < std::min(width_, x1); ++x) {
-            if (match(At(x, y))) ++n;
+            if (match(At(x, y)))
+                ++n;
         }
     }
     return n;
@@ -54,9 +56,11 @@ int Screenshot::DistinctColours() const {
 bool Screenshot::IsShadeOf(platform::Vec3 pixel, platform::Vec3 base, float kMin, float kMax,
                            float slack) {
     const float norm = glm::dot(base, base);
-    if (norm <= 0.0f) return glm::length(pixel) < slack;
+    if (norm <= 0.0f)
+        return glm::length(pixel) < slack;
     const float k = glm::dot(pixel, base) / norm;
-    if (k < kMin || k > kMax) return false;
+    if (k < kMin || k > kMax)
+        return false;
     const platform::Vec3 off = glm::abs(pixel - base * k);
     return off.x <= slack && off.y <= slack && off.z <= slack;
 }

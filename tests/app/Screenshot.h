@@ -30,7 +30,7 @@ class Screenshot {
     // Distinct colours, each channel quantised to 5 bits.
     int DistinctColours() const;
 
-    // Whether `pixel` is `base` under some lighting: base × k for k in [kMin, kMax], within `slack`
+    // Whether `pixel` is `base` under some lighting: base * k for k in [kMin, kMax], within `slack`
     // per channel.
     static bool IsShadeOf(platform::Vec3 pixel, platform::Vec3 base, float kMin = 0.3f,
                           float kMax = 1.2f, float slack = 0.05f);
