@@ -161,7 +161,7 @@ bool FontAtlas::Bake(int pixelSize) {
     const unsigned oversample = pixelSize < 24 ? 2 : 1;
     stbtt_PackSetOversampling(&packer_->context, oversample, 1);
     if (!stbtt_PackFontRanges(&packer_->context, ttf_.data(), 0, ranges, 3)) {
-        full_ = true;  // what did fit is drawn over by nothing; keep using the faces we have
+        full_ = true;  // no room for more sizes: the faces baked so far stand in
         return false;
     }
     auto face = std::make_unique<Face>();

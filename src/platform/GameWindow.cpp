@@ -99,6 +99,7 @@ void GameWindow::WaitForEvent(double seconds) {
 void GameWindow::Draw(float frameSeconds) {
     if (world_ == nullptr)
         return;
+    lastFrameSeconds_ = frameSeconds;
     const int width = window_->drawableWidth(), height = window_->drawableHeight();
     const RenderView view = RenderView::FromWorld(*world_);
     sceneList_.Collect(*world_, models_);
@@ -125,7 +126,7 @@ void GameWindow::ReadPixels(std::vector<std::uint8_t>& rgb, int& width, int& hei
 
 Status GameWindow::SaveScreenshot(const std::string& path) {
     // The frame last shown may be gone from the back buffer: draw the same state again.
-    Draw(0.0f);
+    Draw(lastFrameSeconds_);
     std::vector<std::uint8_t> rgb;
     int width = 0, height = 0;
     ReadPixels(rgb, width, height);

@@ -85,6 +85,7 @@ class GameWindow {
     SceneDrawList sceneList_;
     UiDrawList uiList_;
     World* world_ = nullptr;
+    float lastFrameSeconds_ = 0.0f;
 };
 
 }  // namespace platform

@@ -51,7 +51,8 @@ bool ImGuiOverlay::wantsKeyboard() const {
 void ImGuiOverlay::Draw(World& world, float frameSeconds) {
     frameTimes_[static_cast<std::size_t>(nextFrame_)] = frameSeconds * 1000.0f;
     nextFrame_ = (nextFrame_ + 1) % kFrameHistory;
-    if (recorded_ < kFrameHistory) ++recorded_;
+    if (recorded_ < kFrameHistory)
+        ++recorded_;
     if (!initialised_ || !visible_)
         return;
 

@@ -55,7 +55,9 @@ void PinGlDriver() {
 std::string DisplayDrivers() {
     std::string drivers;
     auto add = [&](const char* name) {
-        drivers += (drivers.empty() ? "" : ",") + std::string(name);
+        if (!drivers.empty())
+            drivers += ',';
+        drivers += name;
     };
     if (std::getenv("DISPLAY") != nullptr)
         add("x11");

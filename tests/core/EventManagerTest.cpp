@@ -317,6 +317,10 @@ TEST_F(EventManagerTest, SteadyBroadcastsDoNotAllocate) {
     Subscribe(b);
     EventManager::AddListener(&c, &Probe::OnCoins);
     log.reserve(1000);
+    // The first use of the shared events sets them up; steady state starts after it.
+    BroadcastStart();
+    BroadcastCoins();
+    log.clear();
     const int counted = AllocationsIn([] {
         for (int i = 0; i < 100; ++i) {
             BroadcastStart();

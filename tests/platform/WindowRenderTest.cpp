@@ -28,6 +28,7 @@ const Vec3 kRed(0.9f, 0.1f, 0.1f);
 const Vec3 kBlue(0.1f, 0.2f, 0.9f);
 const Vec3 kYellow(0.95f, 0.85f, 0.1f);
 const Vec3 kGreen(0.1f, 0.8f, 0.2f);
+const Vec3 kFogGreen(0.0f, 1.0f, 0.0f);
 
 class WindowRenderTest : public ::testing::Test {
   protected:
@@ -135,6 +136,30 @@ TEST_F(WindowRenderTest, MeshesShowTheirMaterialColoursWhereTheCameraSeesThem) {
     EXPECT_EQ(ShadesAround(shot, ScreenOf(Vec3(2.0f, -0.5f, -1.0f)), kBlue), 64);
     // Nothing red where there is no mesh (sky).
     EXPECT_EQ(ShadesAround(shot, ScreenOf(Vec3(0.0f, 3.0f, 0.0f)), kRed), 0);
+}
+
+TEST_F(WindowRenderTest, TheSkyRunsFromHorizonToTopAndFogSwallowsFarMeshes) {
+    Open();
+    RenderSettings& settings = world.renderSettings();
+    settings.sky.topColor = Vec4(0.0f, 0.0f, 1.0f, 1.0f);
+    settings.sky.horizonColor = Vec4(1.0f, 1.0f, 1.0f, 1.0f);
+    settings.fog = true;
+    settings.fogMode = FogMode::Linear;
+    settings.fogStartDistance = 1.0f;
+    settings.fogEndDistance = 5.0f;  // the boxes are about nine metres away
+    settings.fogColor = Vec4(0.0f, 1.0f, 0.0f, 1.0f);
+    const Screenshot shot = Render();
+    // The camera looks level: the middle row is the horizon, the top edge 30 degrees up.
+    const Vec3 horizon = shot.At(kWidth / 2, kHeight / 2 - 40);
+    const Vec3 top = shot.At(kWidth / 2, 2);
+    EXPECT_GT(horizon.x, 0.8f);
+    EXPECT_LT(top.x, 0.3f);
+    EXPECT_GT(top.z, 0.9f);
+    auto fogged = [](Vec3 c) { return glm::length(c - kFogGreen) < 0.05f; };
+    const Vec2 box = ScreenOf(Vec3(-2.0f, 0.0f, -1.0f));
+    EXPECT_EQ(shot.Count(static_cast<int>(box.x) - 4, static_cast<int>(box.y) - 4,
+                         static_cast<int>(box.x) + 4, static_cast<int>(box.y) + 4, fogged),
+              64);
 }
 
 TEST_F(WindowRenderTest, InterfacePicturesKeepTheirShapeTextIsDrawnAndDisabledButtonsDim) {
