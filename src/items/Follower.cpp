@@ -38,22 +38,7 @@ void Follower::Follow(float dt) {
     if (_isMove) {
         const platform::Vec3 from = _transform->position();
         const platform::Vec3 to = target.position();
-        platform::Vec3 next = to;
-        switch (_followMode) {
-            case FollowMode::LERP:
-                next = from + (to - from) * std::clamp(share, 0.0f, 1.0f);
-                break;
-            case FollowMode::SLERP:
-                next = ip::Slerp(from, to, share);
-                break;
-            case FollowMode::SLERPUNCLAMPED:
-                next = ip::SlerpUnclamped(from, to, share);
-                break;
-            case FollowMode::MOVETOWARDS:
-                next = ip::MoveTowards(from, to, _maxDeltaPos * dt);
-                break;
-        }
-        _transform->SetPosition(next);
+        _transform->SetPosition(ip::FollowStep(_followMode, from, to, share, _maxDeltaPos * dt));
     }
     if (_isRotate) {
         const platform::Quat from = _transform->rotation();

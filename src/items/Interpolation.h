@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "items/FollowMode.h"
 #include "platform/Math.h"
 
 namespace gf::interpolation {
@@ -102,6 +103,23 @@ inline Quat LookRotation(const Vec3& forward, const Vec3& up = Vec3(0, 1, 0),
     const Vec3 u = glm::cross(f, right);
     glm::mat3 basis(right, u, f);
     return glm::normalize(glm::quat_cast(basis));
+}
+
+// One step of a follower's position towards its target in the given mode: `share` is the fraction
+// of the gap the lerp and slerp modes close, `maxDelta` the most MOVETOWARDS moves.
+inline platform::Vec3 FollowStep(FollowMode mode, const platform::Vec3& from,
+                                 const platform::Vec3& to, float share, float maxDelta) {
+    switch (mode) {
+        case FollowMode::LERP:
+            return from + (to - from) * std::clamp(share, 0.0f, 1.0f);
+        case FollowMode::SLERP:
+            return Slerp(from, to, share);
+        case FollowMode::SLERPUNCLAMPED:
+            return SlerpUnclamped(from, to, share);
+        case FollowMode::MOVETOWARDS:
+            return MoveTowards(from, to, maxDelta);
+    }
+    return to;
 }
 
 }  // namespace gf::interpolation

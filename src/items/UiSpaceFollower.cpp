@@ -47,21 +47,7 @@ void UiSpaceFollower::Follow(float dt) {
     const Vec2 center = _transform->ScreenRect().Center();
     const Vec3 from(center.x, center.y, 0.0f);
     const float share = 1.0f - _smoothnes;
-    Vec3 next = to;
-    switch (_followMode) {
-        case FollowMode::LERP:
-            next = from + (to - from) * std::clamp(share, 0.0f, 1.0f);
-            break;
-        case FollowMode::SLERP:
-            next = ip::Slerp(from, to, share);
-            break;
-        case FollowMode::SLERPUNCLAMPED:
-            next = ip::SlerpUnclamped(from, to, share);
-            break;
-        case FollowMode::MOVETOWARDS:
-            next = ip::MoveTowards(from, to, _maxDeltaPos * dt);
-            break;
-    }
+    const Vec3 next = ip::FollowStep(_followMode, from, to, share, _maxDeltaPos * dt);
     // The rectangle keeps its size and anchors; only its offsets shift.
     const Vec2 shift(next.x - from.x, next.y - from.y);
     _transform->offsetMin += shift;
