@@ -251,17 +251,28 @@ void LevelBuilder::ApplyOverrides(const nlohmann::json& entry, GameObject& objec
         At(*doc.file, label);
         AtKey("overrides");
         PushField(item.key());
-        const ComponentRegistry::Type* type = ComponentRegistry::Instance().Find(item.key());
+        // "Type" overrides the instance's root; "Child/Grandchild/Type" an object inside it.
+        const std::size_t slash = item.key().rfind('/');
+        const std::string typeName =
+            slash == std::string::npos ? item.key() : item.key().substr(slash + 1);
+        GameObject* target = &object;
+        if (slash != std::string::npos) {
+            const std::string path = item.key().substr(0, slash);
+            target = path.find("..") == std::string::npos ? object.Find(path) : nullptr;
+            if (!target)
+                Fail("the template has no object " + Quoted(item.key().substr(0, slash)));
+        }
+        const ComponentRegistry::Type* type = ComponentRegistry::Instance().Find(typeName);
         if (!type)
-            Fail("unknown component type " + Quoted(item.key()));
+            Fail("unknown component type " + Quoted(typeName));
         Component* component = nullptr;
-        for (std::size_t i = 0; i < object.componentCount() && !component; ++i) {
-            if (object.component(i).typeName() == item.key())
-                component = &object.component(i);
+        for (std::size_t i = 0; i < target->componentCount() && !component; ++i) {
+            if (target->component(i).typeName() == typeName)
+                component = &target->component(i);
         }
         if (!component)
-            Fail("the object has no " + item.key() + " component");
-        LoadComponent(*component, *type, item.value(), object, doc, true);
+            Fail("the object has no " + typeName + " component");
+        LoadComponent(*component, *type, item.value(), *target, doc, true);
     }
 }
 

@@ -29,7 +29,8 @@
 //   "template"   the object is built from that template (of this file or one loaded before);
 //                then the entry's name, active flag and transform replace the template's (the name
 //                is optional here), "overrides" ({ component type: { fields } }) loads fields
-//                again onto the first component of that exact type on the object, and the entry's
+//                again onto the first component of that exact type on the object (a key
+//                "Child/Grandchild/Type" onto one of an object inside the instance), and the entry's
 //                own components and children are added. Templates may use templates, not
 //                themselves.
 // Templates are objects too; one without a name is named after its template.

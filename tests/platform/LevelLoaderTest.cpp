@@ -152,6 +152,23 @@ TEST_F(LevelLoaderTest, ATemplatedEntryReplacesTheTransformOverridesFieldsAndAdd
                                                   world.Find("Coin1/Sparkle")}));
 }
 
+TEST(LevelLoaderOverrides, AKeyWithAPathOverridesAComponentInsideTheInstance) {
+    World world;
+    const Status status = Load(world, R"({
+      "templates": { "Kiosk": { "children": [{ "name": "Till", "children": [{ "name": "Drawer",
+          "components": [{ "type": "LoaderGadget", "_label": "plain", "_count": 1 }] }] }] } },
+      "objects": [{ "name": "Kiosk2", "template": "Kiosk",
+                    "overrides": { "Till/Drawer/LoaderGadget": { "_label": "gold", "_anchor": ".." } } },
+                  { "name": "Kiosk3", "template": "Kiosk" }]
+    })");
+    ASSERT_TRUE(status.ok()) << status.message();
+    const LoaderGadget& changed = GadgetOf(world, "Kiosk2/Till/Drawer");
+    EXPECT_EQ(changed._label, "gold");
+    EXPECT_EQ(changed._count, 1) << "fields the override does not name keep the template's value";
+    EXPECT_EQ(changed._anchor, world.Find("Kiosk2/Till")) << "paths start at the overridden object";
+    EXPECT_EQ(GadgetOf(world, "Kiosk3/Till/Drawer")._label, "plain");
+}
+
 TEST_F(LevelLoaderTest, InstancesOfATemplatePointIntoThemselves) {
     const Template* coin = world.FindTemplate("Coin");
     ASSERT_NE(coin, nullptr);
