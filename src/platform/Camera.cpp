@@ -21,12 +21,11 @@ float NonZero(float v) {
 
 void Camera::OnEnable() {
     if (isMain)
-        world().SetMainCamera(this);
+        world().AddMainCamera(this);
 }
 
 void Camera::OnDisable() {
-    if (world().mainCamera() == this)
-        world().SetMainCamera(nullptr);
+    world().RemoveMainCamera(this);
 }
 
 float Camera::aspect() const {

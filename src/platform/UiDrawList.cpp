@@ -10,6 +10,7 @@
 #include "platform/Joystick.h"
 #include "platform/UiButton.h"
 #include "platform/UiImage.h"
+#include "platform/UiPivot.h"
 #include "platform/UiSlider.h"
 #include "platform/UiSystem.h"
 #include "platform/UiText.h"
@@ -25,6 +26,8 @@ UiShape ShapeOf(const std::string& picture) {
         return UiShape::Circle;
     if (picture == "rounded")
         return UiShape::Rounded;
+    if (picture == "arrow")
+        return UiShape::Arrow;
     return UiShape::Plain;
 }
 
@@ -32,11 +35,22 @@ Vec4 Shade(Vec4 color, float factor) {
     return Vec4(Vec3(color) * factor, color.w);
 }
 
+// Whether the rectangle, turned so that its +x runs along `direction`, overlaps the screen.
+bool OnScreen(const ScreenRect& r, Vec2 direction, Vec2 screen) {
+    const Vec2 c = r.Center();
+    const float hw = r.width * 0.5f, hh = r.height * 0.5f;
+    const Vec2 extent(std::abs(direction.x) * hw + std::abs(direction.y) * hh,
+                      std::abs(direction.y) * hw + std::abs(direction.x) * hh);
+    return c.x + extent.x >= 0.0f && c.x - extent.x <= screen.x && c.y + extent.y >= 0.0f &&
+           c.y - extent.y <= screen.y;
+}
+
 }  // namespace
 
 void UiDrawList::Build(World& world, FontAtlas* font) {
     vertices_.clear();
     font_ = font != nullptr && font->loaded() ? font : nullptr;
+    screen_ = world.screenSize();
     const Input& input = world.input();
     pressed_ = input.GetPointer() && world.ui().PointerOverUi()
                    ? world.ui().ButtonAt(input.PointerPosition())
@@ -54,6 +68,7 @@ void UiDrawList::Walk(GameObject& object) {
     const UiText* text = nullptr;
     const UiSlider* slider = nullptr;
     const UiButton* button = nullptr;
+    const UiPivot* pivot = nullptr;
     for (std::size_t i = 0; i < object.componentCount(); ++i) {
         const Component& c = object.component(i);
         if (!c.enabled())
@@ -69,9 +84,13 @@ void UiDrawList::Walk(GameObject& object) {
             slider = static_cast<const UiSlider*>(&c);
         else if (type == typeid(UiButton))
             button = static_cast<const UiButton*>(&c);
+        else if (type == typeid(UiPivot))
+            pivot = static_cast<const UiPivot*>(&c);
     }
-    if (rect != nullptr && (image || text || slider)) {
-        const ScreenRect r = rect->ScreenRect();
+    const bool drawn = rect != nullptr && (image || text || slider);
+    const ScreenRect r = drawn ? rect->ScreenRect() : ScreenRect{};
+    const Vec2 direction = pivot != nullptr ? pivot->Direction() : Vec2(1.0f, 0.0f);
+    if (drawn && OnScreen(r, direction, screen_)) {
         if (slider != nullptr) {
             const float radius = std::min(r.height * 0.5f, r.width * 0.5f);
             AddShape(r, kSliderTrack, UiShape::Rounded, radius);
@@ -91,7 +110,11 @@ void UiDrawList::Walk(GameObject& object) {
             }
             const UiShape shape = ShapeOf(image->picture());
             const float radius = std::min(std::min(r.width, r.height) * 0.45f, 28.0f);
-            AddShape(r, color, shape, shape == UiShape::Rounded ? radius : 0.0f);
+            if (pivot != nullptr)
+                AddTurnedShape(r, direction, color, shape,
+                               shape == UiShape::Rounded ? radius : 0.0f);
+            else
+                AddShape(r, color, shape, shape == UiShape::Rounded ? radius : 0.0f);
         }
         if (text != nullptr && font_ != nullptr && !text->text().empty()) {
             AddText(r, text->text(), text->fontSize(), text->color(), *font_);
@@ -119,10 +142,15 @@ void UiDrawList::AddJoystick(World& world) {
 
 void UiDrawList::AddQuad(float x0, float y0, float x1, float y1, Vec2 l0, Vec2 l1, Vec4 color,
                          Vec4 shape) {
-    const UiVertex a{{x0, y0}, {l0.x, l0.y}, color, shape};
-    const UiVertex b{{x1, y0}, {l1.x, l0.y}, color, shape};
-    const UiVertex c{{x1, y1}, {l1.x, l1.y}, color, shape};
-    const UiVertex d{{x0, y1}, {l0.x, l1.y}, color, shape};
+    const Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    AddQuad(corners, l0, l1, color, shape);
+}
+
+void UiDrawList::AddQuad(const Vec2 (&corners)[4], Vec2 l0, Vec2 l1, Vec4 color, Vec4 shape) {
+    const UiVertex a{corners[0], {l0.x, l0.y}, color, shape};
+    const UiVertex b{corners[1], {l1.x, l0.y}, color, shape};
+    const UiVertex c{corners[2], {l1.x, l1.y}, color, shape};
+    const UiVertex d{corners[3], {l0.x, l1.y}, color, shape};
     vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
 }
 
@@ -131,6 +159,20 @@ void UiDrawList::AddShape(const ScreenRect& r, Vec4 color, UiShape shape, float 
         return;
     const float hw = r.width * 0.5f, hh = r.height * 0.5f;
     AddQuad(r.x, r.y, r.x + r.width, r.y + r.height, Vec2(-hw, -hh), Vec2(hw, hh), color,
+            Vec4(static_cast<float>(shape), hw, hh, radius));
+}
+
+void UiDrawList::AddTurnedShape(const ScreenRect& r, Vec2 direction, Vec4 color, UiShape shape,
+                                float radius) {
+    if (r.width <= 0.0f || r.height <= 0.0f || color.w <= 0.0f)
+        return;
+    const float hw = r.width * 0.5f, hh = r.height * 0.5f;
+    const Vec2 c = r.Center();
+    const Vec2 along = direction * hw;                         // the picture's +x half
+    const Vec2 across = Vec2(-direction.y, direction.x) * hh;  // and its +y (down) half
+    const Vec2 corners[4] = {c - along - across, c + along - across, c + along + across,
+                             c - along + across};
+    AddQuad(corners, Vec2(-hw, -hh), Vec2(hw, hh), color,
             Vec4(static_cast<float>(shape), hw, hh, radius));
 }
 

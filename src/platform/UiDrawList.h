@@ -5,7 +5,10 @@
 // capacity, so a steady frame allocates nothing.
 //
 // Looks: a picture "circle" is the largest circle in the rectangle, "rounded" a rectangle with
-// rounded corners, anything else a plain rectangle. A button that is not interactable is dimmed;
+// rounded corners, "arrow" an arrow head with a short tail whose tip touches the rectangle's right
+// edge, anything else a plain rectangle. On an object with a UiPivot the picture turns with the
+// pivot (its text, slider and children stay upright). An object whose rectangle lies wholly off
+// screen draws nothing of its own (its children may). A button that is not interactable is dimmed;
 // one being pressed is darkened. A slider is a dark track with its fill (the object's image
 // colour, or green) from the left. Text is centred in its rectangle and shrinks to fit its width.
 #pragma once
@@ -24,7 +27,7 @@ class UiButton;
 class World;
 
 // How the fragment shader fills a quad.
-enum class UiShape { Plain = 0, Rounded = 1, Circle = 2, Text = 3, Ring = 4 };
+enum class UiShape { Plain = 0, Rounded = 1, Circle = 2, Text = 3, Ring = 4, Arrow = 5 };
 
 struct UiVertex {
     Vec2 position{0.0f};
@@ -45,6 +48,10 @@ class UiDrawList {
     void Clear() { vertices_.clear(); }
 
     void AddShape(const ScreenRect& rect, Vec4 color, UiShape shape, float radius = 0.0f);
+    // The shape turned about the rectangle's centre so that its +x runs along `direction` (a unit
+    // vector in screen pixels, y down).
+    void AddTurnedShape(const ScreenRect& rect, Vec2 direction, Vec4 color, UiShape shape,
+                        float radius = 0.0f);
     void AddText(const ScreenRect& rect, std::string_view text, float pixelSize, Vec4 color,
                  FontAtlas& font);
 
@@ -54,8 +61,11 @@ class UiDrawList {
     void Walk(GameObject& object);
     void AddJoystick(World& world);
     void AddQuad(float x0, float y0, float x1, float y1, Vec2 l0, Vec2 l1, Vec4 color, Vec4 shape);
+    // A quad by its corners, clockwise from the one that takes `l0` (the opposite one takes `l1`).
+    void AddQuad(const Vec2 (&corners)[4], Vec2 l0, Vec2 l1, Vec4 color, Vec4 shape);
 
     FontAtlas* font_ = nullptr;
+    Vec2 screen_{0.0f};
     const UiButton* pressed_ = nullptr;
     std::vector<UiVertex> vertices_;
 };

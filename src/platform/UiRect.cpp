@@ -4,6 +4,7 @@
 
 #include "platform/ComponentRegistry.h"
 #include "platform/GameObject.h"
+#include "platform/UiPivot.h"
 #include "platform/World.h"
 
 namespace platform {
@@ -23,8 +24,10 @@ ScreenRect UiRect::ScreenRect() const {
     const Vec2 size(parent.width, parent.height);
     const Vec2 min = origin + anchorMin * size + offsetMin;
     const Vec2 max = origin + anchorMax * size + offsetMax;
-    return platform::ScreenRect{min.x, min.y, std::max(0.0f, max.x - min.x),
-                                std::max(0.0f, max.y - min.y)};
+    const platform::ScreenRect laidOut{min.x, min.y, std::max(0.0f, max.x - min.x),
+                                       std::max(0.0f, max.y - min.y)};
+    const UiPivot* pivot = gameObject().GetComponent<UiPivot>();
+    return pivot != nullptr && pivot->enabled() ? pivot->Place(laidOut) : laidOut;
 }
 
 bool UiRect::shown() const {

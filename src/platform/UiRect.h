@@ -2,7 +2,8 @@
 // nearest ancestor with a UiRect) or, at the top, against the whole screen (the world's
 // screenSize()). Screen coordinates are pixels from the top-left corner, y down; anchors are
 // fractions of the parent, (0, 0) its top-left corner and (1, 1) its bottom-right one. The other
-// Ui* components of the object (text, image, slider, button) draw and hit-test inside it.
+// Ui* components of the object (text, image, slider, button) draw and hit-test inside it. An
+// object with a UiPivot keeps the size laid out here but is centred on its transform instead.
 #pragma once
 
 #include "platform/Component.h"

@@ -49,6 +49,18 @@ void main() {
         float d = length(vLocal) - radius;
         alpha = clamp(0.5 - d, 0.0, 1.0);
         if (shape == 4) alpha *= clamp(d + vShape.w + 0.5, 0.0, 1.0);
+    } else if (shape == 5) {
+        // An arrow along +x: a head from the tip at the right edge back to a base 0.3 of the half
+        // width left of the centre, and a short, thinner tail behind it.
+        vec2 p = vec2(vLocal.x, abs(vLocal.y));
+        float base_x = -0.3 * half_size.x;
+        vec2 n = normalize(vec2(half_size.y, half_size.x - base_x));
+        float head = max(dot(p - vec2(half_size.x, 0.0), n), base_x - p.x);
+        float tail_start = -0.8 * half_size.x;
+        vec2 tail_half = vec2(0.5 * (base_x + 1.0 - tail_start), 0.36 * half_size.y);
+        vec2 q = vec2(abs(p.x - (tail_start + tail_half.x)), p.y) - tail_half;
+        float tail = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0);
+        alpha = clamp(0.5 - min(head, tail), 0.0, 1.0);
     }
     float a = vColor.a * alpha;
     if (a <= 0.0) discard;

@@ -80,8 +80,14 @@ public:
     const RenderSettings& renderSettings() const { return renderSettings_; }
 
     // The camera the game views through and presses are cast from.
-    Camera* mainCamera() const { return mainCamera_; }
-    void SetMainCamera(Camera* camera) { mainCamera_ = camera; }
+    // The main camera is the one enabled last among those still enabled, so that a camera shown for
+    // a moment (a close-up) hands the view back when it goes, whichever order rooms switch in.
+    Camera* mainCamera() const { return mainCameras_.empty() ? nullptr : mainCameras_.back(); }
+    void AddMainCamera(Camera* camera) {
+        RemoveMainCamera(camera);
+        mainCameras_.push_back(camera);
+    }
+    void RemoveMainCamera(Camera* camera) { std::erase(mainCameras_, camera); }
     Vec2 screenSize() const { return screenSize_; }
     void SetScreenSize(Vec2 size) { screenSize_ = size; }
 
@@ -109,7 +115,7 @@ private:
     std::unique_ptr<AnalyticsClient> analytics_;
     RenderSettings renderSettings_;
     std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;
-    Camera* mainCamera_ = nullptr;
+    std::vector<Camera*> mainCameras_;
     Vec2 screenSize_{540.0f, 960.0f};
     double physicsTime_ = 0.0;  // scaled time the physics has been stepped to
 };

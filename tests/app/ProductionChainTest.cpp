@@ -1,6 +1,7 @@
-// The production chain of room 1, played as a player plays it: an input script walks the player to
-// the red component machine's output, to the watch machine's board, to its output and to the watch
-// shelf. Once in a world of the test's own, stepped frame by frame, and through the executable,
+// The production chain of room 1, played as a player plays it from a first launch: an input script
+// starts the game, collects the start money, buys the red component machine, the watch machine and
+// the watch shelf in their paying zones, then walks the player to the component machine's output,
+// to the watch machine's board, to its output and to the watch shelf. Once in a world of the test's own, stepped frame by frame, and through the executable,
 // seen through its run report and its store, also across a restart on the same data folder.
 #include <gtest/gtest.h>
 
@@ -81,8 +82,6 @@ class ProductionChainTest : public ::testing::Test {
 };
 
 TEST_F(ProductionChainTest, TheScriptedWalkPutsRedWatchesOnTheShelf) {
-    // A later launch: the run starts at once, as it does for every player after the first game.
-    store->SetInt(GameController::IsNoFirstGameSaveKey, 1);
     const platform::Status loaded =
         platform::LevelLoader::LoadFile(world, kSource + "/content/game.json");
     ASSERT_TRUE(loaded.ok()) << loaded.message();
@@ -127,6 +126,8 @@ TEST_F(ProductionChainTest, TheScriptedWalkPutsRedWatchesOnTheShelf) {
         EXPECT_TRUE(model->activeInHierarchy());
         EXPECT_EQ(model->GetComponent<platform::MeshRenderer>()->material(0), &red);
     }
+    // The start money paid for the three machines and left the rest.
+    EXPECT_EQ(GameVariables::Instance()->CoinsCount(), 150 - 50 - 50 - 30);
     // Everything the player took was handed on: no component is left on its back.
     EXPECT_EQ(Get<Player>(kRoom + "Player").itemsStack->Count(), 0);
     // The board's label counts what lies on it, against its capacity.

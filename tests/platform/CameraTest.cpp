@@ -93,19 +93,22 @@ TEST_F(CameraTest, TheMatricesProjectLikeWorldToScreenPoint) {
     }
 }
 
-TEST_F(CameraTest, TheMainCameraIsTheLastEnabledOneUntilItIsDisabled) {
+TEST_F(CameraTest, TheMainCameraIsTheLastEnabledOneStillEnabled) {
     EXPECT_EQ(world.mainCamera(), camera);
     GameObject* other = world.CreateObject("Other");
     Camera* second = other->AddComponent<Camera>();
     EXPECT_EQ(world.mainCamera(), second);
-
-    eye->SetActive(false);  // not the main one any more: nothing changes
-    EXPECT_EQ(world.mainCamera(), second);
     second->SetEnabled(false);
-    EXPECT_EQ(world.mainCamera(), nullptr);
+    EXPECT_EQ(world.mainCamera(), camera) << "a close-up that goes hands the view back";
 
+    // Rooms switching in either order end on the room that is shown.
+    second->SetEnabled(true);
+    eye->SetActive(false);
+    EXPECT_EQ(world.mainCamera(), second);
     eye->SetActive(true);
+    other->SetActive(false);
     EXPECT_EQ(world.mainCamera(), camera);
+
     world.Destroy(eye);
     world.FlushDestroyed();
     EXPECT_EQ(world.mainCamera(), nullptr);
