@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 #include "core/GameVariables.h"
 #include "platform/ComponentRegistry.h"
@@ -19,18 +20,28 @@ void SaveableVariable::Initialize() {
     GameVariables* variables = GameVariables::Instance();
     assert(variables != nullptr && "saved values need the GameVariables");
 
-    // Copies of one template keep their own values when their parents are named apart.
-    _saveKey.clear();
-    if (_concatParentObjectNameToSaveKey) {
-        const platform::GameObject* parent = gameObject().parent();
-        assert(parent != nullptr && "a parent-prefixed saved value needs a parent");
-        _saveKey = parent->name() + "_";
-    }
-    _saveKey += _valueName;
+    assert((!_concatParentObjectNameToSaveKey || gameObject().parent() != nullptr) &&
+           "a parent-prefixed saved value needs a parent");
+    _saveKey = SaveKeyFromNames();
     assert(!_saveKey.empty() && "a saved value needs a name");
 
     SetValue(variables->LoadInt(_saveKey, _defaultValue));
     _isInit = true;
+}
+
+void SaveableVariable::CollectSaveKeys(std::vector<std::string>& keys) const {
+    if (!_concatParentObjectNameToSaveKey)
+        return;
+    if (std::string key = SaveKeyFromNames(); !key.empty())
+        keys.push_back(std::move(key));
+}
+
+std::string SaveableVariable::SaveKeyFromNames() const {
+    // Copies of one template keep their own values when their parents are named apart.
+    if (!_concatParentObjectNameToSaveKey)
+        return _valueName;
+    const platform::GameObject* parent = gameObject().parent();
+    return parent != nullptr ? parent->name() + "_" + _valueName : std::string();
 }
 
 void SaveableVariable::SetValue(int value) {

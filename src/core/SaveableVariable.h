@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Event.h"
@@ -25,6 +26,9 @@ class SaveableVariable : public platform::Component {
 
     // Initialises itself if no owner has done so yet.
     void Start() override;
+    // The save key when it starts with the parent's name; a bare value name is shared on purpose
+    // (the same upgrade in every room) and is not listed.
+    void CollectSaveKeys(std::vector<std::string>& keys) const override;
 
     // Builds the save key and loads the value (the default when nothing is saved), once; the load
     // is an assignment, so it is clamped, written back and announced. Later calls do nothing.
@@ -39,6 +43,10 @@ class SaveableVariable : public platform::Component {
 
   private:
     friend struct SaveableVariableTestAccess;
+
+    // "<parent name>_<value name>" with the parent prefix, else the value name; empty when the
+    // prefix is asked for and there is no parent.
+    std::string SaveKeyFromNames() const;
 
     // Scene configuration.
     std::string _valueName;

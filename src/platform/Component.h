@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/Routine.h"
 
@@ -60,6 +61,12 @@ class Component {
     virtual void OnTriggerStay(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
     virtual void OnPress() {}
+
+    // Adds the preferences keys this component keeps its progress under that are made from object
+    // names (a key shared on purpose, the same in every room, is not listed). Works from the names
+    // alone, also before the component has woken; the level loader refuses a file that makes two
+    // components list one key.
+    virtual void CollectSaveKeys(std::vector<std::string>& /*keys*/) const {}
 
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;

@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "platform/FieldContext.h"
 #include "platform/GameObject.h"
@@ -58,6 +61,59 @@ const nlohmann::json* ReadDocument(const nlohmann::json& level, const std::strin
     return &*objects;
 }
 
+// Calls `visit` with every component of `object` and its descendants that is not going away.
+template <class Visit>
+void ForEachLiveComponent(const GameObject& object, const Visit& visit) {
+    if (object.destroyed())
+        return;
+    for (std::size_t i = 0; i < object.componentCount(); ++i) {
+        const Component& component = object.component(i);
+        if (!component.destroyed())
+            visit(component);
+    }
+    for (std::size_t i = 0; i < object.childCount(); ++i)
+        ForEachLiveComponent(object.child(i), visit);
+}
+
+// Fails when a component of `built` (the file's top-level objects) lists a save key that another
+// component of the world lists too. The world's other objects claim their keys first, so that the
+// message names the file's object and a clash among older objects alone does not fail this file.
+void CheckSaveKeys(const World& world, const std::vector<GameObject*>& built,
+                   const std::string& file) {
+    std::unordered_map<std::string, const Component*> owners;
+    std::vector<std::string> keys;
+    const auto listKeys = [&keys](const Component& component) {
+        keys.clear();
+        component.CollectSaveKeys(keys);
+    };
+
+    const std::unordered_set<const GameObject*> fromFile(built.begin(), built.end());
+    for (std::size_t i = 0; i < world.rootCount(); ++i) {
+        if (fromFile.contains(&world.root(i)))
+            continue;
+        ForEachLiveComponent(world.root(i), [&](const Component& component) {
+            listKeys(component);
+            for (std::string& key : keys)
+                owners.try_emplace(std::move(key), &component);
+        });
+    }
+    for (const GameObject* object : built) {
+        ForEachLiveComponent(*object, [&](const Component& component) {
+            listKeys(component);
+            for (const std::string& key : keys) {
+                const auto [owner, added] = owners.try_emplace(key, &component);
+                if (added || owner->second == &component)
+                    continue;
+                const Component& other = *owner->second;
+                throw LevelError(file + ": " + component.gameObject().Path() + ": " +
+                                 component.typeName() + ": save key \"" + key +
+                                 "\" is also used by " + other.gameObject().Path() + " (" +
+                                 other.typeName() + ")");
+            }
+        });
+    }
+}
+
 }  // namespace
 
 Status LevelLoader::LoadFile(World& world, const std::string& path) {
@@ -92,12 +148,14 @@ Status LevelLoader::LoadJson(World& world, const nlohmann::json& level, const st
         world.FlushDestroyed();
         return Status::Error(std::move(message));
     };
+    std::vector<GameObject*> built;
     try {
         if (const nlohmann::json* objects = ReadDocument(level, file, templates)) {
             for (std::size_t i = 0; i < objects->size(); ++i) {
                 const nlohmann::json& entry = (*objects)[i];
                 const std::string fallback = "objects[" + std::to_string(i) + "]";
-                builder.Build(entry, nullptr, file, LevelBuilder::EntryLabel(entry, fallback));
+                built.push_back(
+                    builder.Build(entry, nullptr, file, LevelBuilder::EntryLabel(entry, fallback)));
             }
         }
         builder.ResolveReferences();
@@ -107,6 +165,7 @@ Status LevelLoader::LoadJson(World& world, const nlohmann::json& level, const st
             builder.ResolveReferences();
             world.Destroy(check);
         }
+        CheckSaveKeys(world, built, file);
     } catch (const LevelError& e) {
         return abandon(e.what());
     } catch (const std::exception& e) {

@@ -45,9 +45,18 @@
 //                     component sits under (overrides and added children of a template's entry
 //                     belong to the level).
 //
+// Save keys: two components must not keep their progress under one preferences key made from
+// object names (two same-named machines would open together). Once the file's objects are built
+// and before anything wakes, every component of the world lists such keys (CollectSaveKeys); a key
+// that a component of the file shares with any other component, of the file or of one loaded
+// before, fails the load. Objects being destroyed do not count; objects instantiated from
+// templates later are not checked.
+//
 // Messages: "<file>: <object path>: <ComponentType>.<field>[index]: <reason>", for object keys
 // "<file>: <object path>: "<key>": <reason>", for syntax errors "<file>: <parser message>" and
-// "<file>: cannot open". Objects of a template being checked are named "templates/<Name>/...".
+// "<file>: cannot open", for a shared save key "<file>: <object path>: <ComponentType>: save key
+// "<key>" is also used by <other object path> (<OtherType>)". Objects of a template being checked
+// are named "templates/<Name>/...".
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -72,10 +81,10 @@ struct Placement {
 class LevelLoader {
   public:
     // Loads a level file into the world: its templates go into the world, its objects are built,
-    // their references set, then they wake (Awake, OnEnable). Each template is also built once on
-    // the side and thrown away unwoken, so a bad template fails the load rather than the game
-    // later. On failure nothing of the file stays in the world and no hook of it has run. The load
-    // ends with the world's destruction point (FlushDestroyed).
+    // their references set and their save keys checked, then they wake (Awake, OnEnable). Each
+    // template is also built once on the side and thrown away unwoken, so a bad template fails the
+    // load rather than the game later. On failure nothing of the file stays in the world and no
+    // hook of it has run. The load ends with the world's destruction point (FlushDestroyed).
     static Status LoadFile(World& world, const std::string& path);
     // The same for a document already parsed; `file` names it in messages.
     static Status LoadJson(World& world, const nlohmann::json& level, const std::string& file);

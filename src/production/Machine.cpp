@@ -18,6 +18,16 @@ void Machine::OnDestroy() {
     _previousMachineToken = 0;
 }
 
+void Machine::CollectSaveKeys(std::vector<std::string>& keys) const {
+    const std::string prefix = SaveKeyPrefixFromName();
+    keys.push_back(prefix + _isOpenSaveKey);
+    keys.push_back(prefix + _isCreatedSaveKey);
+}
+
+std::string Machine::SaveKeyPrefixFromName() const {
+    return std::string(SaveKeyStart) + gameObject().name();
+}
+
 void Machine::InitializeFor(Request request) {
     _pendingRequest = request;
     Initialize();
@@ -30,7 +40,7 @@ void Machine::Initialize() {
     _isInitialized = true;
     _blank->SetActive(false);
     _body->SetActive(false);
-    _saveKeyPrefix = std::string(SaveKeyStart) + gameObject().name();
+    _saveKeyPrefix = SaveKeyPrefixFromName();
     LoadData();
 
     // A creation asked for before the start-up follows right after it, and an opening does too

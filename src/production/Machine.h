@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Event.h"
@@ -41,6 +42,8 @@ class Machine : public platform::Component {
 
     void Start() override;
     void OnDestroy() override;
+    // The keys of both flags.
+    void CollectSaveKeys(std::vector<std::string>& keys) const override;
 
     // Opens a machine that is not created: shows the placeholder, saves, announces. Repeats the
     // save and the announcement on an open machine; does nothing on a created one.
@@ -76,6 +79,8 @@ class Machine : public platform::Component {
     enum class Request { None, Open, Create };
 
     void InitializeFor(Request request);
+    // "_Machine-" + the object's name: the prefix of both keys.
+    std::string SaveKeyPrefixFromName() const;
     void OnPreviousMachineCreated(Machine& previous);
 
     // Scene configuration.

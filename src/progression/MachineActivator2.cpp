@@ -17,8 +17,17 @@ void MachineActivator2::Start() {
     LoadCurrentSum();
 }
 
+void MachineActivator2::CollectSaveKeys(std::vector<std::string>& keys) const {
+    if (const platform::GameObject* parent = gameObject().parent())
+        keys.push_back(SaveKeyFor(parent->name()));
+}
+
 std::string MachineActivator2::SaveKey() const {
-    return _saveKeyPrefix.empty() ? std::string() : _saveKeyPrefix + _currentSumSaveKey;
+    return SaveKeyFor(_saveKeyPrefix);
+}
+
+std::string MachineActivator2::SaveKeyFor(const std::string& prefix) const {
+    return prefix.empty() ? std::string() : prefix + _currentSumSaveKey;
 }
 
 void MachineActivator2::AddMoney(int value) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Event.h"
@@ -34,6 +35,8 @@ class MachineActivator2 : public platform::Component {
 
     // Builds the save key from the parent's name and loads the paid sum.
     void Start() override;
+    // The key of the paid sum (none without a parent).
+    void CollectSaveKeys(std::vector<std::string>& keys) const override;
 
     // Adds a payment, cut into 0 … what is still missing. The caller has taken the coins already.
     void AddMoney(int value);
@@ -51,6 +54,8 @@ class MachineActivator2 : public platform::Component {
   private:
     friend struct MachineActivator2TestAccess;
 
+    // The key for a prefix; empty for an empty prefix.
+    std::string SaveKeyFor(const std::string& prefix) const;
     void SetCurrentSum(int value);
     void OnTargetSumReached();
     platform::Routine DelayCreateMachineCoroutine();

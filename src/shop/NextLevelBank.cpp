@@ -32,6 +32,10 @@ void NextLevelBank::OnDestroy() {
     _machineCreatedToken = 0;
 }
 
+void NextLevelBank::CollectSaveKeys(std::vector<std::string>& keys) const {
+    keys.push_back(SaveKeyFor(gameObject().name()));
+}
+
 void NextLevelBank::AddMoney(int value) {
     // What is missing is never negative, even for a saved sum above a lowered target.
     const int missing = std::max(0, _targetSum - _currentSum);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/Event.h"
 #include "platform/GameObject.h"
@@ -42,6 +43,8 @@ class NextLevelBank : public platform::Component {
 
     void Start() override;
     void OnDestroy() override;
+    // The key of the paid sum.
+    void CollectSaveKeys(std::vector<std::string>& keys) const override;
 
     // Adds a payment, cut into 0 … what is still missing. The bank never touches the player's
     // coins: the paying zone takes them first.
@@ -51,7 +54,7 @@ class NextLevelBank : public platform::Component {
     int CurrentSum() const { return _currentSum; }
     bool IsTargetSumReached() const { return _isTargetSumReached; }
     // The preferences key of the paid sum (valid from the first frame on).
-    std::string SaveKey() const { return _saveKeyPrefix + _currentSumSaveKey; }
+    std::string SaveKey() const { return SaveKeyFor(_saveKeyPrefix); }
 
   protected:
     // Reads the saved sum (0 when absent) and writes it through SetCurrentSum.
@@ -61,6 +64,7 @@ class NextLevelBank : public platform::Component {
   private:
     friend struct NextLevelBankTestAccess;
 
+    std::string SaveKeyFor(const std::string& prefix) const { return prefix + _currentSumSaveKey; }
     void SetCurrentSum(int value);
     void TargetSumReached();
     void OnMachineCreated(Machine& machine);

@@ -1,13 +1,19 @@
-// The default level, content/game.json: it loads, every run-wide singleton is there, the first
-// room alone is shown, and the first launch is started by the start popup's button.
+// The default level, content/game.json: it loads, every run-wide singleton is there, no two objects
+// keep progress under one key, the first room alone is shown, and the first launch is started by
+// the start popup's button.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "core/LevelRoomLoader.h"
+#include "platform/GameObject.h"
 #include "platform/LevelLoader.h"
 #include "platform/NavMeshSurface.h"
 #include "platform/UiText.h"
+#include "production/Machine.h"
 #include "ui/UiFixture.h"
 
 namespace gf {
@@ -16,6 +22,14 @@ namespace {
 using test::Lines;
 
 constexpr const char* kStartButton = "UI/StartPopup/StartPopupBody/StartButton";
+
+// The save keys made from names that the components under `object` list.
+void CollectSaveKeys(const platform::GameObject& object, std::vector<std::string>& keys) {
+    for (std::size_t i = 0; i < object.componentCount(); ++i)
+        object.component(i).CollectSaveKeys(keys);
+    for (std::size_t i = 0; i < object.childCount(); ++i)
+        CollectSaveKeys(object.child(i), keys);
+}
 
 class GameContentTest : public test::ShellTest {
   protected:
@@ -46,6 +60,20 @@ TEST_F(GameContentTest, TheGameLoadsWithItsSingletonsAndOnlyTheFirstRoomShown) {
         EXPECT_FALSE(Shown(std::string("Level/Curtains/") + curtain));
     EXPECT_TRUE(Get<platform::NavMeshSurface>("Level/Rooms").lastBuildStatus().ok())
         << Get<platform::NavMeshSurface>("Level/Rooms").lastBuildStatus().message();
+}
+
+TEST_F(GameContentTest, NoTwoObjectsOfTheGameKeepProgressUnderOneKey) {
+    LoadGame();  // the loader names both objects of a shared key
+    std::vector<std::string> keys;
+    for (std::size_t i = 0; i < world.rootCount(); ++i)
+        CollectSaveKeys(world.root(i), keys);
+    EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), keys.size());
+    // The check had the machines and the paid sums to look at.
+    EXPECT_TRUE(std::any_of(keys.begin(), keys.end(), [](const std::string& key) {
+        return key.starts_with(Machine::SaveKeyStart);
+    }));
+    EXPECT_TRUE(std::any_of(keys.begin(), keys.end(),
+                            [](const std::string& key) { return key.ends_with("CurrentSum"); }));
 }
 
 TEST_F(GameContentTest, TheFirstLaunchStartsWithTheStartButtonAndShowsCoinsAndLevel) {

@@ -1,7 +1,7 @@
 // Small components for the level loader tests, registered under their class names
 // (LevelFixtureComponents.cpp): LoaderGadget has a field of every kind a level file can set and
 // counts its Awake / OnDestroy calls in `tally`; LoaderCrate implements an interface ahead of its
-// Component base.
+// Component base; LoaderSafe keeps its contents under a save key made from its object's name.
 #pragma once
 
 #include <array>
@@ -52,7 +52,7 @@ struct Tier {
     }
 };
 
-// Hooks seen by every LoaderGadget.
+// Hooks seen by every LoaderGadget and LoaderSafe.
 struct Tally {
     int awakes = 0;
     int destroys = 0;
@@ -103,6 +103,20 @@ class LoaderGadget : public Component {
     const Template* _spawn = nullptr;
     std::vector<GameObject*> _stops;
     GameObject* anchorAtAwake = nullptr;  // what _anchor held when Awake ran
+};
+
+// Saved under "<object name><_slot>", as a game machine is.
+class LoaderSafe : public Component {
+  public:
+    template <class F>
+    static void Fields(F& f) {
+        f("_slot", &LoaderSafe::_slot);
+    }
+    void Awake() override { ++tally.awakes; }
+    void OnDestroy() override { ++tally.destroys; }
+    void CollectSaveKeys(std::vector<std::string>& keys) const override;
+
+    std::string _slot = "Sum";
 };
 
 }  // namespace fixture

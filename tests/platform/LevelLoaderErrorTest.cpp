@@ -123,6 +123,22 @@ const std::vector<ErrorCase>& Cases() {
          R"(level.json: templates/Coin/Spark: LoaderGadget._anchor: no object at "./Nope")"},
         {R"({"templates": {"Loop": {"children": [{"name": "Inner", "template": "Loop"}]}}})",
          R"(level.json: templates/Loop/Inner: "template": template "Loop" contains itself)"},
+        // Save keys made from object names.
+        {R"({"objects": [
+            {"name": "A", "children": [{"name": "Safe",
+                                        "components": [{"type": "LoaderSafe"}]}]},
+            {"name": "B", "children": [{"name": "Safe",
+                                        "components": [{"type": "LoaderSafe"}]}]}]})",
+         R"(level.json: B/Safe: LoaderSafe: save key "SafeSum" is also used by A/Safe )"
+         R"((LoaderSafe))"},
+        {R"({"objects": [{"name": "A",
+                          "components": [{"type": "LoaderSafe"}, {"type": "LoaderSafe"}]}]})",
+         R"(level.json: A: LoaderSafe: save key "ASum" is also used by A (LoaderSafe))"},
+        {R"({"templates": {"Vault": {"components": [{"type": "LoaderSafe"}]}},
+            "objects": [{"template": "Vault"},
+                        {"name": "Room", "children": [{"template": "Vault"}]}]})",
+         R"(level.json: Room/Vault: LoaderSafe: save key "VaultSum" is also used by Vault )"
+         R"((LoaderSafe))"},
         // The document.
         {"[]", "level.json: expected an object"},
         {R"({"object": []})", R"(level.json: "object": unknown key)"},
@@ -165,7 +181,7 @@ TEST(LevelLoaderErrorTest, ABadFileFailsWithFileObjectAndFieldAndLeavesNothingBe
         EXPECT_EQ(world.root(0).name(), "Keep");
         EXPECT_EQ(world.objectCount(), 1u);
         EXPECT_EQ(world.componentCount(), 1u);
-        for (const char* name : {"Coin", "Loop"})
+        for (const char* name : {"Coin", "Loop", "Vault"})
             EXPECT_EQ(world.FindTemplate(name), nullptr);
         EXPECT_EQ(fixture::tally.awakes, 1);
         EXPECT_EQ(fixture::tally.destroys, 0);
