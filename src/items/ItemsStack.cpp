@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "items/Clothes.h"
 #include "items/Dye.h"
@@ -73,6 +74,13 @@ bool ItemsStack::TryExtract(Clothes*& outClothes, ClothesType type) {
                           [type](const Clothes& c) { return c.Type() == type; });
 }
 
+namespace {
+// Closer than this an item counts as in its place (a hundredth of a millimetre) and as turned
+// like its stack.
+constexpr float kAtRest = 1e-5f;
+constexpr float kSameRotation = 1.0f - 1e-7f;
+}  // namespace
+
 void ItemsStack::UpdateItemsPositions() {
     if (IsEmpty())
         return;
@@ -82,10 +90,15 @@ void ItemsStack::UpdateItemsPositions() {
     float height = 0.0f;
     for (CollectableItem* item : _items.BackEnumerator()) {
         platform::Transform& t = item->transform();
-        t.SetRotation(rotation);
+        // An item at rest in its place is left alone, so that its world values stay cached.
+        if (std::abs(glm::dot(t.rotation(), rotation)) < kSameRotation)
+            t.SetRotation(rotation);
         const float share = std::clamp(step * _lerpSpeedByHeighCurve.Evaluate(height), 0.0f, 1.0f);
         const platform::Vec3 place = base + platform::Vec3(0.0f, height, 0.0f);
-        t.SetPosition(glm::mix(t.position(), place, share));
+        const platform::Vec3 now = t.position();
+        const platform::Vec3 next = glm::mix(now, place, share);
+        if (glm::dot(next - now, next - now) > kAtRest * kAtRest)
+            t.SetPosition(next);
         height += item->Size();
     }
 }

@@ -1,5 +1,6 @@
 #include "platform/NavCrowd.h"
 
+#include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMeshQuery.h>
 
@@ -83,10 +84,30 @@ void NavCrowd::Update(float deltaTime) {
         return;
     const int steps = std::max(1, static_cast<int>(std::ceil(deltaTime / kMaxStep)));
     const float step = deltaTime / static_cast<float>(steps);
-    for (int i = 0; i < steps; ++i)
+    for (int i = 0; i < steps; ++i) {
+        SteerOnlyWalkers();
         crowd_->update(step, nullptr);
+    }
     for (NavAgent* agent : agents_)
         agent->FollowCrowd(deltaTime);
+}
+
+void NavCrowd::SteerOnlyWalkers() {
+    // Sampling avoidance velocities is most of a crowd update; an agent standing still that wants
+    // no velocity (at its goal, or with none) skips that and is only kept apart from the others.
+    constexpr float kStill = 0.05f * 0.05f;
+    for (NavAgent* agent : agents_) {
+        if (agent->crowdIndex_ < 0)
+            continue;
+        dtCrowdAgent* ag = crowd_->getEditableAgent(agent->crowdIndex_);
+        const bool walking = ag->targetState != DT_CROWDAGENT_TARGET_NONE &&
+                             (ag->targetState != DT_CROWDAGENT_TARGET_VALID ||
+                              dtVlenSqr(ag->dvel) > kStill || dtVlenSqr(ag->vel) > kStill);
+        if (walking)
+            ag->params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+        else
+            ag->params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
+    }
 }
 
 bool NavCrowd::ready() {
@@ -160,7 +181,9 @@ void NavCrowd::Restart() {
     dtNavMesh* detourMesh = surface_->navMesh().detourMesh();
     if (!crowd_)
         crowd_ = dtAllocCrowd();
-    if (!crowd_ || !crowd_->init(kMaxAgents, kMaxAgentRadius, detourMesh))
+    while (capacity_ < static_cast<int>(agents_.size()) && capacity_ < kMaxAgents)
+        capacity_ = std::min(capacity_ * 2, kMaxAgents);
+    if (!crowd_ || !crowd_->init(capacity_, kMaxAgentRadius, detourMesh))
         return;
     Configure(*crowd_);
     mesh_ = &surface_->navMesh();
@@ -205,8 +228,14 @@ bool NavCrowd::Place(NavAgent& agent) {
                     agent.avoidancePriority_, params);
     params.userData = &agent;
     const int index = crowd_->addAgent(&at.x, &params);
-    if (index < 0)
-        return false;
+    if (index < 0) {
+        if (capacity_ >= kMaxAgents)
+            return false;
+        // Full: a crowd twice the size takes every agent again, this one too.
+        capacity_ = std::min(capacity_ * 2, kMaxAgents);
+        Restart();
+        return agent.crowdIndex_ >= 0;
+    }
     agent.crowdIndex_ = index;
     agent.followed_ = at;
     agent.velocity_ = Vec3(0.0f);

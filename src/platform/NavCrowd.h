@@ -28,6 +28,9 @@ class World;
 class NavCrowd {
   public:
     static constexpr int kMaxAgents = 1024;
+    // The crowd starts this large and doubles when an agent finds it full: Detour walks every slot
+    // of its capacity each update, used or not.
+    static constexpr int kFirstCapacity = 32;
     // Sizes the crowd's neighbour grid and its placement box; larger agents still work.
     static constexpr float kMaxAgentRadius = 1.0f;
     // Longest single crowd step: a longer frame is played as several (large steps scatter agents).
@@ -57,6 +60,9 @@ class NavCrowd {
   private:
     friend class NavAgent;
 
+    // Lets only agents on their way sample avoidance velocities.
+    void SteerOnlyWalkers();
+
     // Called by NavAgent.
     void Add(NavAgent& agent);
     void Remove(NavAgent& agent);
@@ -77,6 +83,7 @@ class NavCrowd {
     World& world_;
     std::vector<NavAgent*> agents_;
     dtCrowd* crowd_ = nullptr;
+    int capacity_ = kFirstCapacity;
     NavMeshSurface* surface_ = nullptr;
     NavMesh* mesh_ = nullptr;           // the surface's mesh while the crowd runs on it
     const void* detourMesh_ = nullptr;  // the Detour mesh the crowd was started on

@@ -9,11 +9,29 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
+void Transform::MarkStale() {
+    stale_ = kAllStale;
+    for (std::size_t i = 0; i < owner_.childCount(); ++i)
+        owner_.child(i).transform().Changed();
+}
+
 Mat4 Transform::localToWorld() const {
-    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1.0f), localScale_);
-    const Transform* p = parent();
-    return p ? p->localToWorld() * local : local;
+    if (stale_ & kMatrixStale) {
+        const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) *
+                           glm::mat4_cast(localRotation_) * glm::scale(Mat4(1.0f), localScale_);
+        const Transform* p = parent();
+        localToWorld_ = p ? p->localToWorld() * local : local;
+        stale_ &= ~kMatrixStale;
+    }
+    return localToWorld_;
+}
+
+Mat4 Transform::worldToLocal() const {
+    if (stale_ & kInverseStale) {
+        worldToLocal_ = glm::inverse(localToWorld());
+        stale_ &= ~kInverseStale;
+    }
+    return worldToLocal_;
 }
 
 Vec3 Transform::position() const {
@@ -22,8 +40,12 @@ Vec3 Transform::position() const {
 }
 
 Quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? p->rotation() * localRotation_ : localRotation_;
+    if (stale_ & kRotationStale) {
+        const Transform* p = parent();
+        rotation_ = p ? p->rotation() * localRotation_ : localRotation_;
+        stale_ &= ~kRotationStale;
+    }
+    return rotation_;
 }
 
 Vec3 Transform::lossyScale() const {
@@ -33,12 +55,20 @@ Vec3 Transform::lossyScale() const {
 
 void Transform::SetPosition(const Vec3& world) {
     const Transform* p = parent();
-    localPosition_ = p ? p->InverseTransformPoint(world) : world;
+    const Vec3 local = p ? p->InverseTransformPoint(world) : world;
+    if (local == localPosition_)
+        return;
+    localPosition_ = local;
+    Changed();
 }
 
 void Transform::SetRotation(const Quat& world) {
     const Transform* p = parent();
-    localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+    const Quat local = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+    if (local == localRotation_)
+        return;
+    localRotation_ = local;
+    Changed();
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {

@@ -243,6 +243,39 @@ TEST(NavAgentTest, AgentsSurviveARebuildOfTheMesh) {
     EXPECT_LT(Across(stander->transform().position(), Vec3(8, 0, 8)), 0.05f);
 }
 
+TEST(NavAgentTest, MoreAgentsThanTheCrowdFirstHoldsAllWalkToTheirDestinations) {
+    NavRoom room;
+    // Nine walkers along the south edge cross to the north edge while the others stand in two
+    // columns by the east and west edges; the crowd grows to take them all.
+    const int count = NavCrowd::kFirstCapacity + 8;
+    const int walkers = 9;
+    std::vector<NavAgent*> agents;
+    std::vector<Vec3> starts;
+    for (int i = 0; i < count; ++i) {
+        const int s = i - walkers;
+        const Vec3 at = i < walkers ? Vec3(-6.4f + 1.6f * static_cast<float>(i), 0, -9)
+                                    : Vec3(s % 2 == 0 ? -9.3f : 9.3f, 0,
+                                           -7.0f + 0.9f * static_cast<float>(s / 2));
+        starts.push_back(at);
+        agents.push_back(room.Agent("Agent" + std::to_string(i), at));
+        ASSERT_TRUE(agents.back()->isOnNavMesh()) << i;
+        if (i < walkers) {
+            ASSERT_TRUE(agents.back()->SetDestination(Vec3(at.x, 0, 8.5f)));
+        }
+    }
+    room.Run(15.0f);
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(agents[i]->isOnNavMesh());
+        const Vec3 p = agents[i]->transform().position();
+        if (i < walkers) {
+            EXPECT_GT(p.z, 7.5f) << "walked north round the machine";
+        } else {
+            EXPECT_LT(Across(p, starts[i]), 0.3f) << "stayed where it was put";
+        }
+    }
+}
+
 TEST(NavAgentTest, AnAgentWaitsOffTheMeshUntilOneIsBuilt) {
     NavRoom room(/*bake=*/false);
     NavAgent* agent = room.Agent("Early", Vec3(-6, 0.5f, 0));
