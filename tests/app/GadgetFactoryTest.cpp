@@ -14,8 +14,6 @@ namespace {
 const std::string kSource = GF_SOURCE_DIR;
 const std::string kLevel = kSource + "/content/game.json";
 
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
-
 std::string Headless(const TempDir& data, const std::string& more) {
     return "--headless --level " + Quote(kLevel) + " --data-dir " + Quote(data.str()) + " " + more;
 }

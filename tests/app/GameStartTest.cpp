@@ -12,23 +12,6 @@ namespace {
 
 const std::string kSource = GF_SOURCE_DIR;
 
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
-
-int CountLines(const std::string& text, const std::string& line) {
-    int n = 0;
-    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) {
-        ++n;
-    }
-    return n;
-}
-
-std::vector<nlohmann::json> AnalyticsEvents(const TempDir& data) {
-    std::vector<nlohmann::json> events;
-    std::ifstream in(data.path() / "analytics.jsonl");
-    for (std::string line; std::getline(in, line);) events.push_back(nlohmann::json::parse(line));
-    return events;
-}
-
 TEST(GameStartTest, TheFirstLaunchStartsWhenTheStartButtonIsTapped) {
     TempDir data;
     const std::string run = "--headless --data-dir " + Quote(data.str()) + " --seconds 3";

@@ -58,10 +58,6 @@ constexpr auto kPollInterval = 100us;
 // creation 0.7 s after the last one.
 const std::string kRestartSeconds = "3";
 
-std::string Quote(const std::string& s) {
-    return "'" + s + "'";
-}
-
 std::string ReadText(const std::filesystem::path& path) {
     std::ifstream in(path);
     std::stringstream text;

@@ -17,8 +17,6 @@ constexpr float kLevel0Speed = 4.0f;
 // The inside face of room 1's east wall.
 constexpr float kEastWallX = 12.0f;
 
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
-
 nlohmann::json PlayerAfter(const TempDir& data, const std::string& script) {
     const ProcessResult run = RunGame("--headless --data-dir " + Quote(data.str()) + " --input " +
                                       Quote(script) + " --report " + Quote(data.str() + "/r.json"));

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace gf::test {
 
@@ -15,9 +17,19 @@ struct ProcessResult {
 // Runs `gadget_factory <args>` (arguments are passed to the shell as written).
 ProcessResult RunGame(const std::string& args);
 
+// `s` in single quotes, for a shell command line (paths of the test's own making hold no quote).
+std::string Quote(const std::string& s);
+
+// How many times `line` occurs in `text`.
+int CountLines(const std::string& text, const std::string& line);
+
+class TempDir;
+// The analytics events the game queued in a data folder, in order.
+std::vector<nlohmann::json> AnalyticsEvents(const TempDir& data);
+
 // A fresh empty folder, removed when the object goes.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -25,7 +37,7 @@ public:
     const std::filesystem::path& path() const { return path_; }
     std::string str() const { return path_.string(); }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

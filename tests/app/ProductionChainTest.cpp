@@ -48,10 +48,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 // Two minutes of game time: far more than the script takes.
 constexpr int kFrameCap = 60 * 120;
 
-std::string Quote(const std::string& s) {
-    return "'" + s + "'";
-}
-
 class ProductionChainTest : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -36,10 +36,6 @@ const std::string kCoinCounter = "UI/GameOverlay/GameOverlayBody/CoinCounter";
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 
-std::string Quote(const std::string& s) {
-    return "'" + s + "'";
-}
-
 // Runs the game offscreen; skips the test if this machine has no offscreen GL at all.
 ProcessResult RunOffscreen(const TempDir& data, const std::string& more) {
     return RunGame("--offscreen --size " + std::to_string(kWidth) + "x" + std::to_string(kHeight) +

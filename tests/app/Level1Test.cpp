@@ -1,0 +1,101 @@
+// Level 1 played from a fresh data folder by the input script a player's afternoon would look like:
+// start the game, collect the start money, buy the chain machine by machine, carry components and
+// devices, serve customers at the cash desk, collect their money, buy the gamepad line and the
+// bank, fill the bank. Seen from outside through the log, the store, the analytics queue and the
+// run report.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/ProcessRunner.h"
+
+namespace gf::test {
+namespace {
+
+const std::string kSource = GF_SOURCE_DIR;
+const std::string kScript = kSource + "/tests/scripts/level1.json";
+const std::string kRoom = "Level/Rooms/Room1/";
+
+// The value of `key` in the store of `data`, as the prefs tool prints it, or "".
+std::string Stored(const std::string& prefs, const std::string& key) {
+    const std::string head = key + "\tint\t";
+    const std::size_t at = prefs.find("\n" + head);
+    const std::size_t start = prefs.starts_with(head) ? 0 : at;
+    if (start == std::string::npos)
+        return "";
+    const std::size_t value = prefs.find('\t', prefs.find('\t', start + 1) + 1) + 1;
+    return prefs.substr(value, prefs.find('\n', value) - value);
+}
+
+TEST(Level1Test, TheScriptedPlayFromAFreshInstallWinsTheLevelAndOpensRoomTwo) {
+    TempDir data;
+    const std::string report = data.str() + "/report.json";
+    const ProcessResult run = RunGame("--headless --data-dir " + Quote(data.str()) + " --input " +
+                                      Quote(kScript) + " --report " + Quote(report));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+
+    // The log: one run of level 1, won (the bank's level change logs the win a second time), then
+    // level 2 under way.
+    EXPECT_EQ(CountLines(run.out, "GameController: Start Game (level 1)\n"), 1) << run.out;
+    EXPECT_GE(CountLines(run.out, "GameController: Game WIN (level 1)\n"), 1) << run.out;
+    EXPECT_EQ(CountLines(run.out, "GameController: Game LOSE"), 0);
+    EXPECT_EQ(CountLines(run.out, "GameController: Start Game (level 2)\n"), 1) << run.out;
+    // Every sale's money was collected a note at a time.
+    EXPECT_GT(CountLines(run.out, "Add money: "), 20);
+
+    // The store: level 2, and every machine of room 1 bought and saved as built.
+    const ProcessResult listed = RunGame("prefs --data-dir " + Quote(data.str()));
+    ASSERT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_EQ(Stored(listed.out, "LevelNumber"), "2") << listed.out;
+    EXPECT_EQ(Stored(listed.out, "IsNoFirstGame"), "1");
+    EXPECT_EQ(Stored(listed.out, "Room1BankCurrentSum"), "2500");
+    for (const char* machine :
+         {"Room1RedComponentMachine", "Room1WatchMachine", "Room1WatchShelf", "Room1CashDesk",
+          "Room1GamepadMachine", "Room1GreenComponentMachine", "Room1GamepadShelf", "Room1Bank"}) {
+        EXPECT_EQ(Stored(listed.out, std::string("_Machine-") + machine + "IsCreated"), "1")
+            << machine;
+    }
+
+    // The analytics queue: level 1 started once and completed once, with its play time.
+    int started = 0;
+    int completed = 0;
+    int playTime = -1;
+    for (const nlohmann::json& e : AnalyticsEvents(data)) {
+        if (e.value("event", "") != "progression")
+            continue;
+        const nlohmann::json& names = e["progression"];
+        if (names.empty() || names[0] != "Level_1")
+            continue;
+        if (e["status"] == "start")
+            ++started;
+        if (e["status"] == "complete") {
+            ++completed;
+            ASSERT_EQ(names.size(), 2u) << e.dump();
+            const std::string time = names[1].get<std::string>();
+            ASSERT_TRUE(time.starts_with("PlayTime_")) << time;
+            playTime = std::stoi(time.substr(9));
+        }
+    }
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(completed, 1);
+    // A level of a few minutes, not one the script could win in seconds.
+    EXPECT_GT(playTime, 120);
+
+    // The report: the run ended in room 2's first frames, with room 1 all built.
+    std::ifstream in(report);
+    ASSERT_TRUE(in) << report;
+    const nlohmann::json r = nlohmann::json::parse(in);
+    EXPECT_EQ(r["level"], 2);
+    EXPECT_GT(r["game_seconds"].get<double>(), playTime);
+    for (const nlohmann::json& machine : r["machines"]) {
+        if (machine["path"].get<std::string>().starts_with(kRoom)) {
+            EXPECT_EQ(machine["state"], "created") << machine["path"];
+        }
+    }
+}
+
+}  // namespace
+}  // namespace gf::test
