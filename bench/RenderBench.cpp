@@ -1,6 +1,7 @@
-// Frame costs of drawing the game offscreen: room 1 of the real level, started as a returning
-// player sees it (the overlay with its counters open), at the phone sizes 540 × 960 and
-// 1080 × 1920. Each iteration draws a whole frame (3D pass, interface) and waits for the GPU.
+// Frame costs of drawing the game offscreen: room 1 of the real level with every machine bought,
+// started as a returning player sees it (the overlay with its counters open), at the phone sizes
+// 540 × 960 and 1080 × 1920. Each iteration draws a whole frame (3D pass, interface) and waits for
+// the GPU.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -36,6 +37,14 @@ struct Room1 {
             return;
         auto prefs = std::make_unique<platform::MemoryPrefsStore>();
         prefs->SetInt(gf::GameController::IsNoFirstGameSaveKey, 1);
+        // Every machine of room 1 bought, as in the middle of the level.
+        for (const char* machine :
+             {"Room1RedComponentMachine", "Room1WatchMachine", "Room1WatchShelf", "Room1CashDesk",
+              "Room1GamepadMachine", "Room1GreenComponentMachine", "Room1GamepadShelf",
+              "Room1Bank"}) {
+            prefs->SetInt(std::string("_Machine-") + machine + "IsOpen", 1);
+            prefs->SetInt(std::string("_Machine-") + machine + "IsCreated", 1);
+        }
         world.SetPrefs(std::move(prefs));
         window->Attach(world);
         if (platform::Status s = platform::LevelLoader::LoadFile(world, kLevel); !s) {

@@ -49,8 +49,6 @@ void Player::OnEnable() {
 }
 
 void Player::Start() {
-    _camera = world().mainCamera();
-
     _speedLevel->Initialize();
     CheckTable(_speedByLevelValues.size(), *_speedLevel, "_speedByLevelValues", "_speedLevel");
     ApplySpeedLevel(_speedLevel->Value());
@@ -71,8 +69,9 @@ void Player::Update() {
     // direction across it; the push keeps its length, so a tilted camera walks up the screen as
     // fast as across it. A camera looking straight down points with its top edge instead.
     platform::Vec3 forward(0.0f, 0.0f, 1.0f);
-    if (_camera != nullptr) {
-        const platform::Transform& view = _camera->transform();
+    // The main camera of the moment: rooms bring their own.
+    if (const platform::Camera* camera = world().mainCamera()) {
+        const platform::Transform& view = camera->transform();
         forward = FlatDirection(view.forward());
         if (forward == platform::Vec3(0.0f))
             forward = FlatDirection(view.up());

@@ -88,7 +88,6 @@ class Player : public platform::Component, public IItemCollector, public ICashWo
     const float _byeTime = ByeTime;
 
     platform::Joystick* _joystick = nullptr;
-    platform::Camera* _camera = nullptr;
     platform::EventToken _speedToken = 0;
     platform::EventToken _powerToken = 0;
     bool _started = false;

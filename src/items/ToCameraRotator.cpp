@@ -10,7 +10,6 @@
 namespace gf {
 
 void ToCameraRotator::Start() {
-    _camera = world().mainCamera();
     _transform = &transform();
     FaceCamera();
 }
@@ -21,10 +20,12 @@ void ToCameraRotator::LateUpdate() {
 }
 
 void ToCameraRotator::FaceCamera() {
-    if (_camera == nullptr)
+    // The main camera of the moment: rooms bring their own.
+    const platform::Camera* main = world().mainCamera();
+    if (main == nullptr)
         return;
     // Same forward as the camera, upright: a camera looking straight down keeps its own up.
-    const platform::Transform& camera = _camera->transform();
+    const platform::Transform& camera = main->transform();
     _transform->SetRotation(
         interpolation::LookRotation(camera.forward(), platform::Vec3(0, 1, 0), camera.up()));
 }

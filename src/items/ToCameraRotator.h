@@ -5,7 +5,6 @@
 #include "platform/Component.h"
 
 namespace platform {
-class Camera;
 class Transform;
 }  // namespace platform
 
@@ -26,7 +25,6 @@ class ToCameraRotator : public platform::Component {
 
     bool _updateRotation = false;
 
-    platform::Camera* _camera = nullptr;
     platform::Transform* _transform = nullptr;
 };
 

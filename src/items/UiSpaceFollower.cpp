@@ -20,10 +20,6 @@ void UiSpaceFollower::Awake() {
     _transform = gameObject().GetComponent<platform::UiRect>();
 }
 
-void UiSpaceFollower::Start() {
-    _camera = world().mainCamera();
-}
-
 void UiSpaceFollower::FixedUpdate() {
     if (_updateMode == UpdateMode::FIXEDUPDATE)
         Follow(time().fixedDeltaTime());
@@ -37,12 +33,12 @@ void UiSpaceFollower::Update() {
 void UiSpaceFollower::Follow(float dt) {
     if (_target == nullptr || !_isMove || _transform == nullptr)
         return;
-    if (_camera == nullptr)
-        _camera = world().mainCamera();
-    if (_camera == nullptr)
+    // The main camera of the moment: rooms bring their own.
+    const platform::Camera* camera = world().mainCamera();
+    if (camera == nullptr)
         return;
 
-    const Vec3 screen = _camera->WorldToScreenPoint(_target->transform().position());
+    const Vec3 screen = camera->WorldToScreenPoint(_target->transform().position());
     const Vec3 to(screen.x, screen.y, 0.0f);
     const Vec2 center = _transform->ScreenRect().Center();
     const Vec3 from(center.x, center.y, 0.0f);

@@ -8,7 +8,6 @@
 #include "platform/GameObject.h"
 
 namespace platform {
-class Camera;
 class UiRect;
 }  // namespace platform
 
@@ -31,7 +30,6 @@ class UiSpaceFollower : public platform::Component {
     void SetTarget(platform::GameObject* target) { _target = target; }
 
     void Awake() override;
-    void Start() override;
     void FixedUpdate() override;
     void Update() override;
 
@@ -49,7 +47,6 @@ class UiSpaceFollower : public platform::Component {
     float _maxDeltaPos = 0.0f;  // pixels per second (MOVETOWARDS)
 
     platform::UiRect* _transform = nullptr;
-    platform::Camera* _camera = nullptr;
 };
 
 }  // namespace gf

@@ -130,7 +130,9 @@ bool SceneDrawList::Walk(GameObject& object, const Mat4& parentToWorld, bool ins
         AddShadow(object, toWorld, agent ? agent->radius() : kDefaultWalkerRadius, agent);
 
     bool hasRenderer = renderer != nullptr;
+    bool hiddenPart = false;
     for (std::size_t i = 0; i < object.childCount(); ++i) {
+        hiddenPart = hiddenPart || !object.child(i).activeSelf();
         hasRenderer = Walk(object.child(i), toWorld, insideWalker || walker) || hasRenderer;
     }
 
@@ -151,7 +153,9 @@ bool SceneDrawList::Walk(GameObject& object, const Mat4& parentToWorld, bool ins
             AddMesh(static_cast<int>(MeshKind::Box), toWorld, m ? m->color : kDefaultColor,
                     m ? m->color : kDefaultColor);
         }
-    } else if (box != nullptr && !hasRenderer) {
+    } else if (box != nullptr && !hasRenderer && !hiddenPart) {
+        // A bare collider (a floor, a wall, a walker without a look) shows as its box; an object
+        // with hidden parts of its own (a machine not built yet) shows only what is shown.
         const Mat4 model =
             toWorld * glm::translate(Mat4(1.0f), box->center) * glm::scale(Mat4(1.0f), box->size);
         const Vec4 color = box->layer == 0 ? kFloorColor : kObstacleColor;

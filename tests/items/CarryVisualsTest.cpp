@@ -17,6 +17,7 @@
 #include "items/TakeItemProgressViewer.h"
 #include "items/ToCameraRotator.h"
 #include "items/UiSpaceFollower.h"
+#include "platform/Camera.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Event.h"
 #include "platform/Haptics.h"
@@ -264,6 +265,22 @@ TEST_F(ScreenFollowTest, ALabelArrivesOverItsTargetKeepsItsSizeAndStaysWithoutOn
     Obj("Camera").transform().SetPosition(Vec3(3, 0, 0));
     Frames(5);
     EXPECT_NEAR(LabelCentre().x, 270.0f, 0.01f);
+}
+
+TEST_F(ScreenFollowTest, ALabelFollowsThroughTheMainCameraOfTheMoment) {
+    // A second room's camera, 10 m to the left of the first, takes over after the label started:
+    // the target now shows right of the screen's middle.
+    Scene({{"_updateMode", "UPDATE"}, {"_isMove", true}, {"_smoothnes", 0}});
+    Frames(1);
+    ASSERT_NEAR(LabelCentre().x, 270.0f, 0.01f);
+    platform::GameObject* next = world.CreateObject("NextRoomCamera");
+    next->transform().SetPosition(Vec3(-10, 0, 0));
+    next->AddComponent<platform::Camera>();
+    Obj("Camera").SetActive(false);
+    Frames(1);
+    const Vec3 shown = next->GetComponent<platform::Camera>()->WorldToScreenPoint(Vec3(0, 0, 10));
+    EXPECT_GT(shown.x, 400.0f);
+    EXPECT_NEAR(LabelCentre().x, shown.x, 0.01f);
 }
 
 // --- TakeItemProgressViewer ---

@@ -35,6 +35,10 @@ constexpr const char* kLevel = R"({
       "components": [{ "type": "BoxCollider", "size": [2, 2, 2], "layer": 1 }],
       "children": [{ "name": "Body", "components": [
         { "type": "MeshRenderer", "mesh": "Cylinder", "materials": ["/Materials/Red"] }] }] },
+    { "name": "ClosedMachine", "position": [-3, 0, 3],
+      "components": [{ "type": "BoxCollider", "size": [2, 2, 2], "layer": 1 }],
+      "children": [{ "name": "Body", "active": false, "components": [
+        { "type": "MeshRenderer", "mesh": "Sphere", "materials": ["/Materials/Red"] }] }] },
     { "name": "Phone", "components": [{ "type": "MeshRenderer", "mesh": "Model", "model": "phone",
         "materials": ["/Materials/Pair", "/Materials/Glass"] }] },
     { "name": "Mystery", "components": [{ "type": "MeshRenderer", "mesh": "Model",
@@ -94,7 +98,8 @@ class DrawListTest : public ::testing::Test {
 TEST_F(DrawListTest, MeshesModelsAndCollidersBecomeInstancesInTheirColours) {
     scene.Collect(world, models);
     // Boxes: the floor and the wall stand in for meshes, the machine's collider does not (it has
-    // a mesh below it), the trigger zone never; then the phone's body and the unknown model.
+    // a mesh below it), nor the closed machine's (its body is hidden), the trigger zone never;
+    // then the phone's body and the unknown model.
     const auto& boxes = Opaque(MeshKind::Box);
     ASSERT_EQ(boxes.size(), 5u);  // floor, wall, phone body, unknown model, walker's collider
     EXPECT_EQ(boxes[0].color, SceneDrawList::kFloorColor);
