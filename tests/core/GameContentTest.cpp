@@ -11,6 +11,7 @@
 #include "core/LevelRoomLoader.h"
 #include "platform/GameObject.h"
 #include "platform/LevelLoader.h"
+#include "platform/NavAgent.h"
 #include "platform/NavMeshSurface.h"
 #include "platform/UiText.h"
 #include "production/Machine.h"
@@ -91,15 +92,53 @@ TEST_F(GameContentTest, TheFirstLaunchStartsWithTheStartButtonAndShowsCoinsAndLe
     EXPECT_EQ(Get<platform::UiText>("UI/GameOverlay/GameOverlayBody/LevelLabel").text(), "LEVEL 1");
 }
 
-TEST_F(GameContentTest, ALaterLaunchAtLevelTwoShowsTheSecondRoomAndStartsAtOnce) {
+// A later launch at `level`: the room of the level is shown, its first line runs from the start,
+// and its second device machine and its bank are open for paying.
+struct PlayableRoom {
+    int level;
+    std::string room;
+    std::vector<std::string> built;
+    std::vector<std::string> open;
+};
+
+class LaterLevelTest : public GameContentTest,
+                       public ::testing::WithParamInterface<PlayableRoom> {};
+
+TEST_P(LaterLevelTest, ALaterLaunchStartsAtOnceInAPlayableRoom) {
+    const PlayableRoom& c = GetParam();
     MarkFirstGamePlayed();
-    store->SetInt(GameVariables::LevelNumberSaveKey, 2);
+    store->SetInt(GameVariables::LevelNumberSaveKey, c.level);
     LoadGame();
     world.Step(test::kFrame);
-    EXPECT_EQ(TakeLog(), (Lines{"GameController: Start Game (level 2)", "event start"}));
-    EXPECT_FALSE(Shown("Level/Rooms/Room1"));
-    EXPECT_TRUE(Shown("Level/Rooms/Room2"));
+    EXPECT_EQ(TakeLog(),
+              (Lines{"GameController: Start Game (level " + std::to_string(c.level) + ")",
+                     "event start"}));
+    for (const char* room : {"Room1", "Room2", "Room3"})
+        EXPECT_EQ(Shown(std::string("Level/Rooms/") + room), c.room == room) << room;
+    const std::string at = "Level/Rooms/" + c.room + "/";
+    for (const std::string& name : c.built)
+        EXPECT_TRUE(Get<Machine>(at + name).IsCreated()) << name;
+    for (const std::string& name : c.open) {
+        EXPECT_TRUE(Get<Machine>(at + name).IsOpen()) << name;
+        EXPECT_FALSE(Get<Machine>(at + name).IsCreated()) << name;
+    }
+    // The room's player stands on its navmesh, ready to walk.
+    EXPECT_TRUE(Get<platform::NavAgent>(at + "Player").isOnNavMesh());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    RoomsTwoAndThree, LaterLevelTest,
+    ::testing::Values(PlayableRoom{2,
+                                   "Room2",
+                                   {"Room2GreenComponentMachine", "Room2GamepadMachine",
+                                    "Room2GamepadShelf", "Room2CashDesk"},
+                                   {"Room2HeadphonesMachine", "Room2Bank"}},
+                      PlayableRoom{3,
+                                   "Room3",
+                                   {"Room3BlueComponentMachine", "Room3HeadphonesMachine",
+                                    "Room3HeadphonesShelf", "Room3CashDesk"},
+                                   {"Room3SmartphoneMachine", "Room3Bank"}}),
+    [](const ::testing::TestParamInfo<PlayableRoom>& info) { return info.param.room; });
 
 }  // namespace
 }  // namespace gf

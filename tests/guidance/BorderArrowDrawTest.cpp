@@ -9,6 +9,7 @@
 
 #include "guidance/BorderArrow.h"
 #include "guidance/BorderArrowService.h"
+#include "platform/DrawnPicture.h"
 #include "platform/GameObject.h"
 #include "platform/LevelLoader.h"
 #include "platform/UiDrawList.h"
@@ -62,16 +63,6 @@ class BorderArrowDrawTest : public ::testing::Test {
     }
     void TearDown() override { world.DestroyAll(); }
 
-    // Where the picture's corner with local coordinates of signs (sx, sy) was drawn.
-    Vec2 Corner(float sx, float sy) const {
-        for (const UiVertex& v : ui.vertices()) {
-            if (v.local.x * sx > 0.0f && v.local.y * sy > 0.0f)
-                return v.position;
-        }
-        ADD_FAILURE() << "no corner " << sx << ", " << sy;
-        return Vec2(0.0f);
-    }
-
     platform::World world;
     platform::UiDrawList ui;
     platform::GameObject* target = nullptr;
@@ -100,8 +91,8 @@ TEST_F(BorderArrowDrawTest, AnArrowShowsAtTheScreenEdgeTowardsATargetOutOfView) 
         }
         ASSERT_EQ(ui.vertices().size(), 6u);
         EXPECT_EQ(static_cast<UiShape>(ui.vertices()[0].shape.x), UiShape::Arrow);
-        const Vec2 center = (Corner(-1, -1) + Corner(1, 1)) * 0.5f;
-        const Vec2 tip = (Corner(1, -1) + Corner(1, 1)) * 0.5f;
+        const Vec2 center = platform::test::DrawnCenter(ui);
+        const Vec2 tip = platform::test::DrawnTip(ui);
         EXPECT_NEAR(center.x, row.center.x, 0.5f);
         EXPECT_NEAR(center.y, row.center.y, 0.5f);
         EXPECT_NEAR(tip.x, row.tip.x, 0.5f);

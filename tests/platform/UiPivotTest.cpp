@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/DrawnPicture.h"
 #include "platform/GameObject.h"
 #include "platform/UiButton.h"
 #include "platform/UiDrawList.h"
@@ -47,18 +48,9 @@ class UiPivotTest : public ::testing::Test {
         arrow->transform().SetRotation(rotation);
         ui.Build(world, nullptr);
     }
-    // Where the picture's corner with local coordinates of signs (sx, sy) was drawn.
-    Vec2 Corner(float sx, float sy) const {
-        for (const UiVertex& v : ui.vertices()) {
-            if (v.local.x * sx > 0.0f && v.local.y * sy > 0.0f)
-                return v.position;
-        }
-        ADD_FAILURE() << "no corner " << sx << ", " << sy;
-        return Vec2(0.0f);
-    }
-    Vec2 Center() const { return (Corner(-1, -1) + Corner(1, 1)) * 0.5f; }
-    // The middle of the picture's right edge, where the arrow's tip is.
-    Vec2 Tip() const { return (Corner(1, -1) + Corner(1, 1)) * 0.5f; }
+    Vec2 Corner(float sx, float sy) const { return test::DrawnCorner(ui, sx, sy); }
+    Vec2 Center() const { return test::DrawnCenter(ui); }
+    Vec2 Tip() const { return test::DrawnTip(ui); }
 
     World world;
     UiDrawList ui;
