@@ -69,7 +69,9 @@ void NavCrowd::FillAgentParams(float radius, float height, float speed, float ac
     out.height = height;
     out.maxAcceleration = acceleration;
     out.maxSpeed = speed;
-    out.collisionQueryRange = radius * 12.0f;
+    // Neighbours and walls within eight radii are steered round: the avoidance sampling costs
+    // in proportion to how many there are, and walkers in a shop need not look further ahead.
+    out.collisionQueryRange = radius * 8.0f;
     out.pathOptimizationRange = radius * 30.0f;
     out.separationWeight = 0.0f;
     out.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
