@@ -17,6 +17,14 @@ class BoxCollider final : public Collider {
     }
 
     ColliderGeometry WorldGeometry() const override;
+
+  private:
+    // The last answer, kept while the transform, size and centre stay as they were.
+    mutable ColliderGeometry cached_;
+    mutable Vec3 cachedSize_{0.0f};
+    mutable Vec3 cachedCenter_{0.0f};
+    mutable std::uint32_t cachedVersion_ = 0;
+    mutable bool hasCached_ = false;
 };
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/Component.h"
@@ -64,8 +65,15 @@ public:
     // The first component that is a T (a class or an interface), or nullptr.
     template <class T>
     T* GetComponent() const {
-        for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if constexpr (std::is_final_v<T>) {
+            // No class derives from T: comparing the exact type is enough, and much cheaper.
+            for (const auto& c : components_) {
+                if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+            }
+        } else {
+            for (const auto& c : components_) {
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            }
         }
         return nullptr;
     }

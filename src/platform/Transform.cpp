@@ -11,6 +11,7 @@ Transform* Transform::parent() const {
 
 void Transform::MarkStale() {
     stale_ = kAllStale;
+    ++version_;
     for (std::size_t i = 0; i < owner_.childCount(); ++i)
         owner_.child(i).transform().Changed();
 }

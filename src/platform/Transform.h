@@ -60,6 +60,10 @@ class Transform {
     Mat4 worldToLocal() const;
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
+    // Changes whenever the world values may have changed since they were last read, so that a
+    // value derived from them can be kept until then.
+    std::uint32_t version() const { return version_; }
+
     Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
     Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
     Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
@@ -74,6 +78,7 @@ class Transform {
     void MarkStale();
 
     mutable unsigned char stale_ = kAllStale;
+    std::uint32_t version_ = 0;
     mutable Mat4 localToWorld_{1.0f};
     mutable Mat4 worldToLocal_{1.0f};
     mutable Quat rotation_ = IdentityQuat();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/BoxCollider.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
 
@@ -75,6 +76,34 @@ TEST_F(TransformTest, ReadingWorldValuesTwiceAndThenMovingAnAncestorGivesTheNewV
                                              : hand->transform().localRotation();
         EXPECT_GT(std::abs(glm::dot(hand->transform().rotation(), expected)), 1.0f - 1e-5f);
     }
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// A box collider keeps its world box between physics steps; every change that moves or reshapes it
+// must show in the next answer, whichever object changed.
+TEST_F(TransformTest, ABoxColliderWorldBoxFollowsEveryChangeAfterBeingRead) {
+    BoxCollider* box = hand->AddComponent<BoxCollider>();
+    box->size = Vec3(2.0f);
+    const auto Bounds = [&] { return box->WorldGeometry().bounds; };
+    ASSERT_TRUE(Near(Bounds().min, Vec3(0, -1, 1)));
+    ASSERT_TRUE(Near(Bounds().min, Vec3(0, -1, 1)));  // read twice: the kept answer
+
+    root->transform().SetLocalPosition(Vec3(10, 0, 0));
+    EXPECT_TRUE(Near(Bounds().min, Vec3(10, -1, 1))) << "an ancestor moved";
+    box->size = Vec3(4.0f);
+    EXPECT_TRUE(Near(Bounds().min, Vec3(9, -2, 0))) << "the size changed";
+    box->center = Vec3(0, 2, 0);
+    EXPECT_TRUE(Near(Bounds().min, Vec3(9, 0, 0))) << "the centre moved";
+    arm->transform().SetLocalScale(Vec3(0.5f));
+    EXPECT_TRUE(Near(Bounds().min, Vec3(10.5f - 1.0f, 1.0f - 1.0f, 2.0f - 1.0f)))
+        << "an ancestor was scaled";
+    hand->SetParent(nullptr, false);
+    EXPECT_TRUE(Near(Bounds().min, Vec3(1 - 2, 2 - 2, 0 - 2))) << "the object left its parent";
 }
 
 }  // namespace
