@@ -32,6 +32,7 @@ class CollectableItem : public platform::Component {
 
     // The stack that lists the item, if any.
     ItemsStack* _stack = nullptr;
+    bool _hiddenWithStack = false;  // hidden because its stack is
 };
 
 }  // namespace gf

@@ -17,6 +17,31 @@ ItemsStack::~ItemsStack() {
     ReleaseAll();
 }
 
+void ItemsStack::OnEnable() {
+    for (CollectableItem* item : _items)
+        ShowWithStack(*item, true);
+}
+
+void ItemsStack::OnDisable() {
+    if (destroyed())
+        return;  // going away: it lets go of its items instead
+    for (CollectableItem* item : _items)
+        ShowWithStack(*item, false);
+}
+
+void ItemsStack::ShowWithStack(CollectableItem& item, bool shown) {
+    platform::GameObject& object = item.gameObject();
+    if (object.destroyed())
+        return;
+    if (!shown && object.activeSelf()) {
+        object.SetActive(false);
+        item._hiddenWithStack = true;
+    } else if (shown && item._hiddenWithStack) {
+        object.SetActive(true);
+        item._hiddenWithStack = false;
+    }
+}
+
 void ItemsStack::LateUpdate() {
     UpdateItemsPositions();
 }
@@ -41,6 +66,8 @@ void ItemsStack::AddItem(CollectableItem* item) {
         _items.Add(item);
     }
     item->_stack = this;
+    if (!isActiveAndEnabled())
+        ShowWithStack(*item, false);
     InvokeItemsCountChangedEvent();
 }
 
@@ -104,6 +131,7 @@ void ItemsStack::UpdateItemsPositions() {
 }
 
 void ItemsStack::TakeOut(CollectableItem* item) {
+    ShowWithStack(*item, true);
     const bool removed = _items.Remove(item);
     assert(removed && "taking out an item the stack does not hold");
     (void)removed;

@@ -37,6 +37,10 @@ class ItemsStack : public platform::Component {
 
     ~ItemsStack() override;
 
+    // A stack that is hidden (its room is not shown, its carrier is gone) hides what it holds, and
+    // shows it again with itself.
+    void OnEnable() override;
+    void OnDisable() override;
     void LateUpdate() override;
     void OnDestroy() override;
 
@@ -75,6 +79,8 @@ class ItemsStack : public platform::Component {
     // Moves every item a share of the way to its place in the pile, from the bottom up.
     virtual void UpdateItemsPositions();
 
+    // Hides or shows an item along with this stack.
+    void ShowWithStack(CollectableItem& item, bool shown);
     // Takes out `item`, which the list holds, and announces it.
     void TakeOut(CollectableItem* item);
     // The first item, in `order`, whose object carries a Kind that satisfies `match`.

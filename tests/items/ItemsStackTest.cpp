@@ -331,6 +331,48 @@ TEST_F(ItemsStackTest, AnItemDestroyedWhileListedLeavesItsStack) {
     }
 }
 
+TEST_F(ItemsStackTest, AHiddenStackHidesWhatItHoldsAndShowsItAgainWithItself) {
+    for (Layout layout : {Layout::Pile, Layout::Slots}) {
+        SCOPED_TRACE(layout == Layout::Pile ? "pile" : "slots");
+        ItemsStack& stack = Make(layout);
+        CollectableItem& a = Plain("a");
+        CollectableItem& b = Plain("b");
+        CollectableItem& asleep = Plain("asleep");
+        asleep.gameObject().SetActive(false);  // hidden by someone else before it came
+        for (CollectableItem* item : {&a, &b, &asleep})
+            stack.AddItem(item);
+        const auto shown = [](const CollectableItem& item) {
+            return item.gameObject().activeSelf();
+        };
+
+        // The room of the stack is no longer shown.
+        stack.gameObject().SetActive(false);
+        EXPECT_FALSE(shown(a));
+        EXPECT_FALSE(shown(b));
+        CollectableItem& late = Plain("late");
+        stack.AddItem(&late);
+        EXPECT_FALSE(shown(late)) << "an item joining a hidden stack is hidden too";
+        CollectableItem* out = nullptr;
+        ASSERT_TRUE(stack.TryExtract(out));
+        EXPECT_TRUE(shown(*out)) << "an item taken out is the taker's to show";
+
+        stack.gameObject().SetActive(true);
+        for (CollectableItem* item : stack.Items()) {
+            if (item != &asleep) {
+                EXPECT_TRUE(shown(*item)) << item->gameObject().name();
+            }
+        }
+        EXPECT_FALSE(shown(asleep)) << "only what the stack hid comes back";
+        // A disabled stack hides its items as well.
+        stack.SetEnabled(false);
+        EXPECT_FALSE(shown(b));
+        stack.SetEnabled(true);
+        EXPECT_TRUE(shown(b));
+        world.DestroyAll();
+        Step();
+    }
+}
+
 TEST_F(ItemsStackTest, ADestroyedStackLetsGoOfItsItems) {
     ItemsStack& doomed = Make(Layout::Pile);
     CollectableItem& a = Plain("a");
