@@ -190,6 +190,7 @@ void NavAgent::Move(Vec3 offset) {
             break;
     }
     std::copy_n(&position.x, 3, agent->npos);
+    stepFrom_ = position;  // moves by hand are shown at once
     if (agent->targetState == DT_CROWDAGENT_TARGET_NONE ||
         agent->targetState == DT_CROWDAGENT_TARGET_VELOCITY) {
         // Steered by hand: the crowd must not carry it on by a velocity of its own.
@@ -204,6 +205,7 @@ bool NavAgent::Warp(Vec3 position) {
     hasDestination_ = false;
     velocity_ = Vec3(0.0f);
     followed_ = position;
+    stepFrom_ = position;
     transform().SetPosition(position);
     if (!crowd_)
         return false;
@@ -256,18 +258,19 @@ void NavAgent::ApplyParams() {
     crowd_->detour()->updateAgentParameters(crowdIndex_, &params);
 }
 
-void NavAgent::FollowCrowd(float deltaTime) {
+void NavAgent::FollowCrowd(float deltaTime, float between) {
     dtCrowdAgent* agent = crowdAgent();
     if (!agent || agent->state != DT_CROWDAGENT_STATE_WALKING)
         return;
-    const Vec3 position = ToVec3(agent->npos);
+    const Vec3 position = glm::mix(stepFrom_, ToVec3(agent->npos), between);
     velocity_ = (position - followed_) / deltaTime;
     followed_ = position;
     transform().SetPosition(position);
     if (updateRotation_)
         TurnTowards(velocity_, deltaTime);
-    if (stoppingDistance_ > 0.0f && hasDestination_ &&
-        agent->targetState == DT_CROWDAGENT_TARGET_VALID) {
+    // Every walk brakes in time to stop at its end (or stoppingDistance short of it): at the
+    // crowd's step a walker left to the crowd's own slowing down would circle its end.
+    if (hasDestination_ && agent->targetState == DT_CROWDAGENT_TARGET_VALID) {
         const float limit = StoppingSpeed(*agent);
         if (limit != speedLimit_) {
             speedLimit_ = limit;

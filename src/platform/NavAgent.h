@@ -90,8 +90,10 @@ class NavAgent final : public Component {
     // Sends the current parameters (with the speed limit for stopping) to the crowd.
     void ApplyParams();
     // Called by the crowd after it stepped: moves the transform and updates the velocity.
-    void FollowCrowd(float deltaTime);
-    // The speed that stops the agent stoppingDistance short of the end of its path.
+    // Shows the agent `between` (0…1) of the way from where the crowd's last step started to
+    // where it ended.
+    void FollowCrowd(float deltaTime, float between);
+    // The speed that stops the agent stoppingDistance (or nothing) short of the end of its path.
     float StoppingSpeed(dtCrowdAgent& agent) const;
     // Along the crowd agent's path from where it stands to the path's end.
     float PathLength(dtCrowdAgent& agent) const;
@@ -113,7 +115,8 @@ class NavAgent final : public Component {
     bool hasDestination_ = false;
     Vec3 destination_{0.0f};
     Vec3 velocity_{0.0f};
-    Vec3 followed_{0.0f};  // where the last crowd step left the agent
+    Vec3 followed_{0.0f};  // where the agent was shown last
+    Vec3 stepFrom_{0.0f};  // where the crowd's last step started from
 };
 
 }  // namespace platform

@@ -84,14 +84,20 @@ void NavCrowd::Update(float deltaTime) {
     Refresh();
     if (!mesh_ || !(deltaTime > 0.0f))
         return;
-    const int steps = std::max(1, static_cast<int>(std::ceil(deltaTime / kMaxStep)));
-    const float step = deltaTime / static_cast<float>(steps);
-    for (int i = 0; i < steps; ++i) {
+    // The crowd steps at its own fixed rate; agents are shown between its last two steps.
+    accumulator_ += deltaTime;
+    while (accumulator_ + 1e-6f >= kStep) {
+        for (NavAgent* agent : agents_) {
+            if (const dtCrowdAgent* ag = agent->crowdAgent())
+                agent->stepFrom_ = Vec3(ag->npos[0], ag->npos[1], ag->npos[2]);
+        }
         SteerOnlyWalkers();
-        crowd_->update(step, nullptr);
+        crowd_->update(kStep, nullptr);
+        accumulator_ = std::max(0.0f, accumulator_ - kStep);
     }
+    const float between = std::clamp(accumulator_ / kStep, 0.0f, 1.0f);
     for (NavAgent* agent : agents_)
-        agent->FollowCrowd(deltaTime);
+        agent->FollowCrowd(deltaTime, between);
 }
 
 void NavCrowd::SteerOnlyWalkers() {
@@ -240,6 +246,7 @@ bool NavCrowd::Place(NavAgent& agent) {
     }
     agent.crowdIndex_ = index;
     agent.followed_ = at;
+    agent.stepFrom_ = at;
     agent.velocity_ = Vec3(0.0f);
     agent.transform().SetPosition(at);
     if (agent.hasDestination_)

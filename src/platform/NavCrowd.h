@@ -33,8 +33,10 @@ class NavCrowd {
     static constexpr int kFirstCapacity = 32;
     // Sizes the crowd's neighbour grid and its placement box; larger agents still work.
     static constexpr float kMaxAgentRadius = 1.0f;
-    // Longest single crowd step: a longer frame is played as several (large steps scatter agents).
-    static constexpr float kMaxStep = 0.1f;
+    // The crowd's own fixed step: it steers 30 times a second, which is plenty for walkers, and
+    // agents are shown between its last two steps. A long frame is played as several steps
+    // (large steps would scatter agents).
+    static constexpr float kStep = 1.0f / 30.0f;
     // Avoidance settings, from the most important agents (priority 0) to the least (99).
     static constexpr int kPriorityBands = 4;
 
@@ -84,6 +86,7 @@ class NavCrowd {
     std::vector<NavAgent*> agents_;
     dtCrowd* crowd_ = nullptr;
     int capacity_ = kFirstCapacity;
+    float accumulator_ = kStep;  // game time not yet stepped: the first frame steps at once
     NavMeshSurface* surface_ = nullptr;
     NavMesh* mesh_ = nullptr;           // the surface's mesh while the crowd runs on it
     const void* detourMesh_ = nullptr;  // the Detour mesh the crowd was started on

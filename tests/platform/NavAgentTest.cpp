@@ -67,6 +67,28 @@ TEST(NavAgentTest, WalksRoundTheMachineToTheFarSideAndSettlesThere) {
     }
 }
 
+TEST(NavAgentTest, AWalkerIsShownMovingEveryFrameBetweenTheCrowdsSteps) {
+    // The crowd steers 30 times a second; at 60 frames a second the walker is shown half way
+    // between steps, so it moves the same distance every frame at full speed.
+    NavRoom room;
+    NavAgent* agent = room.Agent("Walker", Vec3(-8, 0, -6));
+    ASSERT_TRUE(agent->SetDestination(Vec3(8, 0, -6)));
+    room.Run(1.5f);  // up to speed
+    float least = 1e9f;
+    float most = 0.0f;
+    Vec3 last = agent->transform().position();
+    for (int frame = 0; frame < 30; ++frame) {
+        room.world.Step(kFrame);
+        const Vec3 now = agent->transform().position();
+        least = std::min(least, Across(now, last));
+        most = std::max(most, Across(now, last));
+        last = now;
+    }
+    const float perFrame = agent->speed() * kFrame;
+    EXPECT_NEAR(least, perFrame, 0.1f * perFrame);
+    EXPECT_NEAR(most, perFrame, 0.1f * perFrame);
+}
+
 TEST(NavAgentTest, RemainingDistanceFollowsThePathRoundTheMachine) {
     NavRoom room;
     NavAgent* agent = room.Agent("Walker", Vec3(-6, 0, 0));
