@@ -18,6 +18,7 @@ ItemsStack::~ItemsStack() {
 }
 
 void ItemsStack::OnEnable() {
+    _settled = false;
     for (CollectableItem* item : _items)
         ShowWithStack(*item, true);
 }
@@ -66,6 +67,7 @@ void ItemsStack::AddItem(CollectableItem* item) {
         _items.Add(item);
     }
     item->_stack = this;
+    _settled = false;
     if (!isActiveAndEnabled())
         ShowWithStack(*item, false);
     InvokeItemsCountChangedEvent();
@@ -111,27 +113,38 @@ constexpr float kSameRotation = 1.0f - 1e-7f;
 void ItemsStack::UpdateItemsPositions() {
     if (IsEmpty())
         return;
+    // A pile that came to rest stays at rest until it moves or its content changes.
+    if (_settled && transform().version() == _settledVersion)
+        return;
     const platform::Vec3 base = transform().position();
     const platform::Quat rotation = transform().rotation();
     const float step = _mixingSpeed * time().deltaTime();
     float height = 0.0f;
+    bool moved = false;
     for (CollectableItem* item : _items.BackEnumerator()) {
         platform::Transform& t = item->transform();
         // An item at rest in its place is left alone, so that its world values stay cached.
-        if (std::abs(glm::dot(t.rotation(), rotation)) < kSameRotation)
+        if (std::abs(glm::dot(t.rotation(), rotation)) < kSameRotation) {
             t.SetRotation(rotation);
+            moved = true;
+        }
         const float share = std::clamp(step * _lerpSpeedByHeighCurve.Evaluate(height), 0.0f, 1.0f);
         const platform::Vec3 place = base + platform::Vec3(0.0f, height, 0.0f);
         const platform::Vec3 now = t.position();
         const platform::Vec3 next = glm::mix(now, place, share);
-        if (glm::dot(next - now, next - now) > kAtRest * kAtRest)
+        if (glm::dot(next - now, next - now) > kAtRest * kAtRest) {
             t.SetPosition(next);
+            moved = true;
+        }
         height += item->Size();
     }
+    _settled = !moved;
+    _settledVersion = transform().version();
 }
 
 void ItemsStack::TakeOut(CollectableItem* item) {
     ShowWithStack(*item, true);
+    _settled = false;
     const bool removed = _items.Remove(item);
     assert(removed && "taking out an item the stack does not hold");
     (void)removed;
@@ -140,6 +153,7 @@ void ItemsStack::TakeOut(CollectableItem* item) {
 }
 
 void ItemsStack::ForgetItem(CollectableItem& item, bool announce) {
+    _settled = false;
     _items.Remove(&item);
     item._stack = nullptr;
     // A stack on its way out may have listeners on their way out too.

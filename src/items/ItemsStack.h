@@ -6,6 +6,7 @@
 // animation and the tutorial listen.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "items/ClothesType.h"
@@ -81,6 +82,9 @@ class ItemsStack : public platform::Component {
 
     // Hides or shows an item along with this stack.
     void ShowWithStack(CollectableItem& item, bool shown);
+    // The pile is at rest: no item moved last time and nothing changed since.
+    bool _settled = false;
+    std::uint32_t _settledVersion = 0;  // the stack's transform then
     // Takes out `item`, which the list holds, and announces it.
     void TakeOut(CollectableItem* item);
     // The first item, in `order`, whose object carries a Kind that satisfies `match`.

@@ -75,6 +75,15 @@ TEST_F(PileLayoutTest, ThePileFollowsItsStackWithALagAndDropsWhatWasTakenOut) {
     EXPECT_TRUE(Near(At("a"), moved));
     EXPECT_TRUE(Near(At("b"), moved + Vec3(0, 0.5f, 0)));
     EXPECT_TRUE(Near(top->transform().position(), takenAt)) << "no longer the pile's to move";
+
+    // A pile long at rest still follows its stack, and a new item still glides in.
+    Step(60);
+    pile.transform().SetPosition(kPilePosition);
+    Step(30);
+    EXPECT_TRUE(Near(At("a"), kPilePosition));
+    pile.AddItem(top);
+    Step(30);
+    EXPECT_TRUE(Near(top->transform().position(), kPilePosition + Vec3(0, 0.75f, 0)));
 }
 
 TEST_F(PileLayoutTest, TheHeightCurveSetsTheSpeedOfEachPlace) {
