@@ -1,5 +1,5 @@
 // Crowd costs: a bare DetourCrowd step against the same agents walking as NavAgent components,
-// where one frame's agent work is the crowd step plus every transform following its agent. The
+// where one iteration's agent work is one crowd step plus every transform following its agent. The
 // agents walk between random points of a 60 x 60 floor set with machines, and are sent on to a new
 // point whenever they arrive. Both crowds share NavCrowd's settings, so they walk alike.
 #include <DetourCrowd.h>
@@ -26,7 +26,8 @@ using platform::NavMesh;
 using platform::Vec3;
 using platform::World;
 
-constexpr float kFrame = 1.0f / 60.0f;
+// One crowd step a frame, as NavCrowd steps it: the two are compared step for step.
+constexpr float kFrame = NavCrowd::kStep;
 constexpr float kArrived = 0.5f;
 constexpr int kWarmUpFrames = 120;
 
