@@ -5,7 +5,6 @@
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "platform/GameObject.h"
