@@ -1,5 +1,7 @@
-// The cost of one durable preference write (SetInt + Flush) against the floor SQLite sets for the
-// same work: one prepared upsert committed on a WAL file with synchronous=FULL.
+// The cost of one preference write against the floor SQLite sets for the same work, one prepared
+// upsert committed on a WAL file: SetInt + Flush (what the game waits for) against a bare commit
+// with synchronous=NORMAL, and the same write waited for until it is on the disk against a bare
+// commit with synchronous=FULL.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -34,7 +36,9 @@ class TempFolder {
     fs::path path_;
 };
 
+// range(0): 1 waits until each write is on the disk.
 void BM_PrefsDurableWrite(benchmark::State& state) {
+    const bool waitForDisk = state.range(0) != 0;
     TempFolder folder;
     std::string warning;
     auto store = platform::SqlitePrefsStore::Open(folder.File("prefs.sqlite"), &warning);
@@ -46,13 +50,16 @@ void BM_PrefsDurableWrite(benchmark::State& state) {
     for (auto _ : state) {
         store->SetInt("volume", ++value);
         platform::Status status = store->Flush();
+        if (status.ok() && waitForDisk) {
+            status = store->WaitUntilOnDisk();
+        }
         if (!status.ok()) {
             state.SkipWithError(status.message().c_str());
             break;
         }
     }
 }
-BENCHMARK(BM_PrefsDurableWrite);
+BENCHMARK(BM_PrefsDurableWrite)->ArgName("on_disk")->Arg(0)->Arg(1);
 
 bool Step(sqlite3_stmt* statement) {
     const bool done = sqlite3_step(statement) == SQLITE_DONE;
@@ -60,7 +67,12 @@ bool Step(sqlite3_stmt* statement) {
     return done;
 }
 
+// range(0): 1 for synchronous=FULL, 0 for NORMAL.
 void BM_SqliteBareCommit(benchmark::State& state) {
+    const std::string setup = std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=") +
+                              (state.range(0) != 0 ? "FULL;" : "NORMAL;") +
+                              "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER "
+                              "NOT NULL, value) WITHOUT ROWID";
     TempFolder folder;
     sqlite3* db = nullptr;
     sqlite3_stmt* begin = nullptr;
@@ -68,11 +80,7 @@ void BM_SqliteBareCommit(benchmark::State& state) {
     sqlite3_stmt* commit = nullptr;
     const bool ready =
         sqlite3_open(folder.File("bare.sqlite").c_str(), &db) == SQLITE_OK &&
-        sqlite3_exec(db,
-                     "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
-                     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
-                     "value) WITHOUT ROWID",
-                     nullptr, nullptr, nullptr) == SQLITE_OK &&
+        sqlite3_exec(db, setup.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK &&
         sqlite3_prepare_v2(db, "BEGIN IMMEDIATE", -1, &begin, nullptr) == SQLITE_OK &&
         sqlite3_prepare_v2(db,
                            "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
@@ -101,6 +109,6 @@ void BM_SqliteBareCommit(benchmark::State& state) {
     sqlite3_finalize(commit);
     sqlite3_close(db);
 }
-BENCHMARK(BM_SqliteBareCommit);
+BENCHMARK(BM_SqliteBareCommit)->ArgName("full")->Arg(0)->Arg(1);
 
 }  // namespace

@@ -148,6 +148,7 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path
 SqlitePrefsStore::SqlitePrefsStore(std::string path) : path_(std::move(path)) {}
 
 SqlitePrefsStore::~SqlitePrefsStore() {
+    syncer_.reset();  // syncs what was committed, before closing folds the log into the file
     for (sqlite3_stmt* statement : {begin_, commit_, rollback_, upsert_, deleteOne_, deleteAll_}) {
         sqlite3_finalize(statement);
     }
@@ -281,18 +282,21 @@ SqlitePrefsStore::Attempt SqlitePrefsStore::LoadRows() {
 }
 
 SqlitePrefsStore::Attempt SqlitePrefsStore::Configure(bool fresh) {
-    // WAL with synchronous=FULL: each commit is on disk before COMMIT returns.
-    int rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL", nullptr, nullptr,
-                          nullptr);
+    // WAL with synchronous=NORMAL: a commit has written the log before COMMIT returns, so a
+    // crash of the game keeps it, and the file is never left damaged; the log is synced to the
+    // disk by the syncer's thread rather than inside COMMIT.
+    int rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr,
+                          nullptr, nullptr);
     if (rc != SQLITE_OK) {
         return Classify(rc, "setting up the journal");
     }
     if (!fresh) {
         return {Outcome::Opened, {}};
     }
-    const std::string create =
-        "BEGIN IMMEDIATE; PRAGMA application_id=" + std::to_string(kApplicationId) + "; " +
-        kCreateSchema + "; COMMIT";
+    // Appended piece by piece: g++ 12 warns falsely about a chain of + on literals here.
+    std::string create = "BEGIN IMMEDIATE; PRAGMA application_id=";
+    create.append(std::to_string(kApplicationId)).append("; ").append(kCreateSchema);
+    create.append("; COMMIT");
     rc = sqlite3_exec(db_, create.c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         Attempt attempt = Classify(rc, "creating the preferences table");
@@ -400,7 +404,19 @@ Status SqlitePrefsStore::Flush() {
     }
     clearPending_ = false;
     dirtyKeys_.clear();
-    return Status::Ok();
+    if (!syncer_)
+        syncer_ = std::make_unique<WalSyncer>(path_ + "-wal");
+    Status earlier = syncer_->TakeFailure();
+    syncer_->Poke();
+    return earlier;
+}
+
+Status SqlitePrefsStore::WaitUntilOnDisk() {
+    if (!syncer_)
+        return Status::Ok();  // nothing flushed yet
+    Status earlier = syncer_->TakeFailure();
+    Status now = syncer_->SyncNow();
+    return earlier.ok() ? now : earlier;
 }
 
 }  // namespace platform

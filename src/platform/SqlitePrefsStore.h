@@ -1,6 +1,8 @@
 // The player's preferences in an SQLite file. Every value is read into memory at open, so gets
-// never touch the disk; Flush writes the changes made since the last flush in one durable
-// transaction. A damaged file is moved aside, never deleted, and a fresh store takes its place.
+// never touch the disk; Flush writes the changes made since the last flush in one transaction,
+// which a crash of the game cannot undo, and a WalSyncer puts it on the disk a moment later
+// without the game waiting. A damaged file is moved aside, never deleted, and a fresh store
+// takes its place.
 #pragma once
 
 #include <functional>
@@ -12,6 +14,7 @@
 
 #include "platform/MemoryPrefsStore.h"
 #include "platform/PrefsStore.h"
+#include "platform/WalSyncer.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -49,8 +52,12 @@ class SqlitePrefsStore final : public PrefsStore {
     void DeleteAll() override;
 
     // Writes the pending changes in one transaction. On failure nothing is written, the changes
-    // stay pending for the next flush, and the error names the file and SQLite's reason.
+    // stay pending for the next flush, and the error names the file and SQLite's reason. A
+    // failure to put an earlier flush on the disk is reported by the next one (its changes are
+    // written all the same).
     Status Flush() override;
+    // Waits until every flush so far is on the disk.
+    Status WaitUntilOnDisk();
 
     std::vector<PrefEntry> Entries() const override { return cache_.Entries(); }
 
@@ -83,6 +90,9 @@ class SqlitePrefsStore final : public PrefsStore {
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* deleteOne_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
+
+    // Syncs the write-ahead log after each commit; made once the file is open.
+    std::unique_ptr<WalSyncer> syncer_;
 
     // What the file holds once the pending changes are written.
     MemoryPrefsStore cache_;
