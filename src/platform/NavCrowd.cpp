@@ -74,7 +74,7 @@ void NavCrowd::FillAgentParams(float radius, float height, float speed, float ac
     out.pathOptimizationRange = radius * 30.0f;
     out.separationWeight = 0.0f;
     out.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
-                      DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+                      DT_CROWD_OPTIMIZE_TOPO;
     out.obstacleAvoidanceType = static_cast<unsigned char>(PriorityBand(avoidancePriority));
     out.queryFilterType = 0;
 }
