@@ -20,7 +20,6 @@ namespace {
 constexpr int kMeasuredCorners = 32;
 // Slower than this an agent keeps facing where it faces (pushes and arrivals do not spin it).
 constexpr float kTurnSpeed = 0.1f;
-constexpr float kPi = 3.14159265358979f;
 
 float Across(const Vec3& a, const Vec3& b) {
     return std::hypot(a.x - b.x, a.z - b.z);
@@ -306,17 +305,42 @@ float NavAgent::StoppingSpeed(dtCrowdAgent& agent) const {
 }
 
 void NavAgent::TurnTowards(const Vec3& velocity, float deltaTime) {
-    if (velocity.x * velocity.x + velocity.z * velocity.z < kTurnSpeed * kTurnSpeed)
+    const float speedSquared = velocity.x * velocity.x + velocity.z * velocity.z;
+    if (speedSquared < kTurnSpeed * kTurnSpeed)
         return;
-    const float wanted = std::atan2(velocity.x, velocity.z);
+    // Headings as (x, z) = (sin, cos) of the angle about +Y: turning needs one atan2 and no more.
+    const float inverseSpeed = 1.0f / std::sqrt(speedSquared);
+    const float wantedX = velocity.x * inverseSpeed;
+    const float wantedZ = velocity.z * inverseSpeed;
     const Vec3 forward = transform().forward();
-    const float facing = std::atan2(forward.x, forward.z);
-    float turn = std::remainder(wanted - facing, 2.0f * kPi);
+    float facingX = forward.x;
+    float facingZ = forward.z;
+    if (const float length = std::hypot(facingX, facingZ); length > 1e-6f) {
+        facingX /= length;
+        facingZ /= length;
+    } else {
+        facingX = 0.0f;  // looking straight up or down: count it as facing +Z
+        facingZ = 1.0f;
+    }
+    const float turn =
+        std::atan2(wantedX * facingZ - wantedZ * facingX, wantedZ * facingZ + wantedX * facingX);
     if (std::fabs(turn) < 1e-4f)
         return;
     const float most = glm::radians(angularSpeed_) * deltaTime;
-    turn = std::clamp(turn, -most, most);
-    transform().SetRotation(glm::angleAxis(facing + turn, Vec3(0, 1, 0)));
+    float headingX = wantedX;
+    float headingZ = wantedZ;
+    if (std::fabs(turn) > most) {
+        const float step = turn > 0.0f ? most : -most;
+        const float c = std::cos(step);
+        const float sn = std::sin(step);
+        headingX = facingX * c + facingZ * sn;
+        headingZ = facingZ * c - facingX * sn;
+    }
+    // The rotation about +Y by the heading's angle, from its half-angle cosine and sine.
+    const float halfCos = std::sqrt(std::max(0.0f, 0.5f * (1.0f + headingZ)));
+    const float halfSin =
+        std::copysign(std::sqrt(std::max(0.0f, 0.5f * (1.0f - headingZ))), headingX);
+    transform().SetRotation(Quat(halfCos, 0.0f, halfSin, 0.0f));
 }
 
 GF_REGISTER_COMPONENT(NavAgent);
