@@ -5,11 +5,8 @@
 
 namespace platform {
 
-ColliderGeometry BoxCollider::WorldGeometry() const {
+ColliderGeometry BoxCollider::ComputeGeometry() const {
     const Transform& t = transform();
-    if (hasCached_ && cachedVersion_ == t.version() && cachedSize_ == size &&
-        cachedCenter_ == center)
-        return cached_;
     const Vec3 scale = t.lossyScale();
     const Quat rotation = t.rotation();
     const glm::mat3 axes = glm::mat3_cast(rotation);
@@ -20,11 +17,6 @@ ColliderGeometry BoxCollider::WorldGeometry() const {
     ColliderGeometry g;
     g.center = t.position() + rotation * (center * scale);
     g.bounds = Aabb{g.center - extents, g.center + extents};
-    cached_ = g;
-    cachedSize_ = size;
-    cachedCenter_ = center;
-    cachedVersion_ = t.version();
-    hasCached_ = true;
     return g;
 }
 

@@ -16,15 +16,10 @@ class BoxCollider final : public Collider {
         f("size", &BoxCollider::size);
     }
 
-    ColliderGeometry WorldGeometry() const override;
+    BoxCollider() : Collider(&size) {}
 
-  private:
-    // The last answer, kept while the transform, size and centre stay as they were.
-    mutable ColliderGeometry cached_;
-    mutable Vec3 cachedSize_{0.0f};
-    mutable Vec3 cachedCenter_{0.0f};
-    mutable std::uint32_t cachedVersion_ = 0;
-    mutable bool hasCached_ = false;
+  protected:
+    ColliderGeometry ComputeGeometry() const override;
 };
 
 }  // namespace platform

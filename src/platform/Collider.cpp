@@ -83,6 +83,18 @@ std::optional<float> ColliderGeometry::Raycast(const Vec3& origin, const Vec3& d
     return tEnter;
 }
 
+void Collider::UpdateGeometry() const {
+    geometry_ = ComputeGeometry();
+    geometryShape_ = shapeSize_ ? *shapeSize_ : Vec3(*shapeRadius_, 0.0f, 0.0f);
+    geometryCenter_ = center;
+    const Transform& t = gameObject().transform();
+    // A transform's version moves on only for world values that have been read since the last
+    // change: reading the rotation makes sure the next change is seen, whatever was computed.
+    (void)t.rotation();
+    geometryVersion_ = t.version();
+    ++geometryRevision_;
+}
+
 bool Collider::Overlaps(const Collider& other) const {
     return ColliderGeometry::Overlap(WorldGeometry(), other.WorldGeometry());
 }
@@ -96,12 +108,16 @@ GameObject* Collider::bodyObject() const {
     return body ? &body->gameObject() : nullptr;
 }
 
-std::uint32_t Collider::layerBit() const {
-    return 1u << std::clamp(layer, 0, 31);
-}
-
 void Collider::Awake() {
     world().physics().Register(*this);
+}
+
+void Collider::OnEnable() {
+    world().physics().Enable(*this);
+}
+
+void Collider::OnDisable() {
+    world().physics().Disable(*this);
 }
 
 void Collider::OnDestroy() {

@@ -108,7 +108,7 @@ public:
     // Used by the component registry to attach a component built from its type name.
     void Attach(std::unique_ptr<Component> component, int order, std::uint8_t hooks);
 
-    // The per-frame hooks a class overrides, so the world calls only those.
+    // The per-frame and trigger hooks a class overrides, so the world calls only those.
     template <class T>
     static constexpr std::uint8_t HooksOf() {
         std::uint8_t h = 0;
@@ -118,6 +118,13 @@ public:
             h |= Component::kUpdate;
         if constexpr (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>)
             h |= Component::kLateUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter),
+                                      decltype(&Component::OnTriggerEnter)> ||
+                      !std::is_same_v<decltype(&T::OnTriggerStay),
+                                      decltype(&Component::OnTriggerStay)> ||
+                      !std::is_same_v<decltype(&T::OnTriggerExit),
+                                      decltype(&Component::OnTriggerExit)>)
+            h |= Component::kTriggers;
         return h;
     }
 

@@ -11,7 +11,7 @@
 
 namespace platform {
 
-Physics::Physics(World& world) : world_(world) {}
+Physics::Physics(World& world) : world_(world), finder_(*this) {}
 
 Physics::~Physics() = default;
 
@@ -32,6 +32,7 @@ void Physics::Register(Collider& c) {
     c.physicsId_ = (nextSerial_++ << kSlotBits) | slot;
     slots_[slot].collider = &c;
     slots_[slot].id = c.physicsId_;
+    finder_.Track(slot, c, c.physicsId_);
     ++colliderCount_;
 }
 
@@ -79,6 +80,8 @@ void Physics::Unregister(Collider& c) {
         Report(l.contact, Kind::Exit, l.audiences, false);
 
     slots_[SlotOf(id)] = Slot{};  // callbacks may have grown slots_: index again
+    enabled_.Erase(SlotOf(id));
+    finder_.Forget(SlotOf(id));
     freeSlots_.push_back(SlotOf(id));
     c.physicsId_ = 0;
     --colliderCount_;
@@ -88,6 +91,7 @@ void Physics::Unregister(Collider& c) {
 
 void Physics::RegisterBody(Body& b) {
     bodies_.emplace(&b.gameObject(), &b);
+    ++bodyChanges_;
 }
 
 void Physics::UnregisterBody(Body& b) {
@@ -95,9 +99,20 @@ void Physics::UnregisterBody(Body& b) {
     for (auto it = first; it != last; ++it) {
         if (it->second == &b) {
             bodies_.erase(it);
+            ++bodyChanges_;
             return;
         }
     }
+}
+
+void Physics::Enable(Collider& c) {
+    if (c.physicsId_ != 0)
+        enabled_.Insert(SlotOf(c.physicsId_));
+}
+
+void Physics::Disable(Collider& c) {
+    if (c.physicsId_ != 0)
+        enabled_.Erase(SlotOf(c.physicsId_));
 }
 
 Collider* Physics::Lookup(std::uint64_t id) const {
@@ -123,9 +138,9 @@ Body* Physics::FindBody(const GameObject& object) const {
 void Physics::Step() {
     if (dispatching_)
         return;
-    Gather();
-    FindContacts();
-    Diff();
+    // Which Body a collider belongs to changes only when an object moves to another parent or a
+    // Body comes or goes.
+    Diff(finder_.Find(enabled_, world_.hierarchyVersion() + bodyChanges_));
     dispatching_ = true;
     for (cursor_ = 0; cursor_ < events_.size(); ++cursor_) {
         const Event e = events_[cursor_];
@@ -134,81 +149,33 @@ void Physics::Step() {
     dispatching_ = false;
 }
 
-void Physics::Gather() {
-    zones_.clear();
-    zoneBounds_.clear();
-    movers_.clear();
-    for (std::uint32_t s = 0; s < slots_.size(); ++s) {
-        Slot& slot = slots_[s];
-        const Collider* c = slot.collider;
-        if (!c || !c->isActiveAndEnabled())
-            continue;
-        slot.geometry = c->WorldGeometry();
-        slot.body = FindBody(c->gameObject());
-        slot.bodyAbove = slot.body && &slot.body->gameObject() != &c->gameObject();
-        if (c->isTrigger) {
-            zones_.push_back(s);
-            zoneBounds_.push_back(slot.geometry.bounds);
-        }
-        if (slot.body)
-            movers_.push_back(s);
-    }
-    grid_.Build(zoneBounds_);
-}
-
-void Physics::FindContacts() {
-    found_.clear();
-    for (const std::uint32_t m : movers_) {
-        const Slot& mover = slots_[m];
-        const std::size_t first = found_.size();
-        const bool moverIsZone = mover.collider->isTrigger;
-        grid_.Query(mover.geometry.bounds, [&](std::uint32_t i) {
-            const std::uint32_t z = zones_[i];
-            const Slot& zone = slots_[z];
-            if (zone.body == mover.body)
-                return;  // its own body, or the collider itself
-            // Two triggers on bodies meet from both sides: the older one is the zone.
-            if (moverIsZone && zone.body && mover.id < zone.id)
-                return;
-            if (!ColliderGeometry::Overlap(zone.geometry, mover.geometry))
-                return;
-            found_.push_back(Contact{mover.id, zone.id});
-        });
-        // A body meets few zones: sorting its own run keeps found_ in order while the movers are
-        // in id order, as they are unless slots have been reused.
-        std::sort(found_.begin() + static_cast<std::ptrdiff_t>(first), found_.end());
-    }
-    if (!std::is_sorted(found_.begin(), found_.end()))
-        std::sort(found_.begin(), found_.end());
-}
-
 void Physics::CountContact(const Contact& c, int delta) {
     slots_[SlotOf(c.zone)].contacts += delta;
     slots_[SlotOf(c.other)].contacts += delta;
 }
 
-void Physics::Diff() {
+void Physics::Diff(const std::vector<Contact>& found) {
     events_.clear();
     enters_.clear();
     stays_.clear();
     std::size_t i = 0;
     std::size_t j = 0;
-    while (i < contacts_.size() || j < found_.size()) {
-        if (j == found_.size() || (i < contacts_.size() && contacts_[i] < found_[j])) {
+    while (i < contacts_.size() || j < found.size()) {
+        if (j == found.size() || (i < contacts_.size() && contacts_[i] < found[j])) {
             events_.push_back(Event{Kind::Exit, contacts_[i]});
             CountContact(contacts_[i++], -1);
-        } else if (i == contacts_.size() || found_[j] < contacts_[i]) {
-            enters_.push_back(Event{Kind::Enter, found_[j]});
-            CountContact(found_[j++], +1);
+        } else if (i == contacts_.size() || found[j] < contacts_[i]) {
+            enters_.push_back(Event{Kind::Enter, found[j]});
+            CountContact(found[j++], +1);
         } else {
-            stays_.push_back(Event{Kind::Stay, found_[j]});
+            stays_.push_back(Event{Kind::Stay, found[j]});
             ++i;
             ++j;
         }
     }
     events_.insert(events_.end(), enters_.begin(), enters_.end());
     events_.insert(events_.end(), stays_.begin(), stays_.end());
-    contacts_.swap(found_);
+    contacts_.assign(found.begin(), found.end());
 }
 
 void Physics::Report(const Contact& contact, Kind kind, unsigned audiences, bool tracked) {
@@ -227,7 +194,7 @@ void Physics::Report(const Contact& contact, Kind kind, unsigned audiences, bool
         GameObject& object = self->gameObject();
         if (audience % 2 == 0) {
             TellObject(object, selfId, kind, otherId);
-        } else if (slots_[SlotOf(selfId)].bodyAbove) {
+        } else if (finder_.bodyAbove(SlotOf(selfId))) {
             // The Body's object hears about its colliders on descendants too.
             if (Body* body = FindBody(object); body && &body->gameObject() != &object)
                 TellObject(body->gameObject(), selfId, kind, otherId);
@@ -242,7 +209,8 @@ void Physics::TellObject(GameObject& object, std::uint64_t selfId, Kind kind,
     Collider* other = Lookup(otherId);
     for (std::size_t i = 0; i < object.componentCount(); ++i) {
         Component& c = object.component(i);
-        if (!c.isActiveAndEnabled())
+        // A component whose class hears no trigger hook has nothing to be told.
+        if (!(c.hooks_ & Component::kTriggers) || !c.isActiveAndEnabled())
             continue;
         switch (kind) {
             case Kind::Enter:
@@ -290,14 +258,14 @@ std::optional<RaycastHit> Physics::Cast(const Vec3& origin, const Vec3& directio
         return std::nullopt;
     const Vec3 unit = direction / length;
     std::optional<RaycastHit> best;
-    // Casts see every collider as it is now, so they scan the registry rather than the grid of
-    // the last step.
-    for (const Slot& slot : slots_) {
-        Collider* c = slot.collider;
-        if (!c || !c->isActiveAndEnabled() || !(layerMask & c->layerBit()))
-            continue;
+    // Casts see every collider as it is now, so they scan the enabled ones rather than the grid of
+    // the last step, in slot order: of two hits at one distance the first stays.
+    enabled_.ForEach([&](std::uint32_t s) {
+        Collider* c = slots_[s].collider;
+        if (c->destroyed() || !(layerMask & c->layerBit()))
+            return;
         if (c->isTrigger && !hitTriggers)
-            continue;
+            return;
         ColliderGeometry g = c->WorldGeometry();
         if (halfExtents) {
             // Sweeping a box against a shape is a ray against the shape grown by the box.
@@ -310,7 +278,7 @@ std::optional<RaycastHit> Physics::Cast(const Vec3& origin, const Vec3& directio
             t && (!best || *t < best->distance)) {
             best = RaycastHit{c, *t, origin + unit * *t};
         }
-    }
+    });
     return best;
 }
 

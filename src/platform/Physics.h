@@ -1,9 +1,10 @@
 // Trigger physics of one world: colliders (boxes and spheres) on scene objects, trigger zones and
-// moving bodies. Each physics step finds which body colliders overlap which trigger zones, through
-// a spatial grid, and reports enter, stay and leave to the components of both objects. Also casts
+// moving bodies. Each physics step finds which body colliders overlap which trigger zones (through
+// a ContactFinder) and reports enter, stay and leave to the components of both objects. Also casts
 // rays and boxes against colliders, and turns pointer presses into OnPress on the pressed object.
-// Colliders and Bodies register themselves (Awake to OnDestroy); the World calls Step and
-// ProcessPresses.
+// Colliders and Bodies register themselves (Awake to OnDestroy), colliders also say when they are
+// enabled and disabled; the World calls Step and ProcessPresses. Steps and casts look at the
+// enabled colliders only.
 //
 // Contacts. A zone is a trigger collider; a body collider is any collider that belongs to a Body.
 // A zone and a body collider are in contact while both are active and enabled, the body collider
@@ -28,8 +29,9 @@
 #include <vector>
 
 #include "platform/Collider.h"
+#include "platform/ContactFinder.h"
+#include "platform/IndexSet.h"
 #include "platform/Math.h"
-#include "platform/SpatialGrid.h"
 
 namespace platform {
 
@@ -58,7 +60,7 @@ class Physics {
 
     // The nearest collider hit by the ray within maxDistance whose layer is in layerMask.
     // Colliders the ray starts inside are not hit. A zero direction hits nothing. Casts see the
-    // colliders as they are now and go through all of them: keep them to a few per frame.
+    // colliders as they are now and go through all the enabled ones: keep them to a few per frame.
     std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                                       std::uint32_t layerMask = ~0u, bool hitTriggers = true);
     // The nearest collider an axis-aligned box meets when swept from `center` along `direction`;
@@ -70,8 +72,8 @@ class Physics {
                                       std::uint32_t layerMask = ~0u, bool hitTriggers = false);
 
     // Edge of the contact grid's cells in metres (default 4); about the size of a typical zone.
-    void SetCellSize(float meters) { grid_.SetCellSize(meters); }
-    float cellSize() const { return grid_.cellSize(); }
+    void SetCellSize(float meters) { finder_.SetCellSize(meters); }
+    float cellSize() const { return finder_.cellSize(); }
     // Zone-body contacts as of the last step (less those whose collider has gone since).
     std::size_t contactCount() const { return contacts_.size(); }
     std::size_t colliderCount() const { return colliderCount_; }
@@ -84,13 +86,7 @@ class Physics {
     friend class Body;
 
     enum class Kind : std::uint8_t { Exit, Enter, Stay };
-    // Collider ids, ordered by the body collider, then the zone. Between two triggers on bodies
-    // the older one is the zone.
-    struct Contact {
-        std::uint64_t other;
-        std::uint64_t zone;
-        auto operator<=>(const Contact&) const = default;
-    };
+    using Contact = ContactFinder::Contact;
     struct Event {
         Kind kind;
         Contact contact;
@@ -103,9 +99,6 @@ class Physics {
         Collider* collider = nullptr;
         std::uint64_t id = 0;
         std::uint32_t contacts = 0;  // how many entries of contacts_ name it
-        Body* body = nullptr;        // as of the last step
-        bool bodyAbove = false;      // the body sits on an ancestor, as of the last step
-        ColliderGeometry geometry;   // as of the last step
     };
 
     // Called by colliders and bodies from Awake and OnDestroy.
@@ -113,14 +106,15 @@ class Physics {
     void Unregister(Collider& c);
     void RegisterBody(Body& b);
     void UnregisterBody(Body& b);
+    // Called by colliders from OnEnable and OnDisable.
+    void Enable(Collider& c);
+    void Disable(Collider& c);
 
     Collider* Lookup(std::uint64_t id) const;
     static std::uint32_t SlotOf(std::uint64_t id) {
         return static_cast<std::uint32_t>(id & kSlotMask);
     }
-    void Gather();
-    void FindContacts();
-    void Diff();
+    void Diff(const std::vector<Contact>& found);
     void CountContact(const Contact& c, int delta);
     // A report goes to up to four audiences, in this order: the zone's object, the object of the
     // zone's Body above it, the other collider's object, the object of its Body above it.
@@ -137,13 +131,13 @@ class Physics {
     std::size_t colliderCount_ = 0;
     std::uint64_t nextSerial_ = 1;
     std::unordered_multimap<const GameObject*, Body*> bodies_;
-    SpatialGrid grid_;
+    // Counts Bodies registered and unregistered, from 1: with the hierarchy's version it makes
+    // the structure count the ContactFinder is given, which is thus never 0.
+    std::uint64_t bodyChanges_ = 1;
+    IndexSet enabled_;  // slots of the colliders between OnEnable and OnDisable
+    ContactFinder finder_;
 
     // Per-step buffers, reused.
-    std::vector<std::uint32_t> zones_;  // slots of this step's zones, parallel to zoneBounds_
-    std::vector<Aabb> zoneBounds_;
-    std::vector<std::uint32_t> movers_;  // slots of this step's body colliders
-    std::vector<Contact> found_;         // this step's contacts, sorted
     std::vector<Contact> contacts_;      // the reported contacts, sorted
     std::vector<Event> events_;          // this step's reports, in dispatch order
     std::vector<Event> enters_;

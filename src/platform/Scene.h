@@ -38,6 +38,9 @@ public:
     GameObject& root(std::size_t i) const { return *roots_[i]; }
     std::size_t objectCount() const { return objectCount_; }
     std::size_t componentCount() const { return componentCount_; }
+    // Changes whenever an object moves to another parent (also when created under one), so that
+    // what is derived from the ancestors of objects can be kept until then.
+    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
     // While building (a level or a template), components are attached without Awake; EndBuild
     // wakes them all, in execution order then creation order, once references are set. Builds nest.
@@ -98,6 +101,7 @@ private:
     std::uint64_t nextSequence_ = 1;
     std::size_t objectCount_ = 0;
     std::size_t componentCount_ = 0;
+    std::uint64_t hierarchyVersion_ = 0;
     int building_ = 0;
     bool hooksDirty_ = false;
 };

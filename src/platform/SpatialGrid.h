@@ -1,6 +1,7 @@
 // A uniform grid of cubic cells over all of space, hashed into a flat table, that holds a set of
-// boxes and answers which of them overlap a query box. Physics rebuilds it every step from the
-// trigger zones; all storage is reused, so a rebuild allocates nothing once the buffers have grown.
+// boxes and answers which of them overlap a query box. The ContactFinder builds it from the trigger
+// zones, again whenever they change; all storage is reused, so a rebuild allocates nothing once the
+// buffers have grown.
 // Each overlapping box is reported once per query, however many cells the two share.
 #pragma once
 

@@ -8,7 +8,7 @@
 
 namespace platform {
 
-ColliderGeometry SphereCollider::WorldGeometry() const {
+ColliderGeometry SphereCollider::ComputeGeometry() const {
     const Transform& t = transform();
     const Vec3 scale = t.lossyScale();
     const Vec3 absScale = glm::abs(scale);

@@ -16,7 +16,10 @@ class SphereCollider final : public Collider {
         f("radius", &SphereCollider::radius);
     }
 
-    ColliderGeometry WorldGeometry() const override;
+    SphereCollider() : Collider(&radius) {}
+
+  protected:
+    ColliderGeometry ComputeGeometry() const override;
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -95,6 +96,42 @@ TEST_F(CastTest, RaysMissWhatIsBehindOutOfReachInactiveOrAroundTheirOrigin) {
     wall->SetActive(false);
     EXPECT_FALSE(physics.Raycast(Vec3(0.0f), ahead, 100.0f).has_value());
 }
+// Casts look at the colliders as they are, not as the last step saw them.
+TEST_F(CastTest, CastsSeeEveryChangeAtOnceWithoutAStep) {
+    GameObject* rack = world.CreateObject("Rack");
+    GameObject* wall = world.CreateObject("Wall", rack);
+    wall->transform().SetPosition(Vec3(0, 0, 5));
+    auto* box = wall->AddComponent<BoxCollider>();
+    Step();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::optional<float> distance;  // of the wall along the ray, if it is hit
+    };
+    const std::vector<Case> cases = {
+        {"as it was built", [] {}, 4.5f},
+        {"moved nearer", [&] { wall->transform().SetPosition(Vec3(0, 0, 3)); }, 2.5f},
+        {"moved with its parent", [&] { rack->transform().SetPosition(Vec3(0, 0, 1)); }, 3.5f},
+        {"grown along the ray", [&] { box->size = Vec3(1, 1, 3); }, 2.5f},
+        {"its centre moved", [&] { box->center = Vec3(0, 0, 2); }, 4.5f},
+        {"put on a layer out of the mask", [&] { box->layer = 2; }, std::nullopt},
+        {"back on its layer", [&] { box->layer = 0; }, 4.5f},
+        {"disabled", [&] { box->SetEnabled(false); }, std::nullopt},
+        {"enabled", [&] { box->SetEnabled(true); }, 4.5f},
+        {"scheduled for destruction", [&] { world.Destroy(wall); }, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        const std::optional<RaycastHit> hit =
+            world.physics().Raycast(Vec3(0.0f), Vec3(0, 0, 1), 100.0f, 1u << 0);
+        ASSERT_EQ(hit.has_value(), c.distance.has_value());
+        if (hit) {
+            EXPECT_NEAR(hit->distance, *c.distance, 1e-5f);
+        }
+    }
+}
+
 class PressTest : public PhysicsFixture {
   protected:
     void SetUp() override {

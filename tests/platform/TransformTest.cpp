@@ -6,6 +6,7 @@
 
 #include "platform/BoxCollider.h"
 #include "platform/GameObject.h"
+#include "platform/SphereCollider.h"
 #include "platform/World.h"
 
 namespace platform {
@@ -98,6 +99,27 @@ TEST_F(TransformTest, ABoxColliderWorldBoxFollowsEveryChangeAfterBeingRead) {
     box->size = Vec3(4.0f);
     EXPECT_TRUE(Near(Bounds().min, Vec3(9, -2, 0))) << "the size changed";
     box->center = Vec3(0, 2, 0);
+    EXPECT_TRUE(Near(Bounds().min, Vec3(9, 0, 0))) << "the centre moved";
+    arm->transform().SetLocalScale(Vec3(0.5f));
+    EXPECT_TRUE(Near(Bounds().min, Vec3(10.5f - 1.0f, 1.0f - 1.0f, 2.0f - 1.0f)))
+        << "an ancestor was scaled";
+    hand->SetParent(nullptr, false);
+    EXPECT_TRUE(Near(Bounds().min, Vec3(1 - 2, 2 - 2, 0 - 2))) << "the object left its parent";
+}
+
+TEST_F(TransformTest, ASphereColliderWorldBallFollowsEveryChangeAfterBeingRead) {
+    SphereCollider* ball = hand->AddComponent<SphereCollider>();
+    ball->radius = 1.0f;
+    const auto Bounds = [&] { return ball->WorldGeometry().bounds; };
+    ASSERT_TRUE(Near(Bounds().min, Vec3(0, -1, 1)));
+    ASSERT_TRUE(Near(Bounds().min, Vec3(0, -1, 1)));  // read twice: the kept answer
+
+    root->transform().SetLocalPosition(Vec3(5, 0, 0));
+    root->transform().SetLocalPosition(Vec3(10, 0, 0));
+    EXPECT_TRUE(Near(Bounds().min, Vec3(10, -1, 1))) << "an ancestor moved twice, unread between";
+    ball->radius = 2.0f;
+    EXPECT_TRUE(Near(Bounds().min, Vec3(9, -2, 0))) << "the radius changed";
+    ball->center = Vec3(0, 2, 0);
     EXPECT_TRUE(Near(Bounds().min, Vec3(9, 0, 0))) << "the centre moved";
     arm->transform().SetLocalScale(Vec3(0.5f));
     EXPECT_TRUE(Near(Bounds().min, Vec3(10.5f - 1.0f, 1.0f - 1.0f, 2.0f - 1.0f)))
