@@ -22,7 +22,7 @@ std::vector<CurveKey> LoadKeys(const nlohmann::json& v, FieldContext& c) {
     std::vector<CurveKey> keys;
     keys.reserve(v.size());
     for (std::size_t i = 0; i < v.size(); ++i) {
-        c.PushField("[" + std::to_string(i) + "]");
+        c.PushField(IndexField(i));
         keys.push_back(LoadKey(v[i], c));
         if (i > 0 && keys[i].time < keys[i - 1].time)
             c.Fail("key times must not decrease");

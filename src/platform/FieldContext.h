@@ -3,6 +3,7 @@
 // looking up templates. Implemented by the LevelLoader.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -15,12 +16,20 @@ class Template;
 
 // A bad level file: the message names the file, the object path and the field.
 class LevelError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
+// The field name of element i of a list: "[i]". (Appended rather than added with +: g++ 12 at -O2
+// warns falsely about "literal" + a temporary string.)
+inline std::string IndexField(std::size_t i) {
+    std::string name = "[";
+    name.append(std::to_string(i)).append("]");
+    return name;
+}
+
 class FieldContext {
-public:
+  public:
     // Resolves to an empty string on success, or a reason why the object does not fit.
     using Resolver = std::function<std::string(GameObject&)>;
 

@@ -131,10 +131,11 @@ struct FieldCodec<std::string> {
 template <int N>
 void LoadFloats(float* out, const nlohmann::json& v, FieldContext& c) {
     if (!v.is_array() || v.size() != N)
-        c.Fail("expected an array of " + std::to_string(N) + " numbers");
+        c.Fail(std::string("expected an array of ").append(std::to_string(N)).append(" numbers"));
     for (int i = 0; i < N; ++i) {
         if (!v[i].is_number())
-            c.Fail("expected an array of " + std::to_string(N) + " numbers");
+            c.Fail(
+                std::string("expected an array of ").append(std::to_string(N)).append(" numbers"));
         out[i] = v[i].get<float>();
     }
 }
@@ -187,7 +188,7 @@ struct FieldCodec<std::vector<U>> {
         out.clear();
         out.resize(v.size());  // elements keep their addresses for deferred references
         for (std::size_t i = 0; i < v.size(); ++i) {
-            c.PushField("[" + std::to_string(i) + "]");
+            c.PushField(IndexField(i));
             FieldCodec<U>::Load(out[i], v[i], c);
             c.PopField();
         }
@@ -202,7 +203,7 @@ struct FieldCodec<std::vector<bool>> {
             c.Fail("expected an array");
         out.clear();
         for (std::size_t i = 0; i < v.size(); ++i) {
-            c.PushField("[" + std::to_string(i) + "]");
+            c.PushField(IndexField(i));
             bool flag = false;
             FieldCodec<bool>::Load(flag, v[i], c);
             out.push_back(flag);

@@ -16,7 +16,7 @@ constexpr std::array<std::string_view, 9> kObjectKeys = {"name",     "active",  
                                                          "children", "template", "overrides"};
 
 std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    return std::string("\"").append(text).append("\"");
 }
 
 std::string ObjectKeyList() {

@@ -85,8 +85,8 @@ void MachineActivator2Viewer::ViewSum(int sum) {
     if (sum == _viewedSum)
         return;
     _viewedSum = sum;
-    _costTextField->SetText(
-        "$" + AbbrevationUtility::AbbreviateNumber(static_cast<float>(_machine->Cost() - sum)));
+    _costTextField->SetText(std::string("$").append(
+        AbbrevationUtility::AbbreviateNumber(static_cast<float>(_machine->Cost() - sum))));
 }
 
 platform::Routine MachineActivator2Viewer::RefreshTextCoroutine() {

@@ -35,8 +35,8 @@ void NextLevelBankViewer::ViewSum(int sum) {
     if (sum == _viewedSum)
         return;
     _viewedSum = sum;
-    _costTextField->SetText(
-        "$" + AbbrevationUtility::AbbreviateNumber(static_cast<float>(_bank->TargetSum() - sum)));
+    _costTextField->SetText(std::string("$").append(
+        AbbrevationUtility::AbbreviateNumber(static_cast<float>(_bank->TargetSum() - sum))));
 }
 
 void NextLevelBankViewer::OnCurrentSumChanged(int /*sum*/) {
