@@ -44,7 +44,9 @@ void ItemsStack::ShowWithStack(CollectableItem& item, bool shown) {
 }
 
 void ItemsStack::LateUpdate() {
-    UpdateItemsPositions();
+    // Most stacks are empty most of the time: they cost this test and nothing else.
+    if (!IsEmpty())
+        UpdateItemsPositions();
 }
 
 void ItemsStack::OnDestroy() {

@@ -45,14 +45,34 @@ Mat4 Camera::ProjectionMatrix() const {
     return glm::perspective(glm::radians(fieldOfView), aspect(), nearClip, farClip);
 }
 
-Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
+const Camera::View& Camera::CurrentView() const {
     const Transform& t = transform();
-    const Vec3 local = glm::inverse(t.rotation()) * (world - t.position());
-    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    if (!view_.valid || view_.version != t.version()) {
+        view_.position = t.position();
+        view_.inverseRotation = glm::inverse(t.rotation());
+        // Taken after the reads: reading is what makes the next change move the version.
+        view_.version = t.version();
+    }
+    if (!view_.valid || view_.fieldOfView != fieldOfView) {
+        view_.fieldOfView = fieldOfView;
+        view_.tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    }
+    const Vec2 size = world().screenSize();
+    if (!view_.valid || view_.screenSize != size) {
+        view_.screenSize = size;
+        view_.aspect = size.x / NonZero(size.y);
+    }
+    view_.valid = true;
+    return view_;
+}
+
+Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
+    const View& view = CurrentView();
+    const Vec3 local = view.inverseRotation * (world - view.position);
     const float depth = NonZero(local.z);
-    const float ndcX = local.x / (depth * tanHalf * aspect());
-    const float ndcY = local.y / (depth * tanHalf);
-    const Vec2 size = this->world().screenSize();
+    const float ndcX = local.x / (depth * view.tanHalf * view.aspect);
+    const float ndcY = local.y / (depth * view.tanHalf);
+    const Vec2 size = view.screenSize;
     return Vec3((ndcX + 1.0f) * 0.5f * size.x, (1.0f - ndcY) * 0.5f * size.y, local.z);
 }
 

@@ -6,7 +6,13 @@
 // ViewMatrix() maps world space to OpenGL view space (x right, y up, looking down -Z), and
 // ProjectionMatrix() is the matching right-handed perspective with clip depth -1..1, so the two
 // can go straight to a renderer.
+//
+// What WorldToScreenPoint needs of the pose, the lens and the screen is kept between calls until
+// the transform's version, the field of view or the screen size changes, so labels and arrows that
+// ask every frame pay for the projection only.
 #pragma once
+
+#include <cstdint>
 
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -41,6 +47,22 @@ class Camera final : public Component {
     Vec3 WorldToScreenPoint(const Vec3& world) const;
     // The ray through a screen point: from the near plane, with a unit direction.
     void ScreenPointToRay(Vec2 screen, Vec3& origin, Vec3& direction) const;
+
+  private:
+    // The inputs of WorldToScreenPoint, as of the transform version and lens they were read at.
+    struct View {
+        bool valid = false;
+        std::uint32_t version = 0;
+        float fieldOfView = 0.0f;
+        Vec2 screenSize{0.0f};
+        Vec3 position{0.0f};
+        Quat inverseRotation = IdentityQuat();
+        float tanHalf = 0.0f;
+        float aspect = 0.0f;
+    };
+    const View& CurrentView() const;
+
+    mutable View view_;
 };
 
 }  // namespace platform

@@ -56,7 +56,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
         self = scene.ReleaseRoot(*this);
     }
     parent_ = parent;
-    ++scene.hierarchyVersion_;
+    scene.StructureChanged();
     transform_.Changed();
     if (parent) {
         parent->children_.push_back(std::move(self));

@@ -140,7 +140,7 @@ void Physics::Step() {
         return;
     // Which Body a collider belongs to changes only when an object moves to another parent or a
     // Body comes or goes.
-    Diff(finder_.Find(enabled_, world_.hierarchyVersion() + bodyChanges_));
+    Diff(finder_.Find(enabled_, world_.structureVersion() + bodyChanges_));
     dispatching_ = true;
     for (cursor_ = 0; cursor_ < events_.size(); ++cursor_) {
         const Event e = events_[cursor_];

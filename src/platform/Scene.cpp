@@ -58,6 +58,7 @@ GameObject* Scene::Find(std::string_view path) const {
 void Scene::OnAttached(Component& c) {
     c.sequence_ = nextSequence_++;
     ++componentCount_;
+    StructureChanged();
     if (building_ > 0) {
         built_.push_back(&c);
         return;
@@ -163,7 +164,7 @@ void Scene::RemoveFromHookLists(Component& c) {
     if (c.hooks_ & Component::kLateUpdate) remove(lateUpdates_);
 }
 
-void Scene::RunStarts() {
+void Scene::StartQueued() {
     while (!startQueue_.empty()) {
         starting_.clear();
         starting_.swap(startQueue_);
@@ -248,6 +249,7 @@ void Scene::DestroyNow(Component& c) {
     auto& list = c.owner_->components_;
     list.erase(std::find_if(list.begin(), list.end(),
                             [&](const std::unique_ptr<Component>& p) { return p.get() == &c; }));
+    StructureChanged();
 }
 
 void Scene::FlushDestroyed() {
@@ -275,6 +277,8 @@ void Scene::FlushDestroyed() {
                 ReleaseRoot(*o).reset();
             }
         }
+        if (!objects.empty())
+            StructureChanged();
     }
     if (hooksDirty_) {
         for (HookList* list : {&fixedUpdates_, &updates_, &lateUpdates_}) {

@@ -38,17 +38,22 @@ public:
     GameObject& root(std::size_t i) const { return *roots_[i]; }
     std::size_t objectCount() const { return objectCount_; }
     std::size_t componentCount() const { return componentCount_; }
-    // Changes whenever an object moves to another parent (also when created under one), so that
-    // what is derived from the ancestors of objects can be kept until then.
-    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    // Changes whenever an object moves to another parent or a component joins or leaves an object,
+    // so that what was found by walking the tree (a parent's component, say) can be kept until
+    // then.
+    std::uint64_t structureVersion() const { return structureVersion_; }
 
     // While building (a level or a template), components are attached without Awake; EndBuild
     // wakes them all, in execution order then creation order, once references are set. Builds nest.
     void BeginBuild() { ++building_; }
     void EndBuild();
 
-    // The frame passes, called by the World.
-    void RunStarts();
+    // The frame passes, called by the World. RunStarts costs one test in a frame where no component
+    // waits for its first one.
+    void RunStarts() {
+        if (!startQueue_.empty())
+            StartQueued();
+    }
     void RunFixedUpdate();
     void RunUpdate();
     void RunLateUpdate();
@@ -75,6 +80,8 @@ private:
     void Enable(Component& c);
     void Disable(Component& c);
     void QueueStart(Component& c);
+    void StartQueued();
+    void StructureChanged() { ++structureVersion_; }
     void AddToHookLists(Component& c);
     void RemoveFromHookLists(Component& c);
     void MarkDestroyed(GameObject& object);
@@ -101,8 +108,8 @@ private:
     std::uint64_t nextSequence_ = 1;
     std::size_t objectCount_ = 0;
     std::size_t componentCount_ = 0;
-    std::uint64_t hierarchyVersion_ = 0;
     int building_ = 0;
+    std::uint64_t structureVersion_ = 0;
     bool hooksDirty_ = false;
 };
 

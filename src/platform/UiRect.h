@@ -4,12 +4,19 @@
 // fractions of the parent, (0, 0) its top-left corner and (1, 1) its bottom-right one. The other
 // Ui* components of the object (text, image, slider, button) draw and hit-test inside it. An
 // object with a UiPivot keeps the size laid out here but is centred on its transform instead.
+// The parent rectangle and the pivot are looked up once and kept until the scene's structure
+// changes (a parent or a component comes or goes); the layout itself is worked out on every call,
+// so anchors, offsets, the screen and a parent's layout may change at any time.
 #pragma once
+
+#include <cstdint>
 
 #include "platform/Component.h"
 #include "platform/Math.h"
 
 namespace platform {
+
+class UiPivot;
 
 // A laid-out rectangle in screen pixels.
 struct ScreenRect {
@@ -48,6 +55,15 @@ class UiRect final : public Component {
     platform::ScreenRect ParentRect() const;
     // UI elements are shown while their object is active in the hierarchy.
     bool shown() const;
+
+  private:
+    // Finds the parent rectangle and the pivot again if the scene's structure changed since.
+    void FindRelatives() const;
+
+    mutable const UiRect* parentRect_ = nullptr;
+    mutable const UiPivot* pivot_ = nullptr;
+    mutable std::uint64_t foundAt_ = 0;  // the scene's structure version then
+    mutable bool found_ = false;
 };
 
 }  // namespace platform

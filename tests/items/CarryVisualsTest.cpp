@@ -283,6 +283,74 @@ TEST_F(ScreenFollowTest, ALabelFollowsThroughTheMainCameraOfTheMoment) {
     EXPECT_NEAR(LabelCentre().x, shown.x, 0.01f);
 }
 
+// The label sits on a canvas that does not fill the screen; the camera rides a rig. After every
+// change the target is put 2 m right, 1 m up and 10 m ahead of the camera as it now stands, and one
+// frame later the label (no smoothing) is centred where that point shows.
+TEST_F(ScreenFollowTest, ALabelKeepsOverItsTargetWhateverMovesTheCameraTheCanvasOrTheScreen) {
+    Load(test::Json::array(
+        {{{"name", "Rig"},
+          {"children", {{{"name", "Camera"}, {"components", {{{"type", "Camera"}}}}}}}},
+         {{"name", "Target"}},
+         {{"name", "Canvas"},
+          {"components",
+           {{{"type", "UiRect"},
+             {"anchorMin", {0, 0}},
+             {"anchorMax", {1, 1}},
+             {"offsetMin", {20, 40}},
+             {"offsetMax", {-20, -40}}}}},
+          {"children",
+           {{{"name", "Label"},
+             {"components",
+              {{{"type", "UiRect"}},
+               {{"type", "UiSpaceFollower"},
+                {"_target", "Target"},
+                {"_updateMode", "UPDATE"},
+                {"_isMove", true},
+                {"_smoothnes", 0}}}}}}}}}));
+    struct Step {
+        const char* what;
+        void (*change)(platform::World&);
+    };
+    const Step steps[] = {
+        {"as loaded", [](platform::World&) {}},
+        {"the rig moves",
+         [](platform::World& w) { w.Find("Rig")->transform().SetPosition(Vec3(4, 2, -3)); }},
+        {"the rig turns",
+         [](platform::World& w) {
+             w.Find("Rig")->transform().SetRotation(
+                 platform::QuatFromEulerDegrees(Vec3(30, 45, 0)));
+         }},
+        {"the camera's lens narrows",
+         [](platform::World& w) {
+             w.Find("Rig/Camera")->GetComponent<platform::Camera>()->fieldOfView = 40.0f;
+         }},
+        {"the canvas shifts",
+         [](platform::World& w) {
+             auto* canvas = w.Find("Canvas")->GetComponent<platform::UiRect>();
+             canvas->offsetMin += Vec2(60, 0);
+             canvas->offsetMax += Vec2(60, 0);
+         }},
+        {"the screen turns to landscape",
+         [](platform::World& w) { w.SetScreenSize(Vec2(960, 540)); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change(world);
+        const platform::Transform& eye = Obj("Rig/Camera").transform();
+        Obj("Target").transform().SetPosition(eye.position() + eye.right() * 2.0f +
+                                              eye.up() * 1.0f + eye.forward() * 10.0f);
+        Frames(1);
+        const Vec2 size = world.screenSize();
+        const float tanHalf =
+            std::tan(glm::radians(Get<platform::Camera>("Rig/Camera").fieldOfView) * 0.5f);
+        const Vec2 shown((2.0f / (10.0f * tanHalf * size.x / size.y) + 1.0f) * 0.5f * size.x,
+                         (1.0f - 1.0f / (10.0f * tanHalf)) * 0.5f * size.y);
+        const Vec2 centre = Get<platform::UiRect>("Canvas/Label").ScreenRect().Center();
+        EXPECT_NEAR(centre.x, shown.x, 0.01f);
+        EXPECT_NEAR(centre.y, shown.y, 0.01f);
+    }
+}
+
 // --- TakeItemProgressViewer ---
 
 TEST_F(CarryVisualsTest, TheProductionBarShowsExactlyWhileTheMachineWorksAndFillsOverACycle) {

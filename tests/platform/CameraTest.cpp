@@ -18,7 +18,7 @@ void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance) {
 }
 
 class CameraTest : public ::testing::Test {
-  protected:
+  public:
     void SetUp() override {
         world.SetScreenSize(Vec2(800.0f, 600.0f));
         eye = world.CreateObject("Eye");
@@ -90,6 +90,57 @@ TEST_F(CameraTest, TheMatricesProjectLikeWorldToScreenPoint) {
         EXPECT_NEAR((ndc.x + 1.0f) * 400.0f, screen.x, 1e-2f);
         EXPECT_NEAR((1.0f - ndc.y) * 300.0f, screen.y, 1e-2f);
         EXPECT_NEAR(clip.w, screen.z, 1e-4f);  // view depth
+    }
+}
+
+// The camera keeps what it read of its pose, lens and screen between calls; every change of any of
+// them shows in the next answer. The probe point sits 2 m right, 1 m up and 10 m ahead of the
+// camera as it stands after the change, so only an up-to-date projection puts it where expected.
+TEST_F(CameraTest, EveryChangeOfPoseLensOrScreenShowsInTheNextProjection) {
+    eye->SetParent(world.CreateObject("Rig"), false);
+    GameObject* other = world.CreateObject("Other");
+    other->transform().SetPosition(Vec3(-3, 4, 7));
+    other->transform().SetRotation(QuatFromEulerDegrees(Vec3(10, 150, 0)));
+
+    struct Step {
+        const char* what;
+        void (*change)(CameraTest&);
+    };
+    const Step steps[] = {
+        {"as set up", [](CameraTest&) {}},
+        {"the camera moves",
+         [](CameraTest& t) { t.eye->transform().SetLocalPosition(Vec3(1, 2, 3)); }},
+        {"the camera turns",
+         [](CameraTest& t) {
+             t.eye->transform().SetLocalRotation(QuatFromEulerDegrees(Vec3(20, 30, 0)));
+         }},
+        {"its parent moves",
+         [](CameraTest& t) { t.world.Find("Rig")->transform().SetLocalPosition(Vec3(5, 0, -4)); }},
+        {"its parent turns",
+         [](CameraTest& t) {
+             t.world.Find("Rig")->transform().SetLocalRotation(
+                 QuatFromEulerDegrees(Vec3(0, -60, 0)));
+         }},
+        {"its parent is scaled",
+         [](CameraTest& t) { t.world.Find("Rig")->transform().SetLocalScale(Vec3(2.0f)); }},
+        {"the field of view narrows", [](CameraTest& t) { t.camera->fieldOfView = 35.0f; }},
+        {"the screen changes size",
+         [](CameraTest& t) { t.world.SetScreenSize(Vec2(540.0f, 960.0f)); }},
+        {"it moves under another parent",
+         [](CameraTest& t) { t.eye->SetParent(t.world.Find("Other"), false); }},
+        {"it goes to the top level", [](CameraTest& t) { t.eye->SetParent(nullptr, false); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change(*this);
+        const Transform& t = eye->transform();
+        const Vec3 probe = t.position() + t.right() * 2.0f + t.up() * 1.0f + t.forward() * 10.0f;
+        const Vec2 size = world.screenSize();
+        const float tanHalf = std::tan(glm::radians(camera->fieldOfView) * 0.5f);
+        const Vec3 expected((2.0f / (10.0f * tanHalf * size.x / size.y) + 1.0f) * 0.5f * size.x,
+                            (1.0f - 1.0f / (10.0f * tanHalf)) * 0.5f * size.y, 10.0f);
+        ExpectNear(camera->WorldToScreenPoint(probe), expected, 1e-2f);
+        ExpectNear(camera->WorldToScreenPoint(probe), expected, 1e-2f);  // and as kept
     }
 }
 

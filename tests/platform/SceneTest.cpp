@@ -199,5 +199,56 @@ TEST_F(SceneTest, ReparentingKeepsTheWorldPositionUnlessAskedNotTo) {
     EXPECT_NEAR(glm::distance(c->transform().position(), Vec3(11, 0, 0)), 0.0f, 1e-5f);
 }
 
+// What a component found by walking the tree (its parent's rectangle, say) stays right until the
+// structure version moves: on every change of a parent or of an object's components, and on no
+// other change.
+TEST_F(SceneTest, TheStructureVersionMovesExactlyWhenParentsOrComponentsChange) {
+    GameObject* a = world.CreateObject("a");
+    GameObject* b = world.CreateObject("b");
+    Recorder* r = AddRecorder(world, "r", b);
+    struct Change {
+        const char* what;
+        void (*apply)(World&, GameObject& a, GameObject& b, Recorder& r);
+        bool moves;
+    };
+    const Change changes[] = {
+        {"an object moves",
+         [](World&, GameObject& a, GameObject&, Recorder&) {
+             a.transform().SetPosition(Vec3(1, 2, 3));
+         },
+         false},
+        {"an object is deactivated",
+         [](World&, GameObject& a, GameObject&, Recorder&) { a.SetActive(false); }, false},
+        {"a component is disabled",
+         [](World&, GameObject&, GameObject&, Recorder& r) { r.SetEnabled(false); }, false},
+        {"a frame passes", [](World& w, GameObject&, GameObject&, Recorder&) { w.Step(0.02f); },
+         false},
+        {"an object changes parent",
+         [](World&, GameObject& a, GameObject& b, Recorder&) { b.SetParent(&a); }, true},
+        {"an object goes to the top level",
+         [](World&, GameObject&, GameObject& b, Recorder&) { b.SetParent(nullptr); }, true},
+        {"a component is added",
+         [](World&, GameObject& a, GameObject&, Recorder&) { a.AddComponent<Recorder>(); }, true},
+        {"a component is destroyed, at the end of the frame",
+         [](World& w, GameObject&, GameObject&, Recorder& r) {
+             w.Destroy(&r);
+             w.FlushDestroyed();
+         },
+         true},
+        {"an object is destroyed, at the end of the frame",
+         [](World& w, GameObject& a, GameObject&, Recorder&) {
+             w.Destroy(&a);
+             w.FlushDestroyed();
+         },
+         true},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        const std::uint64_t before = world.structureVersion();
+        change.apply(world, *a, *b, *r);
+        EXPECT_EQ(world.structureVersion() != before, change.moves);
+    }
+}
+
 }  // namespace
 }  // namespace platform
