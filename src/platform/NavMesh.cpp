@@ -184,6 +184,21 @@ bool NavMesh::IsOnMesh(Vec3 p, float tolerance) const {
     return HorizontalDistance(p, onMesh) <= tolerance && std::fabs(p.y - onMesh.y) <= vertical;
 }
 
+float NavMesh::DistanceToEdge(Vec3 p, float maxRadius) {
+    Vec3 start(0.0f);
+    const dtPolyRef ref = Nearest(p, kSearchExtents, start);
+    if (ref == 0)
+        return -1.0f;
+    float distance = 0.0f;
+    Vec3 hit(0.0f);
+    Vec3 normal(0.0f);
+    if (dtStatusFailed(query_->findDistanceToWall(ref, &start.x, maxRadius, filter_.get(),
+                                                  &distance, &hit.x, &normal.x))) {
+        return -1.0f;
+    }
+    return distance;
+}
+
 bool NavMesh::Raycast(Vec3 from, Vec3 to, Vec3& hitPoint) {
     Vec3 start(0.0f);
     const dtPolyRef startRef = Nearest(from, kSearchExtents, start);

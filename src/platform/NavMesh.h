@@ -63,6 +63,10 @@ class NavMesh {
     // cell height to spare (the mesh follows the floor to within one).
     bool IsOnMesh(Vec3 p, float tolerance) const;
 
+    // How far `p` (on the mesh) is from the nearest edge of the walkable area, looking no further
+    // than `maxRadius`; -1 if `p` is off the mesh.
+    float DistanceToEdge(Vec3 p, float maxRadius);
+
     // Casts along the surface from `from` towards `to`. True if a wall (the edge of the walkable
     // area) is in the way, with `hitPoint` where; false with `hitPoint` at `to` on the surface.
     // A start off the mesh counts as a hit where it stands.

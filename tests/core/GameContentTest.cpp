@@ -140,5 +140,33 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"Room3SmartphoneMachine", "Room3Bank"}}),
     [](const ::testing::TestParamInfo<PlayableRoom>& info) { return info.param.room; });
 
+// A customer waiting at a queue place must not close the way to the places in front of it: the
+// next customer passes between it and the desk or the wall. (A queue drawn too close to the
+// desk once left a customer shut in behind the queue for good, and the shop with it.)
+class QueuePlacesTest : public GameContentTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(QueuePlacesTest, EveryQueuePlaceLeavesRoomToWalkPastTheCustomerOnIt) {
+    constexpr float kCustomerRadius = 0.35f;  // as the customer templates set it
+    const int level = GetParam();
+    MarkFirstGamePlayed();
+    store->SetInt(GameVariables::LevelNumberSaveKey, level);
+    LoadGame();
+    world.Step(test::kFrame);
+    platform::NavMesh& mesh = Get<platform::NavMeshSurface>("Level/Rooms").navMesh();
+    const std::string desk =
+        "Level/Rooms/Room" + std::to_string(level) + "/Room" + std::to_string(level) + "CashDesk/";
+    for (int i = 0; i < 5; ++i) {
+        const std::string place = desk + "Wait" + std::to_string(i);
+        platform::GameObject* object = world.Find(place);
+        ASSERT_NE(object, nullptr) << place;
+        // The mesh keeps walkers' centres a radius off walls and desks already: a walker's centre
+        // must pass two radii from the waiting customer's.
+        const float room = mesh.DistanceToEdge(object->transform().position(), 5.0f);
+        EXPECT_GE(room, 2.0f * kCustomerRadius + 0.05f) << place << ": " << room << " m";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoom, QueuePlacesTest, ::testing::Values(1, 2, 3));
+
 }  // namespace
 }  // namespace gf
