@@ -264,47 +264,34 @@ TEST_F(TransformTest, EveryChangeReachesWhatItAltersWhicheverValuesWereReadBefor
     }
 }
 
-// A box collider keeps its world box between physics steps; every change that moves or reshapes it
-// must show in the next answer, whichever object changed.
-TEST_F(TransformTest, ABoxColliderWorldBoxFollowsEveryChangeAfterBeingRead) {
+// A collider keeps its world shape between physics steps; every change that moves or reshapes it
+// must show in the next answer, whichever object changed. A box and a ball of the same extent sit
+// on one object and must answer alike.
+TEST_F(TransformTest, AColliderWorldShapeFollowsEveryChangeAfterBeingRead) {
     BoxCollider* box = hand->AddComponent<BoxCollider>();
-    box->size = Vec3(2.0f);
-    const auto Bounds = [&] { return box->WorldGeometry().bounds; };
-    ASSERT_TRUE(Near(Bounds().min, Vec3(0, -1, 1)));
-    ASSERT_TRUE(Near(Bounds().min, Vec3(0, -1, 1)));  // read twice: the kept answer
-
-    root->transform().SetLocalPosition(Vec3(10, 0, 0));
-    EXPECT_TRUE(Near(Bounds().min, Vec3(10, -1, 1))) << "an ancestor moved";
-    box->size = Vec3(4.0f);
-    EXPECT_TRUE(Near(Bounds().min, Vec3(9, -2, 0))) << "the size changed";
-    box->center = Vec3(0, 2, 0);
-    EXPECT_TRUE(Near(Bounds().min, Vec3(9, 0, 0))) << "the centre moved";
-    arm->transform().SetLocalScale(Vec3(0.5f));
-    EXPECT_TRUE(Near(Bounds().min, Vec3(10.5f - 1.0f, 1.0f - 1.0f, 2.0f - 1.0f)))
-        << "an ancestor was scaled";
-    hand->SetParent(nullptr, false);
-    EXPECT_TRUE(Near(Bounds().min, Vec3(1 - 2, 2 - 2, 0 - 2))) << "the object left its parent";
-}
-
-TEST_F(TransformTest, ASphereColliderWorldBallFollowsEveryChangeAfterBeingRead) {
     SphereCollider* ball = hand->AddComponent<SphereCollider>();
+    box->size = Vec3(2.0f);
     ball->radius = 1.0f;
-    const auto Bounds = [&] { return ball->WorldGeometry().bounds; };
-    ASSERT_TRUE(Near(Bounds().min, Vec3(0, -1, 1)));
-    ASSERT_TRUE(Near(Bounds().min, Vec3(0, -1, 1)));  // read twice: the kept answer
+    const auto Expect = [&](const Vec3& min, const char* change) {
+        EXPECT_TRUE(Near(box->WorldGeometry().bounds.min, min)) << "box: " << change;
+        EXPECT_TRUE(Near(ball->WorldGeometry().bounds.min, min)) << "ball: " << change;
+    };
+    Expect(Vec3(0, -1, 1), "first read");
+    Expect(Vec3(0, -1, 1), "read twice: the kept answer");
 
     root->transform().SetLocalPosition(Vec3(5, 0, 0));
     root->transform().SetLocalPosition(Vec3(10, 0, 0));
-    EXPECT_TRUE(Near(Bounds().min, Vec3(10, -1, 1))) << "an ancestor moved twice, unread between";
+    Expect(Vec3(10, -1, 1), "an ancestor moved twice, unread between");
+    box->size = Vec3(4.0f);
     ball->radius = 2.0f;
-    EXPECT_TRUE(Near(Bounds().min, Vec3(9, -2, 0))) << "the radius changed";
+    Expect(Vec3(9, -2, 0), "the size changed");
+    box->center = Vec3(0, 2, 0);
     ball->center = Vec3(0, 2, 0);
-    EXPECT_TRUE(Near(Bounds().min, Vec3(9, 0, 0))) << "the centre moved";
+    Expect(Vec3(9, 0, 0), "the centre moved");
     arm->transform().SetLocalScale(Vec3(0.5f));
-    EXPECT_TRUE(Near(Bounds().min, Vec3(10.5f - 1.0f, 1.0f - 1.0f, 2.0f - 1.0f)))
-        << "an ancestor was scaled";
+    Expect(Vec3(10.5f - 1.0f, 1.0f - 1.0f, 2.0f - 1.0f), "an ancestor was scaled");
     hand->SetParent(nullptr, false);
-    EXPECT_TRUE(Near(Bounds().min, Vec3(1 - 2, 2 - 2, 0 - 2))) << "the object left its parent";
+    Expect(Vec3(1 - 2, 2 - 2, 0 - 2), "the object left its parent");
 }
 
 }  // namespace
