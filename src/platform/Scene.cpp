@@ -253,6 +253,10 @@ void Scene::DestroyNow(Component& c) {
 }
 
 void Scene::FlushDestroyed() {
+    // Callbacks of the objects going may schedule more destruction, which this loop takes in; one
+    // calling the destruction point itself would free objects the loop still holds.
+    assert(!flushing_ && "FlushDestroyed called from a callback of the destruction point");
+    flushing_ = true;
     // Hooks may schedule more destruction: repeat until nothing is left.
     while (!destroyComponents_.empty() || !destroyObjects_.empty()) {
         std::vector<Component*> components;
@@ -294,6 +298,7 @@ void Scene::FlushDestroyed() {
         }
         hooksDirty_ = false;
     }
+    flushing_ = false;
 }
 
 bool Scene::ComponentLess(const Component* a, const Component* b) {

@@ -27,7 +27,8 @@ public:
     // Schedules destruction at the end of the frame (children go too).
     void Destroy(GameObject* object);
     void Destroy(Component* component);
-    // Runs the destruction point now: what was scheduled is disabled, told, and freed.
+    // Runs the destruction point now: what was scheduled is disabled, told, and freed. Not to be
+    // called from the callbacks it runs.
     void FlushDestroyed();
     // Destroys every object, with the usual callbacks, and flushes.
     void DestroyAll();
@@ -111,6 +112,7 @@ private:
     int building_ = 0;
     std::uint64_t structureVersion_ = 0;
     bool hooksDirty_ = false;
+    bool flushing_ = false;  // in FlushDestroyed
 };
 
 }  // namespace platform
