@@ -56,6 +56,7 @@ void NavAgent::OnEnable() {
 
 void NavAgent::OnDisable() {
     hasDestination_ = false;
+    parked_ = false;
     velocity_ = Vec3(0.0f);
     if (crowd_)
         crowd_->Remove(*this);
@@ -91,11 +92,14 @@ bool NavAgent::RequestDestination() {
         speedLimit_ = speed_;
         ApplyParams();
     }
+    parked_ = false;
+    arrivedAt_ = snapped;
     return crowd.requestMoveTarget(crowdIndex_, ref, &snapped.x);
 }
 
 void NavAgent::ResetPath() {
     hasDestination_ = false;
+    parked_ = false;
     if (!crowdAgent())
         return;
     crowd_->detour()->resetMoveTarget(crowdIndex_);
@@ -110,6 +114,8 @@ float NavAgent::remainingDistance() const {
         return 0.0f;
     crowd_->Refresh();
     dtCrowdAgent* agent = crowdAgent();
+    if (agent && parked_)
+        return Across(transform().position(), arrivedAt_);
     if (!agent || agent->targetState != DT_CROWDAGENT_TARGET_VALID)
         return Across(transform().position(), destination_);
     return PathLength(*agent);
@@ -141,7 +147,7 @@ bool NavAgent::hasPath() const {
         return false;
     crowd_->Refresh();
     const dtCrowdAgent* agent = crowdAgent();
-    return agent && agent->targetState == DT_CROWDAGENT_TARGET_VALID;
+    return agent && (parked_ || agent->targetState == DT_CROWDAGENT_TARGET_VALID);
 }
 
 bool NavAgent::pathPending() const {
@@ -202,6 +208,7 @@ void NavAgent::Move(Vec3 offset) {
 
 bool NavAgent::Warp(Vec3 position) {
     hasDestination_ = false;
+    parked_ = false;
     velocity_ = Vec3(0.0f);
     followed_ = position;
     stepFrom_ = position;

@@ -113,6 +113,10 @@ class NavAgent final : public Component {
     int listIndex_ = -1;       // place in the crowd's list of agents
     float speedLimit_ = 0.0f;  // the maximum speed last given to the crowd
     bool hasDestination_ = false;
+    // At its destination and at rest: the crowd holds it still instead of following a path to
+    // where it stands. `arrivedAt_` is the destination on the mesh.
+    bool parked_ = false;
+    Vec3 arrivedAt_{0.0f};
     Vec3 destination_{0.0f};
     Vec3 velocity_{0.0f};
     Vec3 followed_{0.0f};  // where the agent was shown last

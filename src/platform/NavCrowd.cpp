@@ -5,6 +5,7 @@
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/GameObject.h"
@@ -73,8 +74,8 @@ void NavCrowd::FillAgentParams(float radius, float height, float speed, float ac
     out.collisionQueryRange = radius * 8.0f;
     out.pathOptimizationRange = radius * 30.0f;
     out.separationWeight = 0.0f;
-    out.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
-                      DT_CROWD_OPTIMIZE_TOPO;
+    out.updateFlags =
+        DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_TOPO;
     out.obstacleAvoidanceType = static_cast<unsigned char>(PriorityBand(avoidancePriority));
     out.queryFilterType = 0;
 }
@@ -102,14 +103,29 @@ void NavCrowd::Update(float deltaTime) {
 void NavCrowd::SteerOnlyWalkers() {
     // Sampling avoidance velocities is most of a crowd update; an agent standing still that wants
     // no velocity (at its goal, or with none) skips that and is only kept apart from the others.
+    // One at rest at its destination is parked: held still by a zero velocity, which spares the
+    // crowd following a path to where it stands; pushed off its place, it walks back.
     constexpr float kStill = 0.05f * 0.05f;
+    constexpr float kParkWithin = 0.05f;    // metres past the stopping distance
+    constexpr float kWalkBackPast = 0.15f;  // metres past the stopping distance
+    static constexpr float kZero[3] = {0.0f, 0.0f, 0.0f};
     for (NavAgent* agent : agents_) {
         if (agent->crowdIndex_ < 0)
             continue;
         dtCrowdAgent* ag = crowd_->getEditableAgent(agent->crowdIndex_);
-        const bool walking = ag->targetState != DT_CROWDAGENT_TARGET_NONE &&
-                             (ag->targetState != DT_CROWDAGENT_TARGET_VALID ||
-                              dtVlenSqr(ag->dvel) > kStill || dtVlenSqr(ag->vel) > kStill);
+        const bool still = dtVlenSqr(ag->dvel) <= kStill && dtVlenSqr(ag->vel) <= kStill;
+        const float away =
+            std::hypot(ag->npos[0] - agent->arrivedAt_.x, ag->npos[2] - agent->arrivedAt_.z);
+        if (agent->parked_ && away > agent->stoppingDistance_ + kWalkBackPast) {
+            agent->RequestDestination();
+        } else if (!agent->parked_ && agent->hasDestination_ && still &&
+                   ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+                   away <= agent->stoppingDistance_ + kParkWithin) {
+            crowd_->requestMoveVelocity(agent->crowdIndex_, kZero);
+            agent->parked_ = true;
+        }
+        const bool walking = !agent->parked_ && ag->targetState != DT_CROWDAGENT_TARGET_NONE &&
+                             (ag->targetState != DT_CROWDAGENT_TARGET_VALID || !still);
         if (walking)
             ag->params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
         else

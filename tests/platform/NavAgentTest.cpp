@@ -127,6 +127,34 @@ TEST(NavAgentTest, StopsItsStoppingDistanceShortOfTheDestination) {
     }
 }
 
+TEST(NavAgentTest, AnAgentAtRestAtItsDestinationStaysOnItAndWalksBackWhenPushedOff) {
+    NavRoom room;
+    NavAgent* agent = room.Agent("Walker", Vec3(-8, 0, -6));
+    agent->SetStoppingDistance(0.1f);
+    const Vec3 goal(-2, 0, -6);
+    ASSERT_TRUE(agent->SetDestination(goal));
+    room.Run(5.0f);
+    const Vec3 rested = agent->transform().position();
+    EXPECT_LE(Across(rested, goal), 0.15f);
+    EXPECT_LE(agent->remainingDistance(), 0.15f);
+    EXPECT_TRUE(agent->hasPath()) << "it keeps its destination";
+    EXPECT_FALSE(agent->pathPending());
+
+    room.Run(3.0f);
+    EXPECT_LE(Across(agent->transform().position(), rested), 1e-3f) << "at rest it stays put";
+    EXPECT_LE(agent->remainingDistance(), 0.15f);
+
+    agent->Move(Vec3(0, 0, 1.0f));  // shoved a metre off its place
+    EXPECT_NEAR(agent->remainingDistance(), 1.0f, 0.1f);
+    room.Run(3.0f);
+    EXPECT_LE(Across(agent->transform().position(), goal), 0.15f) << "walked back";
+    EXPECT_LE(agent->remainingDistance(), 0.15f);
+
+    ASSERT_TRUE(agent->SetDestination(Vec3(4, 0, -6)));
+    room.Run(5.0f);
+    EXPECT_LE(Across(agent->transform().position(), Vec3(4, 0, -6)), 0.15f) << "and on to the next";
+}
+
 TEST(NavAgentTest, MovesByHandStopAtTheEdgeOfTheWalkableArea) {
     struct Case {
         const char* what;
