@@ -91,7 +91,7 @@ void NavCrowd::Update(float deltaTime) {
             if (const dtCrowdAgent* ag = agent->crowdAgent())
                 agent->stepFrom_ = Vec3(ag->npos[0], ag->npos[1], ag->npos[2]);
         }
-        SteerOnlyWalkers();
+        ParkAndSteerWalkers();
         crowd_->update(kStep, nullptr);
         accumulator_ = std::max(0.0f, accumulator_ - kStep);
     }
@@ -100,7 +100,7 @@ void NavCrowd::Update(float deltaTime) {
         agent->FollowCrowd(deltaTime, between);
 }
 
-void NavCrowd::SteerOnlyWalkers() {
+void NavCrowd::ParkAndSteerWalkers() {
     // Sampling avoidance velocities is most of a crowd update; an agent standing still that wants
     // no velocity (at its goal, or with none) skips that and is only kept apart from the others.
     // One at rest at its destination is parked: held still by a zero velocity, which spares the

@@ -62,8 +62,9 @@ class NavCrowd {
   private:
     friend class NavAgent;
 
-    // Lets only agents on their way sample avoidance velocities.
-    void SteerOnlyWalkers();
+    // Before each step: parks agents at rest at their destination (and sends those pushed off
+    // back), and lets only agents on their way sample avoidance velocities.
+    void ParkAndSteerWalkers();
 
     // Called by NavAgent.
     void Add(NavAgent& agent);
