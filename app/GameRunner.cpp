@@ -9,17 +9,17 @@
 #include <thread>
 
 #include "RunReport.h"
-#include "platform/GameWindow.h"
-#include "platform/InputScript.h"
-#include "platform/Joystick.h"
-#include "platform/JoystickPathDriver.h"
-#include "platform/JsonlAnalyticsClient.h"
-#include "platform/LevelLoader.h"
-#include "platform/MemoryPrefsStore.h"
-#include "platform/PrefsFolder.h"
-#include "platform/SqlitePrefsStore.h"
-#include "platform/UiSystem.h"
-#include "platform/World.h"
+#include "platform/app/GameWindow.h"
+#include "platform/input/InputScript.h"
+#include "platform/ui/Joystick.h"
+#include "platform/app/JoystickPathDriver.h"
+#include "platform/app/JsonlAnalyticsClient.h"
+#include "platform/level/LevelLoader.h"
+#include "platform/store/MemoryPrefsStore.h"
+#include "platform/store/PrefsFolder.h"
+#include "platform/store/SqlitePrefsStore.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/app/World.h"
 
 namespace gf {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <iostream>
 
-#include "platform/PrefsStore.h"
+#include "platform/store/PrefsStore.h"
 
 namespace gf {
 namespace {

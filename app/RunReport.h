@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/Status.h"
+#include "platform/base/Status.h"
 
 namespace platform {
 class World;

@@ -4,7 +4,7 @@
 #include "GameRunner.h"
 #include "Options.h"
 #include "PrefsCommand.h"
-#include "platform/PrefsStore.h"
+#include "platform/store/PrefsStore.h"
 
 int main(int argc, char** argv) {
     gf::Options options;

@@ -1,8 +1,8 @@
 // Frame costs of the engine layer: per-frame component updates and waiting timed routines.
 #include <benchmark/benchmark.h>
 
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "platform/scene/GameObject.h"
+#include "platform/app/World.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include <string>
 
 #include "core/GameVariables.h"
-#include "platform/InputScript.h"
-#include "platform/Joystick.h"
-#include "platform/JoystickPathDriver.h"
-#include "platform/LevelLoader.h"
-#include "platform/SqlitePrefsStore.h"
-#include "platform/UiSystem.h"
-#include "platform/World.h"
+#include "platform/input/InputScript.h"
+#include "platform/ui/Joystick.h"
+#include "platform/app/JoystickPathDriver.h"
+#include "platform/level/LevelLoader.h"
+#include "platform/store/SqlitePrefsStore.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/app/World.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "platform/BoxCollider.h"
-#include "platform/GameObject.h"
-#include "platform/NavMeshSurface.h"
-#include "platform/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/scene/GameObject.h"
+#include "platform/nav/NavMeshSurface.h"
+#include "platform/app/World.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/SqlitePrefsStore.h"
+#include "platform/store/SqlitePrefsStore.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "core/GameController.h"
-#include "platform/GameWindow.h"
-#include "platform/LevelLoader.h"
-#include "platform/MemoryPrefsStore.h"
-#include "platform/World.h"
+#include "platform/app/GameWindow.h"
+#include "platform/level/LevelLoader.h"
+#include "platform/store/MemoryPrefsStore.h"
+#include "platform/app/World.h"
 
 namespace {
 

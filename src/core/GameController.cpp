@@ -6,14 +6,12 @@
 #include "core/EventManager.h"
 #include "core/GameEventsHandler.h"
 #include "core/GameVariables.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/PrefsStore.h"
-#include "platform/Time.h"
-#include "platform/World.h"
-#include "ui/Fade.h"
-#include "ui/UIController.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/base/Log.h"
+#include "platform/store/PrefsStore.h"
+#include "platform/base/Time.h"
+#include "platform/app/World.h"
 
 namespace gf {
 namespace {
@@ -26,10 +24,13 @@ constexpr const char* kWinLine = "GameController: Game WIN (level ";
 constexpr const char* kLoseLine = "GameController: Game LOSE (level ";
 constexpr const char* kRestartLine = "GameController: RESTART Game (level ";
 
-Fade& TheFade() {
-    Fade* fade = Fade::Instance();
-    assert(fade != nullptr && "the game controller needs the Fade");
-    return *fade;
+// Asks the full-screen fade, which lives in the UI, to cover or uncover the screen.
+void FadeScreen(bool cover, float duration) {
+    assert(EventManager::ListenerCount<ScreenFadeEvent>() > 0 && "the game controller needs the Fade");
+    ScreenFadeEvent& evt = GameEventsHandler::ScreenFadeEvent();
+    evt.Cover = cover;
+    evt.Duration = duration;
+    EventManager::Broadcast(evt);
 }
 
 GameVariables& Variables() {
@@ -61,14 +62,14 @@ void GameController::OnDestroy() {
 }
 
 void GameController::SetDefaultValues() {
-    TheFade().FadeOff(FadeDuration);
+    FadeScreen(false, FadeDuration);
     _isGameStart = false;
     if (world().prefs().HasKey(IsNoFirstGameSaveKey)) {
         GameStart();
     } else {
-        UIController* ui = UIController::Instance();
-        assert(ui != nullptr && "the first game needs the UIController's start popup");
-        ui->OpenStartPopup();
+        assert(EventManager::ListenerCount<StartPromptEvent>() > 0 &&
+               "the first game needs the UIController's start popup");
+        EventManager::Broadcast(GameEventsHandler::StartPromptEvent());
     }
 }
 
@@ -105,7 +106,7 @@ void GameController::RestartLevel() {
 }
 
 Routine GameController::RestartSceneCoroutine() {
-    TheFade().FadeOn(FadeDuration);
+    FadeScreen(true, FadeDuration);
 
     // Real time, so that a paused or slowed game restarts all the same.
     float elapsed = 0.0f;

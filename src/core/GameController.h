@@ -4,8 +4,8 @@
 // bus (GameStartEvent, GameOverEvent) and in the log; raises the level number in GameVariables.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Routine.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Routine.h"
 
 namespace gf {
 

@@ -41,4 +41,14 @@ struct ChangeExtraCoinsCountEvent : GameEvent {
     std::int32_t LevelValue = 0;
 };
 
+// The screen is to be covered (Cover) or uncovered over Duration seconds of real time. Sent by the
+// game controller around a restart; the full-screen fade carries it out.
+struct ScreenFadeEvent : GameEvent {
+    bool Cover = false;
+    float Duration = 0.0f;
+};
+
+// The very first game waits for the player: the start popup is to open. Its button starts the run.
+struct StartPromptEvent : GameEvent {};
+
 }  // namespace gf

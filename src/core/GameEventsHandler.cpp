@@ -8,6 +8,8 @@ struct GameEventsHandler::Instances {
     gf::ChangeLevelNumberEvent changeLevelNumber;
     gf::ChangeCoinsCountEvent changeCoinsCount;
     gf::ChangeExtraCoinsCountEvent changeExtraCoinsCount;
+    gf::ScreenFadeEvent screenFade;
+    gf::StartPromptEvent startPrompt;
 };
 
 GameEventsHandler::Instances& GameEventsHandler::All() {
@@ -33,6 +35,14 @@ gf::ChangeCoinsCountEvent& GameEventsHandler::ChangeCoinsCountEvent() {
 
 gf::ChangeExtraCoinsCountEvent& GameEventsHandler::ChangeExtraCoinsCountEvent() {
     return All().changeExtraCoinsCount;
+}
+
+gf::ScreenFadeEvent& GameEventsHandler::ScreenFadeEvent() {
+    return All().screenFade;
+}
+
+gf::StartPromptEvent& GameEventsHandler::StartPromptEvent() {
+    return All().startPrompt;
 }
 
 }  // namespace gf

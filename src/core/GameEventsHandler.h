@@ -10,13 +10,15 @@ class GameEventsHandler {
   public:
     GameEventsHandler() = delete;
 
-    // All five instances are created together on the first call of any of these, and live for the
+    // All instances are created together on the first call of any of these, and live for the
     // whole process; each call returns the same object.
     static gf::GameStartEvent& GameStartEvent();
     static gf::GameOverEvent& GameOverEvent();
     static gf::ChangeLevelNumberEvent& ChangeLevelNumberEvent();
     static gf::ChangeCoinsCountEvent& ChangeCoinsCountEvent();
     static gf::ChangeExtraCoinsCountEvent& ChangeExtraCoinsCountEvent();
+    static gf::ScreenFadeEvent& ScreenFadeEvent();
+    static gf::StartPromptEvent& StartPromptEvent();
 
   private:
     struct Instances;

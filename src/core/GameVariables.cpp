@@ -7,11 +7,11 @@
 
 #include "core/EventManager.h"
 #include "core/GameEventsHandler.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/PrefsStore.h"
-#include "platform/World.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/input/Input.h"
+#include "platform/base/Log.h"
+#include "platform/store/PrefsStore.h"
+#include "platform/app/World.h"
 
 namespace gf {
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/GameEvents.h"
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace gf {
 

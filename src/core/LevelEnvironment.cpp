@@ -1,8 +1,8 @@
 #include "core/LevelEnvironment.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/base/Time.h"
+#include "platform/app/World.h"
 
 namespace gf {
 

@@ -3,10 +3,10 @@
 // density and distances.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/RenderSettings.h"
-#include "platform/SkyMaterial.h"
+#include "platform/scene/Component.h"
+#include "platform/base/Math.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/SkyMaterial.h"
 
 namespace gf {
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "core/GameEvents.h"
-#include "platform/Animator.h"
-#include "platform/Component.h"
-#include "platform/NavMeshSurface.h"
-#include "platform/Routine.h"
+#include "platform/scene/Animator.h"
+#include "platform/scene/Component.h"
+#include "platform/nav/NavMeshSurface.h"
+#include "platform/scene/Routine.h"
 
 namespace gf {
 

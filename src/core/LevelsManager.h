@@ -4,7 +4,7 @@
 // index; nothing in the game calls it. Saves through GameVariables.
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace gf {
 

@@ -2,7 +2,7 @@
 // and hides the others.
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace gf {
 

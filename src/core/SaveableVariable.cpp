@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "core/GameVariables.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/GameObject.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
 
 namespace gf {
 

@@ -6,11 +6,11 @@
 
 #include "core/EventManager.h"
 #include "core/GameVariables.h"
-#include "platform/AnalyticsClient.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/GameObject.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "platform/app/AnalyticsClient.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/base/Time.h"
+#include "platform/app/World.h"
 
 namespace gf {
 namespace {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/GameEvents.h"
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace gf {
 

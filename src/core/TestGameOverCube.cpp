@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/GameController.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/base/Log.h"
 
 namespace gf {
 

@@ -2,7 +2,7 @@
 // GameController, as a win or a loss.
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace gf {
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "core/GameEvents.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
 
 namespace gf {
 

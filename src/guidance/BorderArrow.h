@@ -6,9 +6,9 @@
 // BorderArrowService (or placed in a level) and aimed by its users through Target.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/base/Event.h"
+#include "platform/base/Math.h"
 
 namespace platform {
 class Camera;

@@ -4,7 +4,7 @@
 // viewers and the tutorials.
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace platform {
 class Template;

@@ -1,13 +1,15 @@
 #include "items/AgentMover.h"
 
-#include "items/Interpolation.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/GameObject.h"
-#include "platform/NavAgent.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/base/Interpolation.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/base/Time.h"
+#include "platform/scene/Transform.h"
 
 namespace gf {
+
+namespace interpolation = platform::interpolation;
 
 namespace {
 

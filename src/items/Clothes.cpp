@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/ComponentRegistry.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace gf {
 

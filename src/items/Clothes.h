@@ -8,8 +8,8 @@
 
 #include "items/ClothesType.h"
 #include "items/ColorType.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
+#include "platform/scene/Component.h"
+#include "platform/base/Event.h"
 
 namespace gf {
 

@@ -1,7 +1,7 @@
 #include "items/CollectableItem.h"
 
 #include "items/ItemsStack.h"
-#include "platform/ComponentRegistry.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace gf {
 

@@ -4,7 +4,7 @@
 // that stack instead of staying behind in it.
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace gf {
 

@@ -1,6 +1,6 @@
 #include "items/Dye.h"
 
-#include "platform/ComponentRegistry.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace gf {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "items/ItemsStack.h"
-#include "platform/GameObject.h"
-#include "platform/Routine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Routine.h"
 
 namespace gf {
 

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "items/Interpolation.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/base/Interpolation.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/base/Time.h"
+#include "platform/scene/Transform.h"
 
 namespace gf {
 
-namespace ip = interpolation;
+namespace ip = platform::interpolation;
 
 void Follower::Awake() {
     _transform = &transform();

@@ -3,11 +3,14 @@
 // each frame or after each frame's updates, by one of four interpolation modes. Talks to nobody.
 #pragma once
 
-#include "items/FollowMode.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
+#include "platform/base/FollowMode.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
 
 namespace gf {
+
+using platform::FollowMode;
+using platform::UpdateMode;
 
 class Follower : public platform::Component {
   public:

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Physics.h"
-#include "platform/Transform.h"
-#include "platform/World.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/physics/Physics.h"
+#include "platform/scene/Transform.h"
+#include "platform/app/World.h"
 
 namespace gf {
 

@@ -3,9 +3,9 @@
 // Offers a projection of a direction onto that ground. Asks the world's Physics only.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/base/Math.h"
 
 namespace gf {
 

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "platform/Event.h"
+#include "platform/base/Event.h"
 
 namespace gf {
 

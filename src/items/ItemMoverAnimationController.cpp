@@ -2,9 +2,9 @@
 
 #include "items/AgentMover.h"
 #include "items/ItemsStack.h"
-#include "platform/Animator.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/GameObject.h"
+#include "platform/scene/Animator.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
 
 namespace gf {
 

@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "platform/Component.h"
-#include "platform/Event.h"
+#include "platform/scene/Component.h"
+#include "platform/base/Event.h"
 
 namespace platform {
 class Animator;

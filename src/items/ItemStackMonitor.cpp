@@ -3,10 +3,10 @@
 #include <string>
 
 #include "items/ItemsStack.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Haptics.h"
-#include "platform/UiText.h"
-#include "platform/World.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/input/Haptics.h"
+#include "platform/ui/UiText.h"
+#include "platform/app/World.h"
 
 namespace gf {
 

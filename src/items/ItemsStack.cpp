@@ -6,10 +6,10 @@
 
 #include "items/Clothes.h"
 #include "items/Dye.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Math.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/base/Math.h"
+#include "platform/base/Time.h"
+#include "platform/scene/Transform.h"
 
 namespace gf {
 

@@ -13,10 +13,10 @@
 #include "items/CollectableItem.h"
 #include "items/ColorType.h"
 #include "items/DoublyLinkedList.h"
-#include "platform/Component.h"
-#include "platform/Curve.h"
-#include "platform/Event.h"
-#include "platform/GameObject.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Curve.h"
+#include "platform/base/Event.h"
+#include "platform/scene/GameObject.h"
 
 namespace gf {
 

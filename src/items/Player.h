@@ -9,8 +9,8 @@
 
 #include "items/ICashWorker.h"
 #include "items/IItemCollector.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
+#include "platform/scene/Component.h"
+#include "platform/base/Event.h"
 
 namespace platform {
 class Camera;

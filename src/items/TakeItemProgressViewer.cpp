@@ -1,8 +1,8 @@
 #include "items/TakeItemProgressViewer.h"
 
 #include "items/IProductionProgress.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/UiSlider.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/UiSlider.h"
 
 namespace gf {
 

@@ -4,9 +4,9 @@
 // the object it hides).
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/GameObject.h"
+#include "platform/scene/Component.h"
+#include "platform/base/Event.h"
+#include "platform/scene/GameObject.h"
 
 namespace platform {
 class UiSlider;

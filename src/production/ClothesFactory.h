@@ -10,8 +10,8 @@
 
 #include "items/ClothesType.h"
 #include "items/ColorType.h"
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/base/Math.h"
 
 namespace platform {
 class Material;

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "items/ColorType.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Fields.h"
+#include "platform/scene/Component.h"
+#include "platform/base/Event.h"
+#include "platform/scene/Fields.h"
 
 namespace platform {
 class MeshRenderer;

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "platform/ComponentRegistry.h"
-#include "platform/GameObject.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
 #include "production/Colorizer.h"
 
 namespace gf {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "items/ClothesType.h"
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace platform {
 class Material;

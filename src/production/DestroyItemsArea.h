@@ -3,8 +3,8 @@
 // IItemCollector; the flights are timed routines of their own, several at once.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/base/Math.h"
 
 namespace gf {
 

@@ -2,8 +2,8 @@
 
 #include "items/Clothes.h"
 #include "items/CollectableItem.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/GameObject.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
 
 namespace gf {
 

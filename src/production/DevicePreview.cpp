@@ -1,10 +1,10 @@
 #include "production/DevicePreview.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/base/Math.h"
+#include "platform/base/Time.h"
+#include "platform/scene/Transform.h"
 #include "production/HangerMachine.h"
 
 namespace gf {

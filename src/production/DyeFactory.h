@@ -5,8 +5,8 @@
 #pragma once
 
 #include "items/ColorType.h"
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/base/Math.h"
 
 namespace platform {
 class Template;

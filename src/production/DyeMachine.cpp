@@ -4,9 +4,9 @@
 #include "items/CollectableItem.h"
 #include "items/Dye.h"
 #include "items/ItemsStack.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/base/Time.h"
+#include "platform/scene/Transform.h"
 #include "production/DyeFactory.h"
 
 namespace gf {

@@ -9,9 +9,9 @@
 
 #include "items/ColorType.h"
 #include "items/IProductionProgress.h"
-#include "platform/Event.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
+#include "platform/base/Event.h"
+#include "platform/scene/GameObject.h"
+#include "platform/base/Math.h"
 #include "production/Machine.h"
 
 namespace gf {

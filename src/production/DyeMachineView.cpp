@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/Animator.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/scene/Animator.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 #include "production/ColorizeModel.h"
 #include "production/DyeMachine.h"
 #include "production/DyeModel.h"

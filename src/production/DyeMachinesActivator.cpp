@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "items/ColorType.h"
-#include "platform/ComponentRegistry.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "production/DyeMachine.h"
 #include "production/PrintMachine.h"
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ComponentRegistry.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/base/Time.h"
+#include "platform/scene/Transform.h"
 
 namespace gf {
 namespace {

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "items/ColorType.h"
-#include "platform/Component.h"
-#include "platform/Curve.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/Routine.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Curve.h"
+#include "platform/scene/GameObject.h"
+#include "platform/base/Math.h"
+#include "platform/scene/Routine.h"
 
 namespace platform {
 class Material;

@@ -3,8 +3,8 @@
 #include "items/CollectableItem.h"
 #include "items/Dye.h"
 #include "items/ItemsStack.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/GameObject.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
 
 namespace gf {
 

@@ -1,6 +1,6 @@
 #include "production/DyeResourceCountViewer.h"
 
-#include "platform/ComponentRegistry.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "production/DyeModel.h"
 #include "production/DyeResource.h"
 

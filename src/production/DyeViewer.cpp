@@ -1,7 +1,7 @@
 #include "production/DyeViewer.h"
 
 #include "items/Dye.h"
-#include "platform/ComponentRegistry.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "production/DyeModel.h"
 
 namespace gf {

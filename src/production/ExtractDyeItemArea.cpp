@@ -4,13 +4,13 @@
 
 #include "items/Dye.h"
 #include "items/IItemCollector.h"
-#include "platform/Body.h"
-#include "platform/Collider.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/GameObject.h"
-#include "platform/Time.h"
-#include "platform/UiImage.h"
-#include "platform/UiText.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/base/Time.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
 #include "production/DyeResource.h"
 
 namespace gf {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "items/ColorType.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/base/Event.h"
+#include "platform/base/Math.h"
 
 namespace platform {
 class UiImage;

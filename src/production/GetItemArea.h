@@ -3,7 +3,7 @@
 // updates count the cooldown down. Talks to the output ItemsStack and to carriers' IItemCollector.
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace gf {
 

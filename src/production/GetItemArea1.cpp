@@ -5,11 +5,11 @@
 #include "items/CollectableItem.h"
 #include "items/IItemCollector.h"
 #include "items/ItemsStack.h"
-#include "platform/Body.h"
-#include "platform/Collider.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/base/Log.h"
+#include "platform/base/Time.h"
 
 namespace gf {
 namespace {}  // namespace

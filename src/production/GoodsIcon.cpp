@@ -1,7 +1,7 @@
 #include "production/GoodsIcon.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/GameObject.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
 #include "production/PrintMachine.h"
 
 namespace gf {

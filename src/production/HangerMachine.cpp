@@ -6,8 +6,8 @@
 #include "items/Clothes.h"
 #include "items/CollectableItem.h"
 #include "items/ItemsStack.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Transform.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Transform.h"
 #include "production/PrintMachine.h"
 
 namespace gf {

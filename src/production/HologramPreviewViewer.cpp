@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "items/Clothes.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/GameObject.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
 #include "production/HangerMachine.h"
 
 namespace gf {

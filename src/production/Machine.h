@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/GameObject.h"
+#include "platform/scene/Component.h"
+#include "platform/base/Event.h"
+#include "platform/scene/GameObject.h"
 
 namespace gf {
 

@@ -3,8 +3,8 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "platform/ComponentRegistry.h"
-#include "platform/GameObject.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
 #include "production/ClothesFactory.h"
 #include "production/Colorizer.h"
 #include "production/HangerMachine.h"

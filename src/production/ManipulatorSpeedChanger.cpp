@@ -1,7 +1,7 @@
 #include "production/ManipulatorSpeedChanger.h"
 
-#include "platform/Animator.h"
-#include "platform/ComponentRegistry.h"
+#include "platform/scene/Animator.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "production/PrintMachine.h"
 
 namespace gf {

@@ -2,7 +2,7 @@
 // PrintMachine works, still while it waits.
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace platform {
 class Animator;

@@ -12,10 +12,10 @@
 
 #include "items/ClothesType.h"
 #include "items/ColorType.h"
-#include "platform/Event.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/Routine.h"
+#include "platform/base/Event.h"
+#include "platform/scene/GameObject.h"
+#include "platform/base/Math.h"
+#include "platform/scene/Routine.h"
 #include "production/Machine.h"
 
 namespace gf {

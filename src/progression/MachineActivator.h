@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/GameEvents.h"
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace platform {
 class GameObject;

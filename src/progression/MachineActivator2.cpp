@@ -4,8 +4,8 @@
 #include <cassert>
 
 #include "core/GameVariables.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/GameObject.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
 #include "production/Machine.h"
 
 namespace gf {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Routine.h"
+#include "platform/scene/Component.h"
+#include "platform/base/Event.h"
+#include "platform/scene/Routine.h"
 
 namespace gf {
 

@@ -3,9 +3,9 @@
 // BorderArrowService) at itself while it is shown.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Routine.h"
+#include "platform/scene/Component.h"
+#include "platform/base/Event.h"
+#include "platform/scene/Routine.h"
 
 namespace platform {
 class UiText;

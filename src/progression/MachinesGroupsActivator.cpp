@@ -1,7 +1,7 @@
 #include "progression/MachinesGroupsActivator.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/GameObject.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
 
 namespace gf {
 

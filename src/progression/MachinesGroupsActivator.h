@@ -3,7 +3,7 @@
 // saved state). It never hides them.
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace platform {
 class GameObject;

@@ -2,8 +2,8 @@
 
 #include <cassert>
 
-#include "platform/ComponentRegistry.h"
-#include "platform/GameObject.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
 #include "shop/NextLevelBank.h"
 
 namespace gf {

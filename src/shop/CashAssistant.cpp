@@ -1,7 +1,7 @@
 #include "shop/CashAssistant.h"
 
 #include "core/SaveableVariable.h"
-#include "platform/ComponentRegistry.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace gf {
 

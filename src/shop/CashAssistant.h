@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "items/ICashWorker.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
+#include "platform/scene/Component.h"
+#include "platform/base/Event.h"
 
 namespace gf {
 

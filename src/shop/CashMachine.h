@@ -9,8 +9,8 @@
 
 #include <vector>
 
-#include "platform/Event.h"
-#include "platform/GameObject.h"
+#include "platform/base/Event.h"
+#include "platform/scene/GameObject.h"
 #include "production/Machine.h"
 
 namespace platform {

@@ -1,6 +1,6 @@
 #include "shop/CashesQueue.h"
 
-#include "platform/ComponentRegistry.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "shop/CashMachine.h"
 
 namespace gf {

@@ -6,7 +6,7 @@
 
 #include "core/GameVariables.h"
 #include "items/Player.h"
-#include "platform/ComponentRegistry.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace gf {
 

@@ -4,7 +4,7 @@
 // removes itself.
 #pragma once
 
-#include "platform/Template.h"
+#include "platform/scene/Template.h"
 #include "shop/MoneyPickup.h"
 
 namespace gf {

@@ -1,9 +1,9 @@
 #include "shop/DetectCashWorkerArea.h"
 
 #include "items/ICashWorker.h"
-#include "platform/Body.h"
-#include "platform/Collider.h"
-#include "platform/ComponentRegistry.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "shop/CashMachine.h"
 
 namespace gf {

@@ -3,7 +3,7 @@
 // worker walks out. Works on the bodies reported by its trigger collider.
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace gf {
 

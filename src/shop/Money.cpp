@@ -1,6 +1,6 @@
 #include "shop/Money.h"
 
-#include "platform/ComponentRegistry.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace gf {
 

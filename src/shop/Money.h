@@ -3,8 +3,8 @@
 // destroys it when the note asks to be destroyed.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Event.h"
+#include "platform/scene/Component.h"
+#include "platform/base/Event.h"
 
 namespace gf {
 

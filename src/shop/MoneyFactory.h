@@ -4,8 +4,8 @@
 // paying zones create through Instance().
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/base/Math.h"
 
 namespace platform {
 class Template;

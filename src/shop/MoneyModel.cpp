@@ -2,9 +2,9 @@
 
 #include <cassert>
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Math.h"
-#include "platform/Random.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/base/Math.h"
+#include "platform/base/Random.h"
 
 namespace gf {
 

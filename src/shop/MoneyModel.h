@@ -2,8 +2,8 @@
 // first frame, so that heaps do not look regular. Talks to nothing else.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
 
 namespace gf {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "items/Player.h"
-#include "platform/Body.h"
-#include "platform/Collider.h"
-#include "platform/Math.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
-#include "platform/World.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/Collider.h"
+#include "platform/base/Math.h"
+#include "platform/base/Time.h"
+#include "platform/scene/Transform.h"
+#include "platform/app/World.h"
 
 namespace gf {
 

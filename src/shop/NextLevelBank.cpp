@@ -5,7 +5,7 @@
 
 #include "core/GameController.h"
 #include "core/GameVariables.h"
-#include "platform/ComponentRegistry.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace gf {
 

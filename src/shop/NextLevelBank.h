@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Event.h"
-#include "platform/GameObject.h"
-#include "platform/Routine.h"
+#include "platform/base/Event.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Routine.h"
 #include "production/Machine.h"
 
 namespace gf {

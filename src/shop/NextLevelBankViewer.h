@@ -2,11 +2,11 @@
 // down over a short time after every payment, and plays an effect when the target is reached.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/ParticleEffect.h"
-#include "platform/Routine.h"
-#include "platform/UiText.h"
+#include "platform/scene/Component.h"
+#include "platform/base/Event.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/scene/Routine.h"
+#include "platform/ui/UiText.h"
 
 namespace gf {
 

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "items/Player.h"
-#include "platform/Body.h"
-#include "platform/Collider.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/base/Time.h"
+#include "platform/scene/Transform.h"
 #include "shop/Money.h"
 #include "shop/MoneyFactory.h"
 

@@ -3,8 +3,8 @@
 // 0 from above the player to the zone's take point, destroyed on landing).
 #pragma once
 
-#include "platform/Curve.h"
-#include "platform/Routine.h"
+#include "platform/scene/Curve.h"
+#include "platform/scene/Routine.h"
 
 namespace platform {
 class Collider;

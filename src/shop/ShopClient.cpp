@@ -3,17 +3,19 @@
 #include "items/AgentMover.h"
 #include "items/Clothes.h"
 #include "items/CollectableItem.h"
-#include "items/Interpolation.h"
+#include "platform/base/Interpolation.h"
 #include "items/ItemsStack.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/GameObject.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/base/Random.h"
+#include "platform/base/Time.h"
+#include "platform/scene/Transform.h"
 #include "production/HangerMachine.h"
 #include "shop/CashesQueue.h"
 
 namespace gf {
+
+namespace interpolation = platform::interpolation;
 
 namespace {
 

@@ -6,10 +6,10 @@
 // stops the running one. Moves through the AgentMover on its own object.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Math.h"
-#include "platform/Routine.h"
+#include "platform/scene/Component.h"
+#include "platform/base/Event.h"
+#include "platform/base/Math.h"
+#include "platform/scene/Routine.h"
 
 namespace gf {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Random.h"
-#include "platform/Template.h"
-#include "platform/Transform.h"
-#include "platform/World.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/base/Random.h"
+#include "platform/scene/Template.h"
+#include "platform/scene/Transform.h"
+#include "platform/app/World.h"
 #include "production/HangerMachine.h"
 #include "shop/CashesQueue.h"
 #include "shop/ShopClient.h"

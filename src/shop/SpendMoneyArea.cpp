@@ -2,10 +2,10 @@
 
 #include "core/GameVariables.h"
 #include "items/Player.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Haptics.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/input/Haptics.h"
+#include "platform/base/Time.h"
+#include "platform/app/World.h"
 #include "progression/MachineActivator2.h"
 #include "shop/PayingZone.h"
 

@@ -5,9 +5,9 @@
 // the zone restarts the wait.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Curve.h"
-#include "platform/Routine.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Curve.h"
+#include "platform/scene/Routine.h"
 
 namespace platform {
 class GameObject;

@@ -4,9 +4,9 @@
 // medium haptic pulse and a money note flying from the player to the take point.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Curve.h"
-#include "platform/Routine.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Curve.h"
+#include "platform/scene/Routine.h"
 
 namespace platform {
 class GameObject;

@@ -7,12 +7,12 @@
 #include "items/CollectableItem.h"
 #include "items/ItemsStack.h"
 #include "items/Player.h"
-#include "platform/Body.h"
-#include "platform/Collider.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/base/Log.h"
+#include "platform/base/Time.h"
+#include "platform/scene/Transform.h"
 #include "shop/Money.h"
 
 namespace gf {

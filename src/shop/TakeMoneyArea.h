@@ -5,9 +5,9 @@
 // down. Works on the bodies reported by its trigger collider.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Curve.h"
-#include "platform/Routine.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Curve.h"
+#include "platform/scene/Routine.h"
 
 namespace platform {
 class Transform;

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cassert>
 
-#include "platform/ComponentRegistry.h"
-#include "platform/GameObject.h"
-#include "platform/Time.h"
-#include "platform/UiImage.h"
-#include "platform/World.h"
+#include "core/EventManager.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/base/Time.h"
+#include "platform/ui/UiImage.h"
+#include "platform/app/World.h"
 
 namespace gf {
 namespace {
@@ -29,11 +30,18 @@ void Fade::Awake() {
     gameObject().SetPersistent(true);
     assert(_image != nullptr && "the fade needs its image");
     SetAlpha(_isOn ? kCovered : kClear);
+    EventManager::AddListener(this, &Fade::OnScreenFade);
 }
 
 void Fade::OnDestroy() {
-    if (_instance == this)
-        _instance = nullptr;
+    if (_instance != this)
+        return;
+    EventManager::RemoveListener(this, &Fade::OnScreenFade);
+    _instance = nullptr;
+}
+
+void Fade::OnScreenFade(ScreenFadeEvent& evt) {
+    StartChangeAlpha(evt.Cover ? kCovered : kClear, evt.Duration);
 }
 
 void Fade::FadeOn(float duration) {

@@ -1,12 +1,14 @@
 // The full-screen black curtain: a UiImage whose alpha goes to 1 (FadeOn) or 0 (FadeOff) over a
 // number of seconds of real time, so it works while the game is paused or slowed. GameController
-// covers the screen with it on a restart and uncovers it when a run begins.
+// covers the screen with it on a restart and uncovers it when a run begins, through the bus
+// (ScreenFadeEvent).
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Routine.h"
-#include "platform/UiImage.h"
+#include "core/GameEvents.h"
+#include "platform/scene/Component.h"
+#include "platform/base/Math.h"
+#include "platform/scene/Routine.h"
+#include "platform/ui/UiImage.h"
 
 namespace gf {
 
@@ -31,6 +33,7 @@ class Fade : public platform::Component {
     void FadeOff(float duration);
 
   private:
+    void OnScreenFade(ScreenFadeEvent& evt);
     void StartChangeAlpha(float target, float duration);
     platform::Routine ChangeAlpha(float target, float duration);
     void SetAlpha(float alpha);

@@ -5,8 +5,8 @@
 
 #include "core/EventManager.h"
 #include "core/GameVariables.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/UiText.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/UiText.h"
 
 namespace gf {
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "core/GameEvents.h"
-#include "platform/Component.h"
-#include "platform/UiText.h"
+#include "platform/scene/Component.h"
+#include "platform/ui/UiText.h"
 
 namespace gf {
 

@@ -3,10 +3,10 @@
 #include <cassert>
 #include <utility>
 
-#include "platform/Animator.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/GameObject.h"
-#include "platform/UiButton.h"
+#include "platform/scene/Animator.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/UiButton.h"
 
 namespace gf {
 namespace {

@@ -7,12 +7,12 @@
 #include <functional>
 #include <vector>
 
-#include "platform/Animator.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/GameObject.h"
-#include "platform/Routine.h"
-#include "platform/UiButton.h"
+#include "platform/scene/Animator.h"
+#include "platform/scene/Component.h"
+#include "platform/base/Event.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Routine.h"
+#include "platform/ui/UiButton.h"
 
 namespace gf {
 

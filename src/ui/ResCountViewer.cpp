@@ -6,11 +6,11 @@
 
 #include "core/EventManager.h"
 #include "core/GameVariables.h"
-#include "platform/Animator.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/GameObject.h"
-#include "platform/Time.h"
-#include "platform/UiText.h"
+#include "platform/scene/Animator.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/base/Time.h"
+#include "platform/ui/UiText.h"
 #include "ui/AbbrevationUtility.h"
 
 namespace gf {

@@ -7,10 +7,10 @@
 #include <array>
 
 #include "core/GameEvents.h"
-#include "platform/Animator.h"
-#include "platform/Component.h"
-#include "platform/Routine.h"
-#include "platform/UiText.h"
+#include "platform/scene/Animator.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Routine.h"
+#include "platform/ui/UiText.h"
 
 namespace platform {
 template <class E>

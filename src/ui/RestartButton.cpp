@@ -3,8 +3,8 @@
 #include <cassert>
 
 #include "core/GameController.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/UiButton.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/UiButton.h"
 
 namespace gf {
 

@@ -1,9 +1,9 @@
 // A standalone button that restarts the level run through GameController.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/UiButton.h"
+#include "platform/scene/Component.h"
+#include "platform/base/Event.h"
+#include "platform/ui/UiButton.h"
 
 namespace gf {
 

@@ -3,7 +3,7 @@
 #include <cassert>
 
 #include "core/GameController.h"
-#include "platform/ComponentRegistry.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace gf {
 

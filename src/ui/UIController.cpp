@@ -3,9 +3,9 @@
 #include <cassert>
 
 #include "core/EventManager.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/app/World.h"
 #include "ui/Popup.h"
 
 namespace gf {
@@ -26,17 +26,23 @@ void UIController::Awake() {
     _instance = this;
     gameObject().SetPersistent(true);
     EventManager::AddListener(this, &UIController::OnGameStart);
+    EventManager::AddListener(this, &UIController::OnStartPrompt);
 }
 
 void UIController::OnDestroy() {
     if (_instance != this)
         return;
     EventManager::RemoveListener(this, &UIController::OnGameStart);
+    EventManager::RemoveListener(this, &UIController::OnStartPrompt);
     _instance = nullptr;
 }
 
 void UIController::OnGameStart(GameStartEvent&) {
     ViewGameOverlay();
+}
+
+void UIController::OnStartPrompt(StartPromptEvent&) {
+    OpenStartPopup();
 }
 
 void UIController::OpenStartPopup() {

@@ -1,10 +1,10 @@
 // Holds the main popups (start, win, lose) and the in-game overlay, opens the overlay whenever a
 // level run starts (GameStartEvent) and offers open / close actions for buttons and for
-// GameController, which opens the start popup on the very first launch.
+// GameController, which asks for the start popup on the very first launch (StartPromptEvent).
 #pragma once
 
 #include "core/GameEvents.h"
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace gf {
 
@@ -39,6 +39,7 @@ class UIController : public platform::Component {
 
   private:
     void OnGameStart(GameStartEvent& evt);
+    void OnStartPrompt(StartPromptEvent& evt);
 
     static inline UIController* _instance = nullptr;
 

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "core/LevelRoomLoader.h"
-#include "platform/GameObject.h"
-#include "platform/LevelLoader.h"
-#include "platform/NavAgent.h"
-#include "platform/NavMeshSurface.h"
-#include "platform/UiText.h"
+#include "platform/scene/GameObject.h"
+#include "platform/level/LevelLoader.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/nav/NavMeshSurface.h"
+#include "platform/ui/UiText.h"
 #include "production/Machine.h"
 #include "ui/UiFixture.h"
 

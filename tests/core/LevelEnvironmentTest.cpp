@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/RenderSettings.h"
+#include "platform/render/RenderSettings.h"
 #include "ui/UiFixture.h"
 
 namespace gf {

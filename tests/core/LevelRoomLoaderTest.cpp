@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/NavMeshSurface.h"
+#include "platform/nav/NavMeshSurface.h"
 #include "ui/UiFixture.h"
 
 namespace gf {

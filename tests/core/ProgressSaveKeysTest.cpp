@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/LevelLoader.h"
+#include "platform/level/LevelLoader.h"
 #include "production/MachineFixture.h"
 
 namespace gf::machines_test {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/AnalyticsRecorder.h"
+#include "platform/app/AnalyticsRecorder.h"
 #include "ui/UiFixture.h"
 
 namespace gf {

@@ -4,8 +4,8 @@
 
 #include "core/TestGameOverCube.h"
 #include "core/TestGameStarter.h"
-#include "platform/Camera.h"
-#include "platform/Transform.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/Transform.h"
 #include "ui/UiFixture.h"
 
 namespace gf {

@@ -9,11 +9,11 @@
 
 #include "guidance/BorderArrow.h"
 #include "guidance/BorderArrowService.h"
-#include "platform/DrawnPicture.h"
-#include "platform/GameObject.h"
-#include "platform/LevelLoader.h"
-#include "platform/UiDrawList.h"
-#include "platform/World.h"
+#include "platform/render/DrawnPicture.h"
+#include "platform/scene/GameObject.h"
+#include "platform/level/LevelLoader.h"
+#include "platform/ui/UiDrawList.h"
+#include "platform/app/World.h"
 
 namespace gf::test {
 namespace {

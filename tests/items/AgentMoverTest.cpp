@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "items/CarrierFixture.h"
-#include "platform/NavAgent.h"
+#include "platform/nav/NavAgent.h"
 
 namespace gf {
 namespace {

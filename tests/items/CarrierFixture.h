@@ -12,11 +12,11 @@
 #include <string>
 
 #include "core/GameVariables.h"
-#include "platform/GameObject.h"
-#include "platform/LevelLoader.h"
-#include "platform/Math.h"
-#include "platform/MemoryPrefsStore.h"
-#include "platform/World.h"
+#include "platform/scene/GameObject.h"
+#include "platform/level/LevelLoader.h"
+#include "platform/base/Math.h"
+#include "platform/store/MemoryPrefsStore.h"
+#include "platform/app/World.h"
 
 namespace gf::test {
 

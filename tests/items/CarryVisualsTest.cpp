@@ -13,17 +13,17 @@
 #include "items/IProductionProgress.h"
 #include "items/ItemStackMonitor.h"
 #include "items/ItemsStack.h"
-#include "items/SmoothSlider.h"
+#include "platform/ui/SmoothSlider.h"
 #include "items/TakeItemProgressViewer.h"
-#include "items/ToCameraRotator.h"
-#include "items/UiSpaceFollower.h"
-#include "platform/Camera.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Event.h"
-#include "platform/Haptics.h"
-#include "platform/UiRect.h"
-#include "platform/UiSlider.h"
-#include "platform/UiText.h"
+#include "platform/render/ToCameraRotator.h"
+#include "platform/ui/UiSpaceFollower.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/base/Event.h"
+#include "platform/input/Haptics.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiSlider.h"
+#include "platform/ui/UiText.h"
 
 namespace gf {
 
@@ -54,6 +54,8 @@ GF_REGISTER_COMPONENT(FakeProducer);
 
 namespace {
 
+using platform::SmoothSlider;
+using platform::UiSpaceFollower;
 using platform::HapticPulse;
 using platform::Vec2;
 using platform::Vec3;

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "items/CarrierFixture.h"
-#include "platform/Fields.h"
-#include "platform/GameObject.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/GameObject.h"
 
 namespace gf {
 namespace {

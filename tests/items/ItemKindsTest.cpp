@@ -10,7 +10,7 @@
 #include "items/ClothesType.h"
 #include "items/ColorType.h"
 #include "items/ItemsFixture.h"
-#include "platform/LevelLoader.h"
+#include "platform/level/LevelLoader.h"
 
 namespace gf {
 namespace {

@@ -17,9 +17,9 @@
 #include "items/CollectableItem.h"
 #include "items/Dye.h"
 #include "items/ItemsStack.h"
-#include "platform/Animator.h"
-#include "platform/Joystick.h"
-#include "platform/UiSlider.h"
+#include "platform/scene/Animator.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/UiSlider.h"
 
 namespace gf {
 namespace {

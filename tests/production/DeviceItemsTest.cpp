@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "items/ItemsStack.h"
-#include "platform/MeshRenderer.h"
+#include "platform/render/MeshRenderer.h"
 #include "production/ClothesFactory.h"
 #include "production/Colorizer.h"
 #include "production/DeviceFixture.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "platform/Animator.h"
+#include "platform/scene/Animator.h"
 #include "production/ColorizeModel.h"
 #include "production/DyeModel.h"
 #include "production/MachineFixture.h"

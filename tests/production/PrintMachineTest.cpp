@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "platform/Animator.h"
+#include "platform/scene/Animator.h"
 #include "production/DyeMachine.h"
 #include "production/DyeModel.h"
 #include "production/DyeResource.h"

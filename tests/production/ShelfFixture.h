@@ -10,7 +10,7 @@
 
 #include "core/GameVariables.h"
 #include "core/SaveableVariable.h"
-#include "platform/MeshRenderer.h"
+#include "platform/render/MeshRenderer.h"
 #include "production/ClothesPreview.h"
 #include "production/DeviceFixture.h"
 #include "production/HangerMachine.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "platform/Log.h"
-#include "platform/UiImage.h"
-#include "platform/UiText.h"
+#include "platform/base/Log.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
 #include "production/DyeResource.h"
 #include "production/GetItemArea1.h"
 #include "production/ShelfFixture.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "core/GameVariables.h"
-#include "platform/Camera.h"
-#include "platform/Haptics.h"
-#include "platform/Input.h"
-#include "platform/UiText.h"
+#include "platform/scene/Camera.h"
+#include "platform/input/Haptics.h"
+#include "platform/input/Input.h"
+#include "platform/ui/UiText.h"
 #include "production/MachineFixture.h"
 #include "progression/MachineActivator.h"
 #include "progression/MachineActivator2.h"

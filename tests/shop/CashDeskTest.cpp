@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "items/Interpolation.h"
+#include "platform/base/Interpolation.h"
 #include "shop/CashAssistant.h"
 #include "shop/ShopFixture.h"
 #include "shop/TakeMoneyArea.h"

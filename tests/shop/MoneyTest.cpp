@@ -9,9 +9,9 @@
 
 #include "core/GameController.h"
 #include "items/CollectableItem.h"
-#include "platform/Body.h"
-#include "platform/BoxCollider.h"
-#include "platform/ParticleEffect.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/ParticleEffect.h"
 #include "production/Machine.h"
 #include "shop/CollectableMoneySet.h"
 #include "shop/Money.h"

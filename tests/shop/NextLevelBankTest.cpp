@@ -6,9 +6,9 @@
 #include <string>
 
 #include "core/GameController.h"
-#include "platform/Animator.h"
-#include "platform/ParticleEffect.h"
-#include "platform/UiText.h"
+#include "platform/scene/Animator.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/ui/UiText.h"
 #include "production/Machine.h"
 #include "shop/BigBankModelAnimationController.h"
 #include "shop/MoneyFixture.h"

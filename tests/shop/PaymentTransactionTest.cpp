@@ -13,9 +13,9 @@
 
 #include "core/GameVariables.h"
 #include "items/Player.h"
-#include "platform/Body.h"
-#include "platform/BoxCollider.h"
-#include "platform/SqlitePrefsStore.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/store/SqlitePrefsStore.h"
 #include "production/MachineFixture.h"
 #include "progression/MachineActivator2.h"
 

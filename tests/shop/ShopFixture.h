@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "items/Player.h"
-#include "platform/NavAgent.h"
+#include "platform/nav/NavAgent.h"
 #include "production/ShelfFixture.h"
 #include "shop/CashMachine.h"
 #include "shop/CashesQueue.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/UiText.h"
+#include "platform/ui/UiText.h"
 #include "ui/UiFixture.h"
 
 namespace gf {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Animator.h"
+#include "platform/scene/Animator.h"
 #include "ui/UiFixture.h"
 
 namespace gf {

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "platform/Animator.h"
-#include "platform/UiText.h"
+#include "platform/scene/Animator.h"
+#include "platform/ui/UiText.h"
 #include "ui/UiFixture.h"
 
 namespace gf {

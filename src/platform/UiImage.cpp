@@ -1,9 +1,0 @@
-#include "platform/UiImage.h"
-
-#include "platform/ComponentRegistry.h"
-
-namespace platform {
-
-GF_REGISTER_COMPONENT(UiImage);
-
-}  // namespace platform

@@ -1,0 +1,136 @@
+#include "platform/app/GameWindow.h"
+
+#include <SDL.h>
+
+#include "platform/render/FrameCapture.h"
+#include "platform/render/GlLoader.h"
+#include "platform/input/Haptics.h"
+#include "platform/render/RenderView.h"
+#include "platform/app/World.h"
+
+namespace platform {
+
+std::unique_ptr<GameWindow> GameWindow::Open(const GameWindowConfig& config, std::string& error,
+                                             std::string& warning) {
+    std::unique_ptr<Window> window = Window::Open(config.window, error);
+    if (!window)
+        return nullptr;
+    std::unique_ptr<GameWindow> w(new GameWindow());
+    w->window_ = std::move(window);
+    const GlDialect dialect = w->window_->dialect();
+    if (!w->sceneRenderer_.Init(dialect, error) || !w->uiRenderer_.Init(dialect, error)) {
+        return nullptr;
+    }
+    std::string overlayError;
+    if (!w->overlay_.Init(w->window_->handle(), w->window_->glContext(), dialect, overlayError)) {
+        warning += overlayError + "\n";
+    }
+    const std::string font =
+        config.fontPath.empty() ? FontAtlas::FindSystemFont() : config.fontPath;
+    if (font.empty()) {
+        warning += "DejaVuSans.ttf was not found (install fonts-dejavu-core); text is not drawn\n";
+    } else if (Status s = w->font_.Load(font); !s) {
+        warning += s.message() + "; text is not drawn\n";
+    }
+    if (!config.modelsFolder.empty()) {
+        if (Status s = w->models_.LoadFolder(config.modelsFolder); !s) {
+            warning += s.message() + "\n";
+        }
+    }
+    return w;
+}
+
+GameWindow::~GameWindow() {
+    if (world_ != nullptr)
+        world_->haptics().SetSink({});
+}
+
+void GameWindow::Attach(World& world) {
+    world_ = &world;
+    SyncScreenSize();
+    world.haptics().SetSink([this](HapticPulse pulse) { input_.Play(pulse); });
+}
+
+void GameWindow::SyncScreenSize() {
+    if (world_ == nullptr)
+        return;
+    world_->SetScreenSize(Vec2(static_cast<float>(window_->drawableWidth()),
+                               static_cast<float>(window_->drawableHeight())));
+}
+
+bool GameWindow::PollEvents() {
+    bool keepRunning = true;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        overlay_.ProcessEvent(event);
+        if (world_ == nullptr)
+            continue;
+        const Vec2 drawable(static_cast<float>(window_->drawableWidth()),
+                            static_cast<float>(window_->drawableHeight()));
+        switch (input_.Handle(event, world_->input(), window_->pointScale(), drawable,
+                              overlay_.wantsPointer(), overlay_.wantsKeyboard())) {
+            case WindowInput::Action::Quit:
+                keepRunning = false;
+                break;
+            case WindowInput::Action::ToggleOverlay:
+                overlay_.SetVisible(!overlay_.visible());
+                break;
+            case WindowInput::Action::ToggleFullscreen:
+                window_->ToggleFullscreen();
+                SyncScreenSize();
+                break;
+            case WindowInput::Action::Resized:
+                window_->RefreshSize();
+                SyncScreenSize();
+                break;
+            case WindowInput::Action::None:
+                break;
+        }
+    }
+    if (world_ != nullptr)
+        input_.ReadGamepad(world_->input());
+    return keepRunning;
+}
+
+void GameWindow::WaitForEvent(double seconds) {
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000.0));
+}
+
+void GameWindow::Draw(float frameSeconds) {
+    if (world_ == nullptr)
+        return;
+    lastFrameSeconds_ = frameSeconds;
+    const int width = window_->drawableWidth(), height = window_->drawableHeight();
+    const RenderView view = RenderView::FromWorld(*world_);
+    sceneList_.Collect(*world_, models_);
+    sceneRenderer_.Draw(sceneList_, view, world_->renderSettings(), width, height);
+    uiList_.Build(*world_, &font_);
+    uiRenderer_.Draw(uiList_, &font_, width, height);
+    overlay_.Draw(*world_, frameSeconds);
+}
+
+void GameWindow::RenderAndPresent(float frameSeconds) {
+    Draw(frameSeconds);
+    window_->Present();
+}
+
+void GameWindow::Finish() const {
+    gl::Finish();
+}
+
+void GameWindow::ReadPixels(std::vector<std::uint8_t>& rgb, int& width, int& height) const {
+    width = window_->drawableWidth();
+    height = window_->drawableHeight();
+    FrameCapture::ReadRgb(width, height, rgb);
+}
+
+Status GameWindow::SaveScreenshot(const std::string& path) {
+    // The frame last shown may be gone from the back buffer: draw the same state again.
+    Draw(lastFrameSeconds_);
+    std::vector<std::uint8_t> rgb;
+    int width = 0, height = 0;
+    ReadPixels(rgb, width, height);
+    return FrameCapture::WritePng(path, width, height, rgb);
+}
+
+}  // namespace platform

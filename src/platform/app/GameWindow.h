@@ -1,0 +1,91 @@
+// The game on screen: the window (Window) with its input (WindowInput), and each frame the 3D
+// pass (SceneDrawList -> SceneRenderer), the interface on top (UiDrawList -> UiRenderer, text from
+// FontAtlas) and the developer overlay (ImGuiOverlay, F1). The app's run loop drives it: events,
+// then World::Step, then RenderAndPresent; it also takes screenshots. Attached to one World, whose
+// screen size it keeps at the drawable's pixels and whose haptic pulses rumble the controller.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/FontAtlas.h"
+#include "platform/app/ImGuiOverlay.h"
+#include "platform/render/ModelLibrary.h"
+#include "platform/render/SceneDrawList.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/base/Status.h"
+#include "platform/ui/UiDrawList.h"
+#include "platform/ui/UiRenderer.h"
+#include "platform/app/Window.h"
+#include "platform/input/WindowInput.h"
+
+namespace platform {
+
+class World;
+
+struct GameWindowConfig {
+    WindowConfig window;
+    // The content's models folder (ModelLibrary); empty for none.
+    std::string modelsFolder;
+    // The interface font; empty for DejaVu Sans from the system.
+    std::string fontPath;
+};
+
+class GameWindow {
+  public:
+    // Null with the reason if there is no window to be had. Problems that leave it usable (no
+    // font: no text; a bad model file) come back in `warning`, one line each.
+    static std::unique_ptr<GameWindow> Open(const GameWindowConfig& config, std::string& error,
+                                            std::string& warning);
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+    ~GameWindow();
+
+    // Sets the world's screen size and haptics sink; call before loading the level.
+    void Attach(World& world);
+
+    // Handles every pending event; false once the player asked to quit.
+    bool PollEvents();
+    // Minimised or in the background: the run loop steps no frames.
+    bool paused() const { return input_.paused(); }
+    // Sleeps until an event arrives or `seconds` pass (for the paused loop).
+    void WaitForEvent(double seconds);
+
+    // Draws the attached world into the back buffer (the frame took `frameSeconds`).
+    void Draw(float frameSeconds);
+    // Draws and shows it.
+    void RenderAndPresent(float frameSeconds);
+    // Waits until everything drawn so far is on the framebuffer (for timing frames).
+    void Finish() const;
+    // The back buffer as RGB rows from the top.
+    void ReadPixels(std::vector<std::uint8_t>& rgb, int& width, int& height) const;
+    // Draws the current state once more and writes it as a PNG.
+    Status SaveScreenshot(const std::string& path);
+
+    Window& window() { return *window_; }
+    ImGuiOverlay& overlay() { return overlay_; }
+    const SceneDrawList& sceneList() const { return sceneList_; }
+    const UiDrawList& uiList() const { return uiList_; }
+    FontAtlas& font() { return font_; }
+
+  private:
+    GameWindow() = default;
+    // Keeps the world's screen size at the drawable's.
+    void SyncScreenSize();
+
+    std::unique_ptr<Window> window_;
+    WindowInput input_;
+    SceneRenderer sceneRenderer_;
+    UiRenderer uiRenderer_;
+    ImGuiOverlay overlay_;
+    FontAtlas font_;
+    ModelLibrary models_;
+    SceneDrawList sceneList_;
+    UiDrawList uiList_;
+    World* world_ = nullptr;
+    float lastFrameSeconds_ = 0.0f;
+};
+
+}  // namespace platform

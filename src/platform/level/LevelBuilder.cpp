@@ -1,0 +1,377 @@
+#include "platform/level/LevelBuilder.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/scene/Fields.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Template.h"
+#include "platform/app/World.h"
+
+namespace platform {
+namespace {
+
+constexpr std::array<std::string_view, 9> kObjectKeys = {"name",     "active",   "position",
+                                                         "rotation", "scale",    "components",
+                                                         "children", "template", "overrides"};
+
+std::string Quoted(std::string_view text) {
+    return std::string("\"").append(text).append("\"");
+}
+
+std::string ObjectKeyList() {
+    std::string list;
+    for (std::string_view key : kObjectKeys)
+        list += (list.empty() ? "" : ", ") + std::string(key);
+    return list;
+}
+
+bool IsUsableName(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos && name != "." && name != ".." &&
+           name != "~";
+}
+
+}  // namespace
+
+LevelBuilder::LevelBuilder(World& world, const TemplateMap* fileTemplates)
+    : world_(world), fileTemplates_(fileTemplates) {}
+
+GameObject* LevelBuilder::Build(const nlohmann::json& entry, GameObject* parent,
+                                const std::string& file, const std::string& label) {
+    recordNext_ = true;
+    return BuildEntry(entry, parent, Document{&file, nullptr}, label, std::string());
+}
+
+GameObject* LevelBuilder::BuildTemplate(const Template& t, GameObject* parent,
+                                        const std::string& label) {
+    expanding_.push_back(&t);
+    recordNext_ = true;
+    GameObject* object =
+        BuildEntry(t.data(), parent, Document{&t.file(), nullptr}, label, t.name());
+    expanding_.pop_back();
+    return object;
+}
+
+void LevelBuilder::DestroyBuilt() {
+    for (GameObject* object : built_)
+        world_.Destroy(object);
+    built_.clear();
+}
+
+std::string LevelBuilder::EntryLabel(const nlohmann::json& entry, const std::string& fallback) {
+    if (!entry.is_object())
+        return fallback;
+    const auto name = entry.find("name");
+    if (name != entry.end()) {
+        if (name->is_string() && IsUsableName(name->get<std::string>())) {
+            return name->get<std::string>();
+        }
+        return fallback;
+    }
+    const auto t = entry.find("template");
+    return t != entry.end() && t->is_string() ? t->get<std::string>() : fallback;
+}
+
+GameObject* LevelBuilder::BuildEntry(const nlohmann::json& entry, GameObject* parent,
+                                     const Document& doc, const std::string& label,
+                                     const std::string& defaultName) {
+    At(*doc.file, label);
+    if (!entry.is_object())
+        Fail("expected an object");
+    CheckKeys(entry);
+
+    const bool fromTemplate = entry.contains("template");
+    // A template's object keeps the template's name unless the entry gives one.
+    const std::string name =
+        fromTemplate && !entry.contains("name") ? defaultName : ReadName(entry, defaultName);
+    GameObject* object = nullptr;
+    if (fromTemplate) {
+        object = BuildFromTemplate(entry, parent, label);
+        if (!name.empty())
+            object->SetName(name);
+    } else {
+        object = world_.CreateObject(name, parent);
+        if (recordNext_) {
+            built_.push_back(object);
+            recordNext_ = false;
+        }
+    }
+
+    const Document inner{doc.file, doc.root ? doc.root : object};
+    At(*doc.file, label);
+    ApplyTransform(entry, *object);
+    ApplyOverrides(entry, *object, inner, label);
+    AddComponents(entry, *object, inner, label);
+    AddChildren(entry, *object, inner, label);
+    return object;
+}
+
+GameObject* LevelBuilder::BuildFromTemplate(const nlohmann::json& entry, GameObject* parent,
+                                            const std::string& label) {
+    AtKey("template");
+    const nlohmann::json& value = *entry.find("template");
+    if (!value.is_string())
+        Fail("expected a template name");
+    const std::string name = value.get<std::string>();
+    const Template* t = FindTemplate(name);
+    if (!t)
+        Fail("no template named " + Quoted(name));
+    if (std::find(expanding_.begin(), expanding_.end(), t) != expanding_.end()) {
+        Fail("template " + Quoted(name) + " contains itself");
+    }
+    expanding_.push_back(t);
+    GameObject* object =
+        BuildEntry(t->data(), parent, Document{&t->file(), nullptr}, label, t->name());
+    expanding_.pop_back();
+    return object;
+}
+
+void LevelBuilder::CheckKeys(const nlohmann::json& entry) {
+    for (const auto& item : entry.items()) {
+        if (std::find(kObjectKeys.begin(), kObjectKeys.end(), item.key()) != kObjectKeys.end()) {
+            continue;
+        }
+        AtKey(item.key());
+        Fail("unknown key (keys: " + ObjectKeyList() + ")");
+    }
+    if (entry.contains("overrides") && !entry.contains("template")) {
+        AtKey("overrides");
+        Fail("only an object built from a template takes overrides");
+    }
+}
+
+std::string LevelBuilder::ReadName(const nlohmann::json& entry, const std::string& defaultName) {
+    AtKey("name");
+    const auto it = entry.find("name");
+    if (it == entry.end()) {
+        if (defaultName.empty())
+            Fail("required");
+        return defaultName;
+    }
+    if (!it->is_string())
+        Fail("expected a string");
+    std::string name = it->get<std::string>();
+    if (name.empty())
+        Fail("must not be empty");
+    if (!IsUsableName(name))
+        Fail(Quoted(name) + " is not a usable name (no \"/\", \".\", \"..\", \"~\")");
+    return name;
+}
+
+void LevelBuilder::ApplyTransform(const nlohmann::json& entry, GameObject& object) {
+    Transform& transform = object.transform();
+    if (const auto it = entry.find("active"); it != entry.end()) {
+        AtKey("active");
+        bool active = true;
+        FieldCodec<bool>::Load(active, *it, *this);
+        object.SetActive(active);
+    }
+    if (const auto it = entry.find("position"); it != entry.end()) {
+        AtKey("position");
+        Vec3 position{0.0f};
+        FieldCodec<Vec3>::Load(position, *it, *this);
+        transform.SetLocalPosition(position);
+    }
+    if (const auto it = entry.find("rotation"); it != entry.end()) {
+        AtKey("rotation");
+        Quat rotation = IdentityQuat();
+        FieldCodec<Quat>::Load(rotation, *it, *this);
+        transform.SetLocalRotation(rotation);
+    }
+    if (const auto it = entry.find("scale"); it != entry.end()) {
+        AtKey("scale");
+        Vec3 scale{1.0f};
+        if (it->is_number()) {
+            scale = Vec3(it->get<float>());
+        } else if (it->is_array() && it->size() == 3) {
+            FieldCodec<Vec3>::Load(scale, *it, *this);
+        } else {
+            Fail("expected a number or an array of 3 numbers");
+        }
+        transform.SetLocalScale(scale);
+    }
+}
+
+void LevelBuilder::AddComponents(const nlohmann::json& entry, GameObject& object,
+                                 const Document& doc, const std::string& label) {
+    const auto list = entry.find("components");
+    if (list == entry.end())
+        return;
+    At(*doc.file, label);
+    AtKey("components");
+    if (!list->is_array())
+        Fail("expected an array");
+    const ComponentRegistry& registry = ComponentRegistry::Instance();
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const nlohmann::json& value = (*list)[i];
+        At(*doc.file, label);
+        AtComponent("components[" + std::to_string(i) + "]");
+        if (!value.is_object())
+            Fail("expected an object");
+        PushField("type");
+        const auto typeName = value.find("type");
+        if (typeName == value.end())
+            Fail("required");
+        if (!typeName->is_string())
+            Fail("expected a component type name");
+        const ComponentRegistry::Type* type = registry.Find(typeName->get<std::string>());
+        if (!type)
+            Fail("unknown component type " + Quoted(typeName->get<std::string>()));
+        Component* component = type->add(object);
+        LoadComponent(*component, *type, value, object, doc, false);
+    }
+}
+
+void LevelBuilder::AddChildren(const nlohmann::json& entry, GameObject& object, const Document& doc,
+                               const std::string& label) {
+    const auto list = entry.find("children");
+    if (list == entry.end())
+        return;
+    At(*doc.file, label);
+    AtKey("children");
+    if (!list->is_array())
+        Fail("expected an array");
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const nlohmann::json& child = (*list)[i];
+        const std::string fallback = "children[" + std::to_string(i) + "]";
+        BuildEntry(child, &object, doc, label + "/" + EntryLabel(child, fallback), std::string());
+    }
+}
+
+void LevelBuilder::ApplyOverrides(const nlohmann::json& entry, GameObject& object,
+                                  const Document& doc, const std::string& label) {
+    const auto overrides = entry.find("overrides");
+    if (overrides == entry.end())
+        return;
+    At(*doc.file, label);
+    AtKey("overrides");
+    if (!overrides->is_object())
+        Fail("expected an object of fields by component type");
+    for (const auto& item : overrides->items()) {
+        At(*doc.file, label);
+        AtKey("overrides");
+        PushField(item.key());
+        // "Type" overrides the instance's root; "Child/Grandchild/Type" an object inside it.
+        const std::size_t slash = item.key().rfind('/');
+        const std::string typeName =
+            slash == std::string::npos ? item.key() : item.key().substr(slash + 1);
+        GameObject* target = &object;
+        if (slash != std::string::npos) {
+            const std::string path = item.key().substr(0, slash);
+            target = path.find("..") == std::string::npos ? object.Find(path) : nullptr;
+            if (!target)
+                Fail("the template has no object " + Quoted(item.key().substr(0, slash)));
+        }
+        const ComponentRegistry::Type* type = ComponentRegistry::Instance().Find(typeName);
+        if (!type)
+            Fail("unknown component type " + Quoted(typeName));
+        Component* component = nullptr;
+        for (std::size_t i = 0; i < target->componentCount() && !component; ++i) {
+            if (target->component(i).typeName() == typeName)
+                component = &target->component(i);
+        }
+        if (!component)
+            Fail("the object has no " + typeName + " component");
+        LoadComponent(*component, *type, item.value(), *target, doc, true);
+    }
+}
+
+void LevelBuilder::LoadComponent(Component& component, const ComponentRegistry::Type& type,
+                                 const nlohmann::json& value, GameObject& object,
+                                 const Document& doc, bool again) {
+    AtComponent(type.name);
+    if (!value.is_object())
+        Fail("expected an object of fields");
+    // The registered fields cast from the class itself, which need not start at its Component
+    // base (an interface may come first): the most derived object is that class.
+    void* self = dynamic_cast<void*>(&component);
+    object_ = &object;
+    root_ = doc.root;
+    target_ = self;
+    loadingAgain_ = again;
+    if (const auto it = value.find("enabled"); it != value.end()) {
+        PushField("enabled");
+        bool enabled = true;
+        FieldCodec<bool>::Load(enabled, *it, *this);
+        component.SetEnabled(enabled);
+        PopField();
+    }
+    if (again) {
+        LoadFields(type.fields, self, value, *this, {"enabled"});
+    } else {
+        LoadFields(type.fields, self, value, *this, {"type", "enabled"});
+    }
+    object_ = nullptr;
+    root_ = nullptr;
+    target_ = nullptr;
+    loadingAgain_ = false;
+}
+
+void LevelBuilder::Fail(const std::string& message) {
+    throw LevelError(Location() + ": " + message);
+}
+
+void LevelBuilder::ResolveObject(const std::string& path, Resolver resolve) {
+    if (!object_)
+        Fail("an object path is not allowed here");
+    references_.Add({object_, root_, target_, fields_.empty() ? std::string() : fields_.front(),
+                     path, std::move(resolve), Location()});
+}
+
+const Template* LevelBuilder::FindTemplate(std::string_view name) {
+    if (fileTemplates_) {
+        const auto it = fileTemplates_->find(name);
+        if (it != fileTemplates_->end())
+            return it->second.get();
+    }
+    return world_.FindTemplate(name);
+}
+
+void LevelBuilder::PushField(std::string name) {
+    // An override loads a field a second time: the template's references for it no longer apply
+    // (and may point into storage the new value replaced).
+    if (loadingAgain_ && fields_.empty())
+        references_.Drop(target_, name);
+    fields_.push_back(std::move(name));
+}
+
+void LevelBuilder::PopField() {
+    if (!fields_.empty())
+        fields_.pop_back();
+}
+
+void LevelBuilder::ResolveReferences() {
+    references_.ResolveAll(world_);
+}
+
+void LevelBuilder::At(const std::string& file, const std::string& label) {
+    file_ = file;
+    label_ = label;
+    where_.clear();
+    fields_.clear();
+}
+
+void LevelBuilder::AtKey(std::string_view key) {
+    where_ = Quoted(key);
+    fields_.clear();
+}
+
+void LevelBuilder::AtComponent(std::string name) {
+    where_ = std::move(name);
+    fields_.clear();
+}
+
+std::string LevelBuilder::Location() const {
+    std::string where = where_;
+    for (const std::string& field : fields_) {
+        if (!where.empty() && !field.starts_with('['))
+            where += '.';
+        where += field;
+    }
+    std::string location = file_ + ": " + label_;
+    if (!where.empty())
+        location += ": " + where;
+    return location;
+}
+
+}  // namespace platform

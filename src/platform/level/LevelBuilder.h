@@ -1,0 +1,101 @@
+// Builds scene objects from object entries of a level file or a template, for the LevelLoader. It
+// is the FieldContext the configuration fields load through: it knows where in the file it is (for
+// messages), records references (LevelReferences) and resolves them once the tree exists, and
+// looks templates up in the file being loaded first, then in the world.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FieldContext.h"
+#include "platform/level/LevelReferences.h"
+
+namespace platform {
+
+class Component;
+class GameObject;
+class Template;
+class World;
+
+class LevelBuilder : public FieldContext {
+  public:
+    using TemplateMap = std::map<std::string, std::unique_ptr<Template>, std::less<>>;
+
+    // `fileTemplates`: the templates of the file being loaded, which the world does not hold yet.
+    explicit LevelBuilder(World& world, const TemplateMap* fileTemplates = nullptr);
+
+    // Builds one object entry with its subtree under `parent` (nullptr: the top level). `label`
+    // names the object in messages. Throws LevelError; after one, only DestroyBuilt is of use.
+    GameObject* Build(const nlohmann::json& entry, GameObject* parent, const std::string& file,
+                      const std::string& label);
+    // The same for a template's object; `label` as above.
+    GameObject* BuildTemplate(const Template& t, GameObject* parent, const std::string& label);
+    // Resolves every reference recorded so far and forgets them. Throws LevelError.
+    void ResolveReferences();
+    // Schedules for destruction every object the Build calls made.
+    void DestroyBuilt();
+
+    [[noreturn]] void Fail(const std::string& message) override;
+    void ResolveObject(const std::string& path, Resolver resolve) override;
+    const Template* FindTemplate(std::string_view name) override;
+    void PushField(std::string name) override;
+    void PopField() override;
+
+    // How messages name an entry: by its name if it has a usable one, else by `fallback`.
+    static std::string EntryLabel(const nlohmann::json& entry, const std::string& fallback);
+
+  private:
+    // The document an entry was written in: its file and the object "~/" starts from (nullptr
+    // while building that document's root, which becomes it).
+    struct Document {
+        const std::string* file;
+        GameObject* root;
+    };
+
+    GameObject* BuildEntry(const nlohmann::json& entry, GameObject* parent, const Document& doc,
+                           const std::string& label, const std::string& defaultName);
+    GameObject* BuildFromTemplate(const nlohmann::json& entry, GameObject* parent,
+                                  const std::string& label);
+    void CheckKeys(const nlohmann::json& entry);
+    std::string ReadName(const nlohmann::json& entry, const std::string& defaultName);
+    void ApplyTransform(const nlohmann::json& entry, GameObject& object);
+    void AddComponents(const nlohmann::json& entry, GameObject& object, const Document& doc,
+                       const std::string& label);
+    void AddChildren(const nlohmann::json& entry, GameObject& object, const Document& doc,
+                     const std::string& label);
+    void ApplyOverrides(const nlohmann::json& entry, GameObject& object, const Document& doc,
+                        const std::string& label);
+    void LoadComponent(Component& component, const ComponentRegistry::Type& type,
+                       const nlohmann::json& value, GameObject& object, const Document& doc,
+                       bool again);
+
+    // Where the next message points: the file, the object, then a key or a component type.
+    void At(const std::string& file, const std::string& label);
+    void AtKey(std::string_view key);
+    void AtComponent(std::string name);
+    std::string Location() const;
+
+    World& world_;
+    const TemplateMap* fileTemplates_;
+    std::vector<GameObject*> built_;
+    std::vector<const Template*> expanding_;  // templates being built, innermost last
+    LevelReferences references_;
+    bool recordNext_ = false;
+
+    std::string file_;
+    std::string label_;
+    std::string where_;
+    std::vector<std::string> fields_;
+    // The component whose fields are loading.
+    GameObject* object_ = nullptr;
+    GameObject* root_ = nullptr;
+    const void* target_ = nullptr;
+    bool loadingAgain_ = false;
+};
+
+}  // namespace platform

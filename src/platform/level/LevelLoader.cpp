@@ -1,0 +1,208 @@
+#include "platform/level/LevelLoader.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/scene/FieldContext.h"
+#include "platform/scene/GameObject.h"
+#include "platform/level/LevelBuilder.h"
+#include "platform/scene/Template.h"
+#include "platform/app/World.h"
+
+namespace platform {
+namespace {
+
+// "[json.exception.parse_error.101] parse error at line 2, ..." without the bracketed id.
+std::string ParserMessage(const std::exception& e) {
+    std::string message = e.what();
+    if (message.starts_with('[')) {
+        const std::size_t end = message.find("] ");
+        if (end != std::string::npos)
+            message.erase(0, end + 2);
+    }
+    return message;
+}
+
+// Checks the document's top level and reads its templates; returns its objects (or null).
+const nlohmann::json* ReadDocument(const nlohmann::json& level, const std::string& file,
+                                   LevelBuilder::TemplateMap& templates) {
+    if (!level.is_object()) {
+        throw LevelError(file + ": expected an object with \"templates\" and \"objects\"");
+    }
+    for (const auto& item : level.items()) {
+        if (item.key() != "templates" && item.key() != "objects") {
+            throw LevelError(file + ": \"" + item.key() +
+                             "\": unknown key (keys: templates, objects)");
+        }
+    }
+    if (const auto it = level.find("templates"); it != level.end()) {
+        if (!it->is_object()) {
+            throw LevelError(file + ": \"templates\": expected an object of templates by name");
+        }
+        for (const auto& item : it->items()) {
+            if (item.key().empty())
+                throw LevelError(file + ": \"templates\": a template needs a name");
+            if (!item.value().is_object()) {
+                throw LevelError(file + ": templates/" + item.key() + ": expected an object");
+            }
+            templates.emplace(item.key(),
+                              std::make_unique<Template>(item.key(), item.value(), file));
+        }
+    }
+    const auto objects = level.find("objects");
+    if (objects == level.end())
+        return nullptr;
+    if (!objects->is_array())
+        throw LevelError(file + ": \"objects\": expected an array");
+    return &*objects;
+}
+
+// Calls `visit` with every component of `object` and its descendants that is not going away.
+template <class Visit>
+void ForEachLiveComponent(const GameObject& object, const Visit& visit) {
+    if (object.destroyed())
+        return;
+    for (std::size_t i = 0; i < object.componentCount(); ++i) {
+        const Component& component = object.component(i);
+        if (!component.destroyed())
+            visit(component);
+    }
+    for (std::size_t i = 0; i < object.childCount(); ++i)
+        ForEachLiveComponent(object.child(i), visit);
+}
+
+// Fails when a component of `built` (the file's top-level objects) lists a save key that another
+// component of the world lists too. The world's other objects claim their keys first, so that the
+// message names the file's object and a clash among older objects alone does not fail this file.
+void CheckSaveKeys(const World& world, const std::vector<GameObject*>& built,
+                   const std::string& file) {
+    std::unordered_map<std::string, const Component*> owners;
+    std::vector<std::string> keys;
+    const auto listKeys = [&keys](const Component& component) {
+        keys.clear();
+        component.CollectSaveKeys(keys);
+    };
+
+    const std::unordered_set<const GameObject*> fromFile(built.begin(), built.end());
+    for (std::size_t i = 0; i < world.rootCount(); ++i) {
+        if (fromFile.contains(&world.root(i)))
+            continue;
+        ForEachLiveComponent(world.root(i), [&](const Component& component) {
+            listKeys(component);
+            for (std::string& key : keys)
+                owners.try_emplace(std::move(key), &component);
+        });
+    }
+    for (const GameObject* object : built) {
+        ForEachLiveComponent(*object, [&](const Component& component) {
+            listKeys(component);
+            for (const std::string& key : keys) {
+                const auto [owner, added] = owners.try_emplace(key, &component);
+                if (added || owner->second == &component)
+                    continue;
+                const Component& other = *owner->second;
+                throw LevelError(file + ": " + component.gameObject().Path() + ": " +
+                                 component.typeName() + ": save key \"" + key +
+                                 "\" is also used by " + other.gameObject().Path() + " (" +
+                                 other.typeName() + ")");
+            }
+        });
+    }
+}
+
+}  // namespace
+
+Status LevelLoader::LoadFile(World& world, const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return Status::Error(path + ": cannot open");
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return Status::Error(path + ": cannot open");
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad())
+        return Status::Error(path + ": cannot read");
+
+    nlohmann::json level;
+    try {
+        level = nlohmann::json::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
+    } catch (const nlohmann::json::parse_error& e) {
+        return Status::Error(path + ": " + ParserMessage(e));
+    }
+    return LoadJson(world, level, path);
+}
+
+Status LevelLoader::LoadJson(World& world, const nlohmann::json& level, const std::string& file) {
+    LevelBuilder::TemplateMap templates;
+    LevelBuilder builder(world, &templates);
+    // Nothing wakes before the whole file is built and checked.
+    world.BeginBuild();
+    const auto abandon = [&](std::string message) {
+        builder.DestroyBuilt();
+        world.EndBuild();  // skips what was just scheduled for destruction
+        world.FlushDestroyed();
+        return Status::Error(std::move(message));
+    };
+    std::vector<GameObject*> built;
+    try {
+        if (const nlohmann::json* objects = ReadDocument(level, file, templates)) {
+            for (std::size_t i = 0; i < objects->size(); ++i) {
+                const nlohmann::json& entry = (*objects)[i];
+                const std::string fallback = "objects[" + std::to_string(i) + "]";
+                built.push_back(
+                    builder.Build(entry, nullptr, file, LevelBuilder::EntryLabel(entry, fallback)));
+            }
+        }
+        builder.ResolveReferences();
+        // One template at a time, so that one check never finds another's objects by path.
+        for (const auto& [name, t] : templates) {
+            GameObject* check = builder.BuildTemplate(*t, nullptr, "templates/" + name);
+            builder.ResolveReferences();
+            world.Destroy(check);
+        }
+        CheckSaveKeys(world, built, file);
+    } catch (const LevelError& e) {
+        return abandon(e.what());
+    } catch (const std::exception& e) {
+        return abandon(file + ": " + e.what());
+    } catch (...) {
+        abandon(std::string());
+        throw;
+    }
+    // Awake may look templates up by name.
+    for (auto& [name, t] : templates)
+        world.AddTemplate(std::move(t));
+    world.EndBuild();
+    world.FlushDestroyed();  // the template checks
+    return Status::Ok();
+}
+
+GameObject* LevelLoader::Instantiate(World& world, const Template& t, GameObject* parent,
+                                     const std::optional<Placement>& placement) {
+    LevelBuilder builder(world);
+    GameObject* object = nullptr;
+    world.BeginBuild();
+    try {
+        const std::string label =
+            (parent ? parent->Path() + "/" : "") + LevelBuilder::EntryLabel(t.data(), t.name());
+        object = builder.BuildTemplate(t, parent, label);
+        if (placement) {
+            object->transform().SetPosition(placement->position);
+            object->transform().SetRotation(placement->rotation);
+        }
+        builder.ResolveReferences();
+    } catch (...) {
+        builder.DestroyBuilt();
+        world.EndBuild();
+        throw;
+    }
+    world.EndBuild();
+    return object;
+}
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+#include "platform/level/LevelReferences.h"
+
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+
+namespace platform {
+
+void LevelReferences::Drop(const void* target, std::string_view field) {
+    std::erase_if(references_,
+                  [&](const Reference& r) { return r.target == target && r.field == field; });
+}
+
+void LevelReferences::ResolveAll(const Scene& scene) {
+    std::vector<Reference> references;
+    references.swap(references_);
+    for (const Reference& ref : references) {
+        GameObject* found = Find(scene, ref);
+        if (!found)
+            throw LevelError(ref.where + ": no object at \"" + ref.path + "\"");
+        const std::string reason = ref.resolve(*found);
+        if (!reason.empty())
+            throw LevelError(ref.where + ": \"" + ref.path + "\": " + reason);
+    }
+}
+
+GameObject* LevelReferences::Find(const Scene& scene, const Reference& ref) {
+    std::string_view path = ref.path;
+    if (path == "~")
+        return ref.root;
+    if (path.starts_with("~/"))
+        return ref.root->Find(path.substr(2));
+    if (path == "." || path == ".." || path.starts_with("./") || path.starts_with("../")) {
+        return ref.owner->Find(path);
+    }
+    if (path.starts_with('/'))
+        path.remove_prefix(1);
+    return path.empty() ? nullptr : scene.Find(path);
+}
+
+}  // namespace platform

@@ -1,0 +1,126 @@
+// A walker on the navigation mesh: walks to a destination round obstacles and other agents, or is
+// moved directly (joystick steering) without ever leaving the walkable area. It is one agent of
+// the world's NavCrowd, which moves it each frame after the routines; its transform then follows
+// it and, with updateRotation, turns towards where it is going at angularSpeed. Move agents with
+// Move and Warp: positions written to the transform are taken only when the agent joins a mesh.
+//
+// Destinations are snapped to the mesh within NavMesh::kSearchExtents. Paths are found by the
+// crowd during its update, so a destination is pending until the next frame's crowd step.
+#pragma once
+
+#include "platform/scene/Component.h"
+#include "platform/base/Math.h"
+
+struct dtCrowdAgent;
+
+namespace platform {
+
+class NavCrowd;
+
+class NavAgent final : public Component {
+  public:
+    template <class F>
+    static void Fields(F& f) {
+        f("speed", &NavAgent::speed_);
+        f("angularSpeed", &NavAgent::angularSpeed_);
+        f("acceleration", &NavAgent::acceleration_);
+        f("radius", &NavAgent::radius_);
+        f("height", &NavAgent::height_);
+        f("avoidancePriority", &NavAgent::avoidancePriority_);
+        f("stoppingDistance", &NavAgent::stoppingDistance_);
+        f("updateRotation", &NavAgent::updateRotation_);
+    }
+
+    NavAgent() = default;
+    ~NavAgent() override;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Asks for a path to `target`. False if the agent is not on a mesh yet (the destination is
+    // kept and asked for when it joins one) or if `target` is off the mesh (then nothing is kept).
+    bool SetDestination(Vec3 target);
+    // Forgets the destination; the agent slows to a stop.
+    void ResetPath();
+    Vec3 destination() const { return destination_; }
+
+    // What the agent actually moved over the last frame, per second (walking, Move, being pushed).
+    Vec3 velocity() const { return velocity_; }
+    // Along the path to its end (the destination, or the reachable point nearest it); straight
+    // across to the destination while the path is pending or none was found; 0 without a
+    // destination.
+    float remainingDistance() const;
+    bool hasPath() const;
+    bool pathPending() const;
+
+    // Moves by `offset` across the floor, sliding along walls and stopping at the edge of the
+    // walkable area; the transform follows at once. Does nothing while off the mesh.
+    void Move(Vec3 offset);
+    // Puts the agent at the walkable point nearest `position` and forgets its destination. False
+    // (the transform is still moved) if there is no mesh near enough.
+    bool Warp(Vec3 position);
+    bool isOnNavMesh() const;
+
+    float speed() const { return speed_; }
+    float angularSpeed() const { return angularSpeed_; }
+    float acceleration() const { return acceleration_; }
+    float radius() const { return radius_; }
+    float height() const { return height_; }
+    int avoidancePriority() const { return avoidancePriority_; }
+    float stoppingDistance() const { return stoppingDistance_; }
+    bool updateRotation() const { return updateRotation_; }
+    // Take effect at once, also while walking.
+    void SetSpeed(float metresPerSecond);
+    void SetAngularSpeed(float degreesPerSecond) { angularSpeed_ = degreesPerSecond; }
+    void SetAcceleration(float metresPerSecondSquared);
+    void SetRadius(float metres);
+    void SetHeight(float metres);
+    // 0..99, lower is more important: less important agents make way for more important ones.
+    void SetAvoidancePriority(int priority);
+    void SetStoppingDistance(float metres);
+    void SetUpdateRotation(bool update) { updateRotation_ = update; }
+
+  private:
+    friend class NavCrowd;
+
+    // The crowd agent, or nullptr while the agent is not in the crowd.
+    dtCrowdAgent* crowdAgent() const;
+    // Sends the destination to the crowd; false (and forgotten) if it is off the mesh.
+    bool RequestDestination();
+    // Sends the current parameters (with the speed limit for stopping) to the crowd.
+    void ApplyParams();
+    // Called by the crowd after it stepped: moves the transform and updates the velocity.
+    // Shows the agent `between` (0…1) of the way from where the crowd's last step started to
+    // where it ended.
+    void FollowCrowd(float deltaTime, float between);
+    // The speed that stops the agent stoppingDistance (or nothing) short of the end of its path.
+    float StoppingSpeed(dtCrowdAgent& agent) const;
+    // Along the crowd agent's path from where it stands to the path's end.
+    float PathLength(dtCrowdAgent& agent) const;
+    void TurnTowards(const Vec3& velocity, float deltaTime);
+
+    float speed_ = 3.5f;
+    float angularSpeed_ = 720.0f;  // degrees per second
+    float acceleration_ = 8.0f;
+    float radius_ = 0.4f;
+    float height_ = 2.0f;
+    int avoidancePriority_ = 50;
+    float stoppingDistance_ = 0.0f;
+    bool updateRotation_ = true;
+
+    NavCrowd* crowd_ = nullptr;
+    int crowdIndex_ = -1;      // slot in the Detour crowd, -1 while not in it
+    int listIndex_ = -1;       // place in the crowd's list of agents
+    float speedLimit_ = 0.0f;  // the maximum speed last given to the crowd
+    bool hasDestination_ = false;
+    // At its destination and at rest: the crowd holds it still instead of following a path to
+    // where it stands. `arrivedAt_` is the destination on the mesh.
+    bool parked_ = false;
+    Vec3 arrivedAt_{0.0f};
+    Vec3 destination_{0.0f};
+    Vec3 velocity_{0.0f};
+    Vec3 followed_{0.0f};  // where the agent was shown last
+    Vec3 stepFrom_{0.0f};  // where the crowd's last step started from
+};
+
+}  // namespace platform

@@ -1,0 +1,100 @@
+// The navigation agents of one world, moved together by a DetourCrowd over the mesh of the world's
+// active NavMeshSurface. The World owns it and calls Update once a frame, after the routines and
+// before LateUpdate: the crowd steps with the frame's scaled time, then every agent's transform is
+// set from its crowd agent. NavAgents join in OnEnable and leave in OnDisable.
+//
+// The crowd follows the surface: when another surface becomes the active one, or the active one
+// raises `rebuilt`, the crowd starts again on the new mesh and every agent is put back at the
+// nearest walkable point with its destination asked for again. Agents that join before any mesh
+// exists wait off the mesh until one is built.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/base/Event.h"
+#include "platform/base/Math.h"
+
+class dtCrowd;
+struct dtCrowdAgentParams;
+
+namespace platform {
+
+class NavAgent;
+class NavMesh;
+class NavMeshSurface;
+class World;
+
+class NavCrowd {
+  public:
+    static constexpr int kMaxAgents = 1024;
+    // The crowd starts this large and doubles when an agent finds it full: Detour walks every slot
+    // of its capacity each update, used or not.
+    static constexpr int kFirstCapacity = 32;
+    // Sizes the crowd's neighbour grid and its placement box; larger agents still work.
+    static constexpr float kMaxAgentRadius = 1.0f;
+    // The crowd's own fixed step: it steers 30 times a second, which is plenty for walkers, and
+    // agents are shown between its last two steps. A long frame is played as several steps
+    // (large steps would scatter agents).
+    static constexpr float kStep = 1.0f / 30.0f;
+    // Avoidance settings, from the most important agents (priority 0) to the least (99).
+    static constexpr int kPriorityBands = 4;
+
+    explicit NavCrowd(World& world);
+    NavCrowd(const NavCrowd&) = delete;
+    NavCrowd& operator=(const NavCrowd&) = delete;
+    ~NavCrowd();
+
+    // Steps the agents by `deltaTime` seconds of game time and moves their transforms.
+    void Update(float deltaTime);
+
+    // The crowd runs on a built mesh.
+    bool ready();
+    std::size_t agentCount() const { return agents_.size(); }
+
+    // Engine-internal: the crowd settings and agent parameters this class uses, also applied by
+    // the benchmark's bare crowd so both walk alike.
+    static void Configure(dtCrowd& crowd);
+    static int PriorityBand(int avoidancePriority);
+    static void FillAgentParams(float radius, float height, float speed, float acceleration,
+                                int avoidancePriority, dtCrowdAgentParams& out);
+
+  private:
+    friend class NavAgent;
+
+    // Before each step: parks agents at rest at their destination (and sends those pushed off
+    // back), and lets only agents on their way sample avoidance velocities.
+    void ParkAndSteerWalkers();
+
+    // Called by NavAgent.
+    void Add(NavAgent& agent);
+    void Remove(NavAgent& agent);
+    // Follows the active surface: binds to it and restarts the crowd when it or its mesh changed.
+    // Every agent call goes through here first, so the crowd never touches a freed mesh.
+    void Refresh();
+    // The polygon nearest `p` within the box, with the point on it; 0 if none.
+    unsigned int Nearest(const Vec3& p, const Vec3& halfExtents, Vec3& onMesh) const;
+    // Puts an agent that is not in the crowd at the walkable point nearest its transform.
+    bool Place(NavAgent& agent);
+    dtCrowd* detour() const { return crowd_; }
+    NavMesh* mesh() const { return mesh_; }
+
+    void Bind(NavMeshSurface* surface);
+    void Restart();
+    bool Subscribed() const { return probe_ && probe_.use_count() > 1; }
+
+    World& world_;
+    std::vector<NavAgent*> agents_;
+    dtCrowd* crowd_ = nullptr;
+    int capacity_ = kFirstCapacity;
+    float accumulator_ = kStep;  // game time not yet stepped: the first frame steps at once
+    NavMeshSurface* surface_ = nullptr;
+    NavMesh* mesh_ = nullptr;           // the surface's mesh while the crowd runs on it
+    const void* detourMesh_ = nullptr;  // the Detour mesh the crowd was started on
+    EventToken rebuiltToken_ = 0;
+    // Shared with the `rebuilt` handler: when the surface is freed, its event and the handler's
+    // copy go with it, so a use count of one means there is nothing left to unsubscribe from.
+    std::shared_ptr<int> probe_;
+};
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+#include "platform/physics/Body.h"
+
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/physics/Physics.h"
+#include "platform/app/World.h"
+
+namespace platform {
+
+void Body::Awake() {
+    world().physics().RegisterBody(*this);
+}
+
+void Body::OnDestroy() {
+    world().physics().UnregisterBody(*this);
+}
+
+GF_REGISTER_COMPONENT(Body);
+
+}  // namespace platform

@@ -1,0 +1,84 @@
+// Draws the 3D part of a frame with OpenGL: the instanced primitive meshes of a SceneDrawList lit
+// by one directional light (Lambert plus a sky-tinted ambient) under the world's distance fog, the
+// sky gradient wherever they leave the screen empty, then blob shadows, see-through meshes and
+// particle billboards. Owned by
+// GameWindow; the GL context must be current while it lives.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/GlMesh.h"
+#include "platform/render/GlShader.h"
+#include "platform/base/Math.h"
+#include "platform/render/SceneDrawList.h"
+
+namespace platform {
+
+class RenderView;
+struct RenderSettings;
+
+class SceneRenderer {
+  public:
+    // Towards the light: from above, a little to the left and from the camera's side.
+    static Vec3 LightDirection() { return glm::normalize(Vec3(-0.35f, 0.85f, -0.4f)); }
+
+    SceneRenderer() = default;
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+    ~SceneRenderer();
+
+    // Builds the shaders and meshes; false with the reason.
+    bool Init(GlDialect dialect, std::string& error);
+    // Clears the viewport of `width` × `height` pixels and draws the scene into it.
+    void Draw(const SceneDrawList& list, const RenderView& view, const RenderSettings& settings,
+              int width, int height);
+
+  private:
+    struct Batch {
+        int mesh = 0;
+        int first = 0;
+        int count = 0;
+    };
+    void DrawSky(const RenderView& view, const RenderSettings& settings);
+    void DrawBatches(const std::vector<Batch>& batches) const;
+    void DrawParticles(const SceneDrawList& list, const RenderView& view);
+    struct SceneUniforms {
+        int view = -1, projection = -1, lightDir = -1, fogMode = -1, fogParams = -1, fogColor = -1;
+    };
+    static SceneUniforms FindUniforms(const GlShader& shader);
+    static void SetSceneUniforms(const GlShader& shader, const SceneUniforms& u,
+                                 const RenderView& view, const RenderSettings& settings);
+    void UploadInstances(const SceneDrawList& list);
+
+    GlShader sceneShader_;
+    GlShader shadowShader_;
+    GlShader skyShader_;
+    GlShader particleShader_;
+    std::array<GlMesh, SceneDrawList::kMeshCount> meshes_;
+    unsigned instanceBuffer_ = 0;
+    std::size_t instanceCapacity_ = 0;  // bytes
+    unsigned emptyVao_ = 0;             // for the sky's generated triangle
+    unsigned particleVao_ = 0;
+    unsigned cornerBuffer_ = 0;
+    unsigned particleBuffer_ = 0;
+    std::size_t particleCapacity_ = 0;  // bytes
+
+    std::vector<MeshInstance> staging_;
+    std::vector<Batch> opaqueBatches_;
+    std::vector<Batch> shadowBatches_;
+    std::vector<Batch> transparentBatches_;
+
+    SceneUniforms scene_;
+    SceneUniforms shadow_;
+    struct SkyUniforms {
+        int inverseViewProjection = -1, top = -1, horizon = -1;
+    } sky_;
+    struct ParticleUniforms {
+        int view = -1, projection = -1;
+    } particle_;
+};
+
+}  // namespace platform

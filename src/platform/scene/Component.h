@@ -1,0 +1,119 @@
+// The base of every behaviour attached to a scene object. The world calls the lifecycle hooks in
+// this order:
+//   Awake        once, when the object is first active in the hierarchy (after a level or template
+//                is fully built and its references are set);
+//   OnEnable     after Awake and whenever the component becomes enabled and active;
+//   Start        once, at the beginning of the first frame in which it is enabled and active,
+//   before
+//                any of its FixedUpdate / Update / LateUpdate calls;
+//   FixedUpdate  every physics step (0.02 s of game time by default), before the physics triggers;
+//   Update       every frame; routines resume after all updates;
+//   LateUpdate   every frame after the routines;
+//   OnDisable    whenever it stops being enabled and active (also before OnDestroy);
+//   OnDestroy    once, at the frame's destruction point, if it was awake.
+// Trigger hooks run inside physics steps; OnPress when a pointer press begins and ends on the
+// object's collider. Within one hook, components run by execution order (the static
+// `ExecutionOrder` of the class, lower first), then in scene order (creation order).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/scene/Routine.h"
+
+namespace platform {
+
+class Collider;
+class GameObject;
+class Input;
+class Log;
+class PrefsStore;
+class Random;
+class Time;
+class Transform;
+class World;
+
+class Component {
+  public:
+    // Classes that must run before (negative) or after (positive) the others redeclare this.
+    static constexpr int ExecutionOrder = 0;
+
+    // Components of one size are allocated side by side (ComponentAllocator).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
+
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnPress() {}
+
+    // Adds the preferences keys this component keeps its progress under that are made from object
+    // names (a key shared on purpose, the same in every room, is not listed). Works from the names
+    // alone, also before the component has woken; the level loader refuses a file that makes two
+    // components list one key.
+    virtual void CollectSaveKeys(std::vector<std::string>& /*keys*/) const {}
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    World& world() const;
+    // Services of the world, for brevity in game code.
+    const Time& time() const { return *time_; }
+    Input& input() const;
+    Log& log() const;
+    Random& random() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+    // Scheduled for destruction at the end of the frame (with its object or alone).
+    bool destroyed() const { return destroyed_; }
+
+    // Starts a routine owned by this component: it stops when the object is deactivated or
+    // destroyed.
+    RoutineHandle StartRoutine(Routine routine);
+    // Stops a routine and clears the handle.
+    void StopRoutine(RoutineHandle& handle);
+    void StopAllRoutines();
+    bool IsRunning(RoutineHandle handle) const;
+
+    // The registered type name ("SaveableVariable"), as written in level files.
+    const std::string& typeName() const;
+
+  private:
+    friend class Scene;
+    friend class GameObject;
+    friend class Physics;
+
+    // kTriggers: any of OnTriggerEnter, OnTriggerStay and OnTriggerExit.
+    enum Hook : std::uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kTriggers = 8 };
+
+    GameObject* owner_ = nullptr;
+    const Time* time_ = nullptr;
+    std::uint64_t sequence_ = 0;  // creation order
+    int order_ = 0;               // execution order of the class
+    std::uint8_t hooks_ = 0;      // which per-frame and trigger hooks the class overrides
+    bool enabled_ = true;
+    bool awake_ = false;
+    bool onEnableCalled_ = false;  // OnEnable ran and OnDisable is owed
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool destroyed_ = false;
+    bool ownsRoutines_ = false;  // has started a routine at some point
+};
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+// Every component type the level files can name: its type name, how to attach it to an object and
+// its configuration fields. Classes register themselves once in their source file:
+//
+//     GF_REGISTER_COMPONENT(SaveableVariable);
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/scene/Fields.h"
+#include "platform/scene/GameObject.h"
+
+namespace platform {
+
+class ComponentRegistry {
+public:
+    struct Type {
+        std::string name;
+        std::function<Component*(GameObject&)> add;
+        std::vector<FieldInfo> fields;
+    };
+
+    static ComponentRegistry& Instance();
+
+    template <class T>
+    bool Register(std::string name) {
+        Type type{name,
+                  [](GameObject& o) -> Component* {
+                      auto c = std::make_unique<T>();
+                      T* raw = c.get();
+                      o.Attach(std::move(c), T::ExecutionOrder, GameObject::HooksOf<T>());
+                      return raw;
+                  },
+                  FieldsOf<T>()};
+        names_[std::type_index(typeid(T))] = name;
+        types_[std::move(name)] = std::move(type);
+        return true;
+    }
+
+    const Type* Find(std::string_view name) const;
+    // The registered name of a type, or an empty string.
+    const std::string& NameOf(std::type_index type) const;
+    std::vector<std::string> TypeNames() const;
+
+private:
+    std::map<std::string, Type, std::less<>> types_;
+    std::unordered_map<std::type_index, std::string> names_;
+};
+
+}  // namespace platform
+
+#define GF_REGISTER_COMPONENT(T) \
+    [[maybe_unused]] static const bool gfRegistered##T = \
+        ::platform::ComponentRegistry::Instance().Register<T>(#T)

@@ -1,0 +1,71 @@
+#include "platform/scene/Fields.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+namespace {
+
+std::string KnownFields(const std::vector<FieldInfo>& fields) {
+    if (fields.empty())
+        return "the class has no fields";
+    std::string list = "fields: ";
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        list += (i ? ", " : "") + fields[i].name;
+    return list;
+}
+
+}  // namespace
+
+void LoadFields(const std::vector<FieldInfo>& fields, void* object, const nlohmann::json& value,
+                FieldContext& context, std::initializer_list<std::string_view> reserved) {
+    if (!value.is_object())
+        context.Fail("expected an object");
+    const auto isReserved = [&](std::string_view key) {
+        return std::find(reserved.begin(), reserved.end(), key) != reserved.end();
+    };
+    const auto isField = [&](std::string_view key) {
+        return std::any_of(fields.begin(), fields.end(),
+                           [&](const FieldInfo& f) { return f.name == key; });
+    };
+    // Every key is checked before anything loads, so a typo is never half applied.
+    for (const auto& item : value.items()) {
+        if (isReserved(item.key()) || isField(item.key()))
+            continue;
+        context.PushField(item.key());
+        context.Fail("unknown field (" + KnownFields(fields) + ")");
+    }
+    // Declaration order: a base class's fields load before the derived class's.
+    for (const FieldInfo& field : fields) {
+        const auto it = value.find(field.name);
+        if (it == value.end())
+            continue;
+        context.PushField(field.name);
+        field.load(object, *it, context);
+        context.PopField();
+    }
+}
+
+void FieldCodec<Quat>::Load(Quat& out, const nlohmann::json& v, FieldContext& c) {
+    static const std::string expected =
+        "expected Euler degrees [x, y, z] or a quaternion [x, y, z, w]";
+    if (!v.is_array() || (v.size() != 3 && v.size() != 4))
+        c.Fail(expected);
+    float n[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        if (!v[i].is_number())
+            c.Fail(expected);
+        n[i] = v[i].get<float>();
+    }
+    if (v.size() == 3) {
+        out = QuatFromEulerDegrees(Vec3(n[0], n[1], n[2]));
+        return;
+    }
+    const Quat q(n[3], n[0], n[1], n[2]);  // GLM takes w first
+    const float length = glm::length(q);
+    if (!std::isfinite(length) || length < 1e-6f)
+        c.Fail("the quaternion has no usable length");
+    out = q / length;
+}
+
+}  // namespace platform

@@ -1,0 +1,272 @@
+// Configuration fields declared once per class. A class lists its fields in a static template
+// `Fields(f)`; that one list drives loading from level files (and anything else that walks fields):
+//
+//     template <class F>
+//     static void Fields(F& f) {
+//         Base::Fields(f);                       // a base class's fields come first
+//         f("_valueName", &SaveableVariable::_valueName);
+//         f("_maxValue", &SaveableVariable::_maxValue);
+//     }
+//
+// Supported field types: bool, int, float, double, std::string, Vec2/Vec3/Vec4, Quat (Euler degrees
+// [x, y, z] or a quaternion [x, y, z, w]), enums with an EnumNames specialisation (name or number),
+// std::vector of any of these, plain structs with their own Fields, `const Template*` (a template
+// name), and pointers to GameObject, to a component class or to an interface (an object path; the
+// object must carry a component of that type; null leaves the pointer empty).
+#pragma once
+
+#include <array>
+#include <climits>
+#include <concepts>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/scene/FieldContext.h"
+#include "platform/scene/GameObject.h"
+#include "platform/base/Math.h"
+#include "platform/scene/Template.h"
+
+namespace platform {
+
+// Specialise for an enum used in fields: `static constexpr std::array names = {"NONE", "RED"};`
+// giving the name of each value from 0 on.
+template <class E>
+struct EnumNames;
+
+struct FieldInfo {
+    std::string name;
+    // Reads a JSON value into the field of `object` (a pointer to the declaring class).
+    std::function<void(void* object, const nlohmann::json& value, FieldContext& context)> load;
+};
+
+template <class T>
+struct FieldCodec;
+
+// Collects the fields of class T.
+template <class T>
+class FieldList {
+  public:
+    template <class C, class M>
+    requires std::is_base_of_v<C, T> FieldList& operator()(const char* name, M C::*member) {
+        fields_.push_back(FieldInfo{
+            name, [member](void* object, const nlohmann::json& value, FieldContext& context) {
+                T& self = *static_cast<T*>(object);
+                FieldCodec<M>::Load(self.*member, value, context);
+            }});
+        return *this;
+    }
+
+    std::vector<FieldInfo>& fields() { return fields_; }
+
+  private:
+    std::vector<FieldInfo> fields_;
+};
+
+template <class T>
+concept DeclaresFields = requires(FieldList<T>& f) {
+    T::Fields(f);
+};
+
+template <class T>
+std::vector<FieldInfo> FieldsOf() {
+    FieldList<T> list;
+    if constexpr (DeclaresFields<T>)
+        T::Fields(list);
+    return std::move(list.fields());
+}
+
+// Loads `value` (a JSON object) into `object` by the fields of T, rejecting unknown keys. Keys in
+// `reserved` are skipped (such as a component's "type").
+void LoadFields(const std::vector<FieldInfo>& fields, void* object, const nlohmann::json& value,
+                FieldContext& context, std::initializer_list<std::string_view> reserved = {});
+
+template <>
+struct FieldCodec<bool> {
+    static void Load(bool& out, const nlohmann::json& v, FieldContext& c) {
+        if (!v.is_boolean())
+            c.Fail("expected true or false");
+        out = v.get<bool>();
+    }
+};
+
+template <>
+struct FieldCodec<int> {
+    static void Load(int& out, const nlohmann::json& v, FieldContext& c) {
+        if (!v.is_number_integer())
+            c.Fail("expected an integer");
+        // Unsigned values past LLONG_MAX would wrap into range as negative numbers.
+        if (v.is_number_unsigned() && v.get<unsigned long long>() > INT_MAX) {
+            c.Fail("integer out of range");
+        }
+        const auto n = v.get<long long>();
+        if (n < INT_MIN || n > INT_MAX)
+            c.Fail("integer out of range");
+        out = static_cast<int>(n);
+    }
+};
+
+template <class F>
+requires std::is_floating_point_v<F>
+struct FieldCodec<F> {
+    static void Load(F& out, const nlohmann::json& v, FieldContext& c) {
+        if (!v.is_number())
+            c.Fail("expected a number");
+        out = v.get<F>();
+    }
+};
+
+template <>
+struct FieldCodec<std::string> {
+    static void Load(std::string& out, const nlohmann::json& v, FieldContext& c) {
+        if (!v.is_string())
+            c.Fail("expected a string");
+        out = v.get<std::string>();
+    }
+};
+
+template <int N>
+void LoadFloats(float* out, const nlohmann::json& v, FieldContext& c) {
+    if (!v.is_array() || v.size() != N)
+        c.Fail(std::string("expected an array of ").append(std::to_string(N)).append(" numbers"));
+    for (int i = 0; i < N; ++i) {
+        if (!v[i].is_number())
+            c.Fail(
+                std::string("expected an array of ").append(std::to_string(N)).append(" numbers"));
+        out[i] = v[i].get<float>();
+    }
+}
+
+template <glm::length_t N>
+struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
+    static void Load(glm::vec<N, float, glm::defaultp>& out, const nlohmann::json& v,
+                     FieldContext& c) {
+        LoadFloats<N>(&out[0], v, c);
+    }
+};
+
+template <>
+struct FieldCodec<Quat> {
+    static void Load(Quat& out, const nlohmann::json& v, FieldContext& c);
+};
+
+template <class E>
+requires std::is_enum_v<E>
+struct FieldCodec<E> {
+    static void Load(E& out, const nlohmann::json& v, FieldContext& c) {
+        const auto& names = EnumNames<E>::names;
+        if (v.is_string()) {
+            const std::string s = v.get<std::string>();
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                if (s == names[i]) {
+                    out = static_cast<E>(i);
+                    return;
+                }
+            }
+        } else if (v.is_number_integer()) {
+            const auto n = v.get<long long>();
+            if (n >= 0 && n < static_cast<long long>(names.size())) {
+                out = static_cast<E>(n);
+                return;
+            }
+        }
+        std::string list;
+        for (const char* n : names)
+            list += (list.empty() ? "" : ", ") + std::string(n);
+        c.Fail("expected one of " + list);
+    }
+};
+
+template <class U>
+struct FieldCodec<std::vector<U>> {
+    static void Load(std::vector<U>& out, const nlohmann::json& v, FieldContext& c) {
+        if (!v.is_array())
+            c.Fail("expected an array");
+        out.clear();
+        out.resize(v.size());  // elements keep their addresses for deferred references
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            c.PushField(IndexField(i));
+            FieldCodec<U>::Load(out[i], v[i], c);
+            c.PopField();
+        }
+    }
+};
+
+// A list of flags ([true, false, true]); std::vector<bool> packs its bits, so it has its own codec.
+template <>
+struct FieldCodec<std::vector<bool>> {
+    static void Load(std::vector<bool>& out, const nlohmann::json& v, FieldContext& c) {
+        if (!v.is_array())
+            c.Fail("expected an array");
+        out.clear();
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            c.PushField(IndexField(i));
+            bool flag = false;
+            FieldCodec<bool>::Load(flag, v[i], c);
+            out.push_back(flag);
+            c.PopField();
+        }
+    }
+};
+
+template <>
+struct FieldCodec<const Template*> {
+    static void Load(const Template*& out, const nlohmann::json& v, FieldContext& c) {
+        if (v.is_null()) {
+            out = nullptr;
+            return;
+        }
+        if (!v.is_string())
+            c.Fail("expected a template name");
+        out = c.FindTemplate(v.get<std::string>());
+        if (!out)
+            c.Fail("no template named \"" + v.get<std::string>() + "\"");
+    }
+};
+
+template <>
+struct FieldCodec<GameObject*> {
+    static void Load(GameObject*& out, const nlohmann::json& v, FieldContext& c) {
+        out = nullptr;
+        if (v.is_null())
+            return;
+        if (!v.is_string())
+            c.Fail("expected an object path");
+        c.ResolveObject(v.get<std::string>(), [&out](GameObject& o) {
+            out = &o;
+            return std::string();
+        });
+    }
+};
+
+// A component or interface on the referenced object.
+template <class U>
+requires std::is_class_v<U> &&
+    (!std::is_same_v<U, GameObject>)&&(!std::is_same_v<U, const Template>)struct FieldCodec<U*> {
+    static void Load(U*& out, const nlohmann::json& v, FieldContext& c) {
+        out = nullptr;
+        if (v.is_null())
+            return;
+        if (!v.is_string())
+            c.Fail("expected an object path");
+        c.ResolveObject(v.get<std::string>(), [&out](GameObject& o) {
+            out = o.GetComponent<U>();
+            return out ? std::string()
+                       : std::string("the object has no component of the needed type");
+        });
+    }
+};
+
+// A plain struct with its own Fields, written as a JSON object.
+template <class S>
+requires DeclaresFields<S> &&(!std::is_base_of_v<Component, S>)struct FieldCodec<S> {
+    static void Load(S& out, const nlohmann::json& v, FieldContext& c) {
+        static const std::vector<FieldInfo> fields = FieldsOf<S>();
+        LoadFields(fields, &out, v, c);
+    }
+};
+
+}  // namespace platform

@@ -1,0 +1,422 @@
+#include "platform/store/SqlitePrefsStore.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+#include <utility>
+#include <variant>
+
+namespace platform {
+
+namespace {
+
+// Written into the file header so a database of some other program is never taken for ours.
+constexpr int kApplicationId = 0x47465072;  // "GFPr"
+
+constexpr int kBusyTimeoutMs = 2000;
+
+constexpr const char* kCreateSchema =
+    "CREATE TABLE IF NOT EXISTS prefs("
+    "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
+
+// Steps a statement that returns no rows and resets it for the next use.
+int StepOnce(sqlite3_stmt* statement) {
+    int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return rc;
+}
+
+bool Exists(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+// "<path>.corrupt-YYYYMMDD-HHMMSS", with "-2", "-3"... when a file of that name (or its -wal or
+// -shm) is already there.
+std::string AsideName(const std::string& path) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = path + ".corrupt-" + stamp;
+    std::string name = base;
+    for (int counter = 2; Exists(name) || Exists(name + "-wal") || Exists(name + "-shm");
+         ++counter) {
+        name = base + "-" + std::to_string(counter);
+    }
+    return name;
+}
+
+// Renames the database and the -wal and -shm beside it, keeping their pairing.
+Status MoveAside(const std::string& path, const std::string& aside) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const std::string from = path + suffix;
+        if (*suffix != '\0' && !Exists(from)) {
+            continue;
+        }
+        std::error_code error;
+        std::filesystem::rename(from, aside + suffix, error);
+        if (error) {
+            return Status::Error("cannot rename " + from + ": " + error.message());
+        }
+    }
+    return Status::Ok();
+}
+
+// Column 2 of a row read as a value of the given type; nullopt when it holds something else.
+std::optional<PrefValue> DecodeValue(sqlite3_stmt* row, PrefType type) {
+    const int storage = sqlite3_column_type(row, 2);
+    switch (type) {
+        case PrefType::Int: {
+            const sqlite3_int64 value = sqlite3_column_int64(row, 2);
+            if (storage == SQLITE_INTEGER && value >= INT_MIN && value <= INT_MAX) {
+                return PrefValue(static_cast<int>(value));
+            }
+            break;
+        }
+        case PrefType::Float:
+            // SQLite stores a NaN as NULL.
+            if (storage == SQLITE_NULL) {
+                return PrefValue(std::nanf(""));
+            }
+            if (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER) {
+                return PrefValue(static_cast<float>(sqlite3_column_double(row, 2)));
+            }
+            break;
+        case PrefType::String:
+            if (storage == SQLITE_TEXT) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
+                return PrefValue(std::string(text, sqlite3_column_bytes(row, 2)));
+            }
+            break;
+    }
+    return std::nullopt;
+}
+
+std::string OneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+}  // namespace
+
+std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path,
+                                                         std::string* warning) {
+    std::string ignored;
+    if (warning == nullptr) {
+        warning = &ignored;
+    }
+    warning->clear();
+
+    std::unique_ptr<SqlitePrefsStore> store;
+    Attempt first = TryOpen(path, &store);
+    if (first.outcome == Outcome::Opened) {
+        return store;
+    }
+    if (first.outcome == Outcome::Failed) {
+        *warning = OneLine("Cannot open preferences file " + path + ": " + first.reason);
+        return nullptr;
+    }
+
+    const std::string aside = AsideName(path);
+    Status moved = MoveAside(path, aside);
+    if (!moved) {
+        *warning = OneLine("Preferences file " + path + " is damaged (" + first.reason +
+                           ") and could not be moved aside: " + moved.message());
+        return nullptr;
+    }
+    Attempt fresh = TryOpen(path, &store);
+    if (fresh.outcome != Outcome::Opened) {
+        *warning = OneLine("Preferences file " + path + " was damaged (" + first.reason +
+                           ") and was kept as " + aside +
+                           ", but a fresh one cannot be created: " + fresh.reason);
+        return nullptr;
+    }
+    *warning = OneLine("Preferences file " + path + " was damaged (" + first.reason +
+                       "); kept it as " + aside + " and started with fresh preferences");
+    return store;
+}
+
+SqlitePrefsStore::SqlitePrefsStore(std::string path) : path_(std::move(path)) {}
+
+SqlitePrefsStore::~SqlitePrefsStore() {
+    syncer_.reset();  // syncs what was committed, before closing folds the log into the file
+    for (sqlite3_stmt* statement : {begin_, commit_, rollback_, upsert_, deleteOne_, deleteAll_}) {
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db_);
+}
+
+SqlitePrefsStore::Attempt SqlitePrefsStore::TryOpen(const std::string& path,
+                                                    std::unique_ptr<SqlitePrefsStore>* out) {
+    std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(path));
+    int rc = sqlite3_open_v2(path.c_str(), &store->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        // Cannot even open the file: a missing folder or no permission, never the content.
+        std::string reason =
+            store->db_ ? sqlite3_errmsg(store->db_) : std::string(sqlite3_errstr(rc));
+        return {Outcome::Failed, reason};
+    }
+    sqlite3_extended_result_codes(store->db_, 1);
+    sqlite3_busy_timeout(store->db_, kBusyTimeoutMs);
+    if (sqlite3_db_readonly(store->db_, "main") == 1) {
+        return {Outcome::Failed, "the file is read-only"};
+    }
+
+    bool fresh = false;
+    Attempt attempt = store->Check(&fresh);
+    if (attempt.outcome == Outcome::Opened && !fresh) {
+        attempt = store->LoadRows();
+    }
+    if (attempt.outcome == Outcome::Opened) {
+        attempt = store->Configure(fresh);
+    }
+    if (attempt.outcome == Outcome::Opened) {
+        attempt = store->Prepare();
+    }
+    if (attempt.outcome == Outcome::Opened) {
+        *out = std::move(store);
+    }
+    return attempt;
+}
+
+SqlitePrefsStore::Attempt SqlitePrefsStore::Classify(int rc, std::string_view doing) const {
+    const int primary = rc & 0xff;
+    const bool damaged = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+    return {damaged ? Outcome::Damaged : Outcome::Failed,
+            std::string(doing) + ": " + sqlite3_errmsg(db_)};
+}
+
+// Only reads, so a file that turns out not to be ours is kept as it was. *fresh tells an empty
+// database, ready to become a store.
+SqlitePrefsStore::Attempt SqlitePrefsStore::Check(bool* fresh) {
+    sqlite3_stmt* statement = nullptr;
+    auto query = [&](const char* sql) {
+        sqlite3_finalize(statement);
+        statement = nullptr;
+        return sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr);
+    };
+    auto finish = [&](Attempt attempt) {
+        sqlite3_finalize(statement);
+        return attempt;
+    };
+
+    int rc = query("PRAGMA quick_check(1)");
+    if (rc != SQLITE_OK || (rc = sqlite3_step(statement)) != SQLITE_ROW) {
+        return finish(Classify(rc, "checking"));
+    }
+    const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    if (verdict == nullptr || std::string_view(verdict) != "ok") {
+        return finish({Outcome::Damaged,
+                       std::string("quick_check failed: ") + (verdict ? verdict : "no verdict")});
+    }
+
+    rc = query(
+        "SELECT (SELECT count(*) FROM sqlite_master), application_id FROM pragma_application_id");
+    if (rc != SQLITE_OK || (rc = sqlite3_step(statement)) != SQLITE_ROW) {
+        return finish(Classify(rc, "reading the schema"));
+    }
+    const int objects = sqlite3_column_int(statement, 0);
+    const int applicationId = sqlite3_column_int(statement, 1);
+    if (objects == 0 && applicationId == 0) {
+        *fresh = true;
+        return finish({Outcome::Opened, {}});
+    }
+    if (applicationId != kApplicationId) {
+        return finish({Outcome::Damaged, "a database of another program"});
+    }
+
+    rc = query(
+        "SELECT group_concat(name, ',') FROM "
+        "(SELECT name FROM pragma_table_info('prefs') ORDER BY cid)");
+    if (rc != SQLITE_OK || (rc = sqlite3_step(statement)) != SQLITE_ROW) {
+        return finish(Classify(rc, "reading the schema"));
+    }
+    const auto* columns = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    if (columns == nullptr || std::string_view(columns) != "key,type,value") {
+        return finish({Outcome::Damaged, "the prefs table is missing or has other columns"});
+    }
+    return finish({Outcome::Opened, {}});
+}
+
+SqlitePrefsStore::Attempt SqlitePrefsStore::LoadRows() {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &statement, nullptr);
+    if (rc != SQLITE_OK) {
+        return Classify(rc, "reading the preferences");
+    }
+    auto fail = [&](std::string reason) {
+        sqlite3_finalize(statement);
+        return Attempt{Outcome::Damaged, std::move(reason)};
+    };
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        if (sqlite3_column_type(statement, 0) != SQLITE_TEXT ||
+            sqlite3_column_type(statement, 1) != SQLITE_INTEGER) {
+            return fail("a row without a text key or an integer type");
+        }
+        const sqlite3_int64 type = sqlite3_column_int64(statement, 1);
+        if (type < 0 || type >= static_cast<sqlite3_int64>(std::variant_size_v<PrefValue>)) {
+            return fail("a row of unknown type " + std::to_string(type));
+        }
+        std::optional<PrefValue> value = DecodeValue(statement, static_cast<PrefType>(type));
+        if (!value) {
+            return fail(std::string("a row whose value does not fit its type, ") +
+                        PrefTypeName(static_cast<PrefType>(type)));
+        }
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        cache_.Set(std::string_view(key, sqlite3_column_bytes(statement, 0)), std::move(*value));
+    }
+    Attempt attempt =
+        rc == SQLITE_DONE ? Attempt{Outcome::Opened, {}} : Classify(rc, "reading the preferences");
+    sqlite3_finalize(statement);
+    return attempt;
+}
+
+SqlitePrefsStore::Attempt SqlitePrefsStore::Configure(bool fresh) {
+    // WAL with synchronous=NORMAL: a commit has written the log before COMMIT returns, so a
+    // crash of the game keeps it, and the file is never left damaged; the log is synced to the
+    // disk by the syncer's thread rather than inside COMMIT.
+    int rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr,
+                          nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        return Classify(rc, "setting up the journal");
+    }
+    if (!fresh) {
+        return {Outcome::Opened, {}};
+    }
+    // Appended piece by piece: g++ 12 warns falsely about a chain of + on literals here.
+    std::string create = "BEGIN IMMEDIATE; PRAGMA application_id=";
+    create.append(std::to_string(kApplicationId)).append("; ").append(kCreateSchema);
+    create.append("; COMMIT");
+    rc = sqlite3_exec(db_, create.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        Attempt attempt = Classify(rc, "creating the preferences table");
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return attempt;
+    }
+    return {Outcome::Opened, {}};
+}
+
+SqlitePrefsStore::Attempt SqlitePrefsStore::Prepare() {
+    const std::pair<sqlite3_stmt**, const char*> statements[] = {
+        {&begin_, "BEGIN IMMEDIATE"},
+        {&commit_, "COMMIT"},
+        {&rollback_, "ROLLBACK"},
+        {&upsert_,
+         "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+         "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"},
+        {&deleteOne_, "DELETE FROM prefs WHERE key = ?1"},
+        {&deleteAll_, "DELETE FROM prefs"},
+    };
+    for (const auto& [statement, sql] : statements) {
+        int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
+        if (rc != SQLITE_OK) {
+            return Classify(rc, "preparing statements");
+        }
+    }
+    return {Outcome::Opened, {}};
+}
+
+void SqlitePrefsStore::SetInt(std::string_view key, int value) {
+    cache_.SetInt(key, value);
+    MarkDirty(key);
+}
+
+void SqlitePrefsStore::SetFloat(std::string_view key, float value) {
+    cache_.SetFloat(key, value);
+    MarkDirty(key);
+}
+
+void SqlitePrefsStore::SetString(std::string_view key, std::string_view value) {
+    cache_.SetString(key, value);
+    MarkDirty(key);
+}
+
+void SqlitePrefsStore::DeleteKey(std::string_view key) {
+    // A key the cache lacks is not in the file either, or already pending deletion.
+    if (cache_.HasKey(key)) {
+        cache_.DeleteKey(key);
+        MarkDirty(key);
+    }
+}
+
+void SqlitePrefsStore::DeleteAll() {
+    cache_.DeleteAll();
+    dirtyKeys_.clear();
+    clearPending_ = true;
+}
+
+void SqlitePrefsStore::MarkDirty(std::string_view key) {
+    if (dirtyKeys_.find(key) == dirtyKeys_.end()) {
+        dirtyKeys_.emplace(key);
+    }
+}
+
+bool SqlitePrefsStore::WriteKey(const std::string& key) {
+    const PrefValue* value = cache_.Find(key);
+    if (value == nullptr) {
+        sqlite3_bind_text(deleteOne_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        return StepOnce(deleteOne_) == SQLITE_DONE;
+    }
+    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(upsert_, 2, static_cast<int>(value->index()));
+    if (const int* i = std::get_if<int>(value)) {
+        sqlite3_bind_int(upsert_, 3, *i);
+    } else if (const float* f = std::get_if<float>(value)) {
+        sqlite3_bind_double(upsert_, 3, static_cast<double>(*f));
+    } else {
+        const std::string& text = std::get<std::string>(*value);
+        sqlite3_bind_text(upsert_, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    }
+    return StepOnce(upsert_) == SQLITE_DONE;
+}
+
+Status SqlitePrefsStore::Flush() {
+    if (!clearPending_ && dirtyKeys_.empty()) {
+        return Status::Ok();
+    }
+    bool ok = StepOnce(begin_) == SQLITE_DONE;
+    const bool began = ok;
+    if (ok && clearPending_) {
+        ok = StepOnce(deleteAll_) == SQLITE_DONE;
+    }
+    for (auto it = dirtyKeys_.begin(); ok && it != dirtyKeys_.end(); ++it) {
+        ok = WriteKey(*it);
+    }
+    if (ok) {
+        ok = StepOnce(commit_) == SQLITE_DONE;
+    }
+    if (!ok) {
+        std::string message = sqlite3_errmsg(db_);
+        if (began && sqlite3_get_autocommit(db_) == 0) {
+            StepOnce(rollback_);
+        }
+        return Status::Error("Cannot save preferences to " + path_ + ": " + message);
+    }
+    clearPending_ = false;
+    dirtyKeys_.clear();
+    if (!syncer_)
+        syncer_ = std::make_unique<WalSyncer>(path_ + "-wal");
+    Status earlier = syncer_->TakeFailure();
+    syncer_->Poke();
+    return earlier;
+}
+
+Status SqlitePrefsStore::WaitUntilOnDisk() {
+    if (!syncer_)
+        return Status::Ok();  // nothing flushed yet
+    Status earlier = syncer_->TakeFailure();
+    Status now = syncer_->SyncNow();
+    return earlier.ok() ? now : earlier;
+}
+
+}  // namespace platform

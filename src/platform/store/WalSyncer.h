@@ -1,0 +1,56 @@
+// Puts the commits of a WAL-mode SQLite file on the disk without the game waiting for it. Each
+// commit has written its pages to the write-ahead log before it returns, so a crash or kill of
+// the game loses nothing; this class's own thread then syncs the log file, so that a power cut
+// loses at most the commits of the last moments. SqlitePrefsStore pokes it after every commit.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/base/Status.h"
+
+namespace platform {
+
+class WalSyncer {
+  public:
+    explicit WalSyncer(std::string logPath);
+    // Syncs what was committed before, then stops the thread.
+    ~WalSyncer();
+    WalSyncer(const WalSyncer&) = delete;
+    WalSyncer& operator=(const WalSyncer&) = delete;
+
+    // A commit was made: the log is synced soon. Never waits for the disk.
+    void Poke();
+    // Waits until everything committed before the call is synced; the status of that sync, which
+    // also answers for the failures not yet taken.
+    Status SyncNow();
+    // The first sync failure since the last call, cleared by reading it; ok when there was none.
+    Status TakeFailure();
+
+    // How many times the log file was synced.
+    std::uint64_t syncCount() const;
+
+  private:
+    void Run();
+    // Opens the log if needed and syncs it; an empty string, or why it failed.
+    std::string SyncFile();
+
+    const std::string path_;
+    int fd_ = -1;  // the thread's own
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;    // to the thread: poked, or stopping
+    std::condition_variable synced_;  // from the thread: a sync finished
+    std::uint64_t requested_ = 0;     // pokes so far
+    std::uint64_t done_ = 0;          // pokes covered by a finished sync
+    std::uint64_t syncs_ = 0;
+    std::string failure_;      // not yet taken
+    std::string lastOutcome_;  // of the latest sync
+    bool stopping_ = false;
+    std::thread thread_;  // last: starts once the rest is set up
+};
+
+}  // namespace platform

@@ -1,0 +1,238 @@
+#include "platform/ui/UiDrawList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
+
+#include "platform/render/FontAtlas.h"
+#include "platform/scene/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiPivot.h"
+#include "platform/ui/UiSlider.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/UiText.h"
+#include "platform/app/World.h"
+
+namespace platform {
+namespace {
+
+constexpr float kFitMargin = 0.96f;  // text keeps this share of its rectangle's width
+
+UiShape ShapeOf(const std::string& picture) {
+    if (picture == "circle")
+        return UiShape::Circle;
+    if (picture == "rounded")
+        return UiShape::Rounded;
+    if (picture == "arrow")
+        return UiShape::Arrow;
+    return UiShape::Plain;
+}
+
+Vec4 Shade(Vec4 color, float factor) {
+    return Vec4(Vec3(color) * factor, color.w);
+}
+
+// Whether the rectangle, turned so that its +x runs along `direction`, overlaps the screen.
+bool OnScreen(const ScreenRect& r, Vec2 direction, Vec2 screen) {
+    const Vec2 c = r.Center();
+    const float hw = r.width * 0.5f, hh = r.height * 0.5f;
+    const Vec2 extent(std::abs(direction.x) * hw + std::abs(direction.y) * hh,
+                      std::abs(direction.y) * hw + std::abs(direction.x) * hh);
+    return c.x + extent.x >= 0.0f && c.x - extent.x <= screen.x && c.y + extent.y >= 0.0f &&
+           c.y - extent.y <= screen.y;
+}
+
+}  // namespace
+
+void UiDrawList::Build(World& world, FontAtlas* font) {
+    vertices_.clear();
+    font_ = font != nullptr && font->loaded() ? font : nullptr;
+    screen_ = world.screenSize();
+    const Input& input = world.input();
+    pressed_ = input.GetPointer() && world.ui().PointerOverUi()
+                   ? world.ui().ButtonAt(input.PointerPosition())
+                   : nullptr;
+    for (std::size_t i = 0; i < world.rootCount(); ++i)
+        Walk(world.root(i));
+    AddJoystick(world);
+}
+
+void UiDrawList::Walk(GameObject& object) {
+    if (!object.activeInHierarchy())
+        return;
+    const UiRect* rect = nullptr;
+    const UiImage* image = nullptr;
+    const UiText* text = nullptr;
+    const UiSlider* slider = nullptr;
+    const UiButton* button = nullptr;
+    const UiPivot* pivot = nullptr;
+    for (std::size_t i = 0; i < object.componentCount(); ++i) {
+        const Component& c = object.component(i);
+        if (!c.enabled())
+            continue;
+        const std::type_info& type = typeid(c);
+        if (type == typeid(UiRect))
+            rect = static_cast<const UiRect*>(&c);
+        else if (type == typeid(UiImage))
+            image = static_cast<const UiImage*>(&c);
+        else if (type == typeid(UiText))
+            text = static_cast<const UiText*>(&c);
+        else if (type == typeid(UiSlider))
+            slider = static_cast<const UiSlider*>(&c);
+        else if (type == typeid(UiButton))
+            button = static_cast<const UiButton*>(&c);
+        else if (type == typeid(UiPivot))
+            pivot = static_cast<const UiPivot*>(&c);
+    }
+    const bool drawn = rect != nullptr && (image || text || slider);
+    const ScreenRect r = drawn ? rect->ScreenRect() : ScreenRect{};
+    const Vec2 direction = pivot != nullptr ? pivot->Direction() : Vec2(1.0f, 0.0f);
+    if (drawn && OnScreen(r, direction, screen_)) {
+        if (slider != nullptr) {
+            const float radius = std::min(r.height * 0.5f, r.width * 0.5f);
+            AddShape(r, kSliderTrack, UiShape::Rounded, radius);
+            ScreenRect fill = r;
+            fill.width = r.width * std::clamp(slider->normalizedValue(), 0.0f, 1.0f);
+            if (fill.width > 0.5f) {
+                AddShape(fill, image ? image->color() : kSliderFill, UiShape::Rounded,
+                         std::min(radius, fill.width * 0.5f));
+            }
+        } else if (image != nullptr) {
+            Vec4 color = image->color();
+            if (button != nullptr && !button->interactable()) {
+                color = Shade(color, kDimmed);
+                color.w *= 0.85f;
+            } else if (button != nullptr && button == pressed_) {
+                color = Shade(color, kPressed);
+            }
+            const UiShape shape = ShapeOf(image->picture());
+            const float radius = std::min(std::min(r.width, r.height) * 0.45f, 28.0f);
+            if (pivot != nullptr)
+                AddTurnedShape(r, direction, color, shape,
+                               shape == UiShape::Rounded ? radius : 0.0f);
+            else
+                AddShape(r, color, shape, shape == UiShape::Rounded ? radius : 0.0f);
+        }
+        if (text != nullptr && font_ != nullptr && !text->text().empty()) {
+            AddText(r, text->text(), text->fontSize(), text->color(), *font_);
+        }
+    }
+    for (std::size_t i = 0; i < object.childCount(); ++i)
+        Walk(object.child(i));
+}
+
+void UiDrawList::AddJoystick(World& world) {
+    const Joystick& stick = world.joystick();
+    if (!stick.visible())
+        return;
+    const float r = stick.radius();
+    const Vec2 c = stick.center();
+    AddShape(ScreenRect{c.x - r, c.y - r, 2 * r, 2 * r}, Vec4(0.0f, 0.0f, 0.0f, 0.22f),
+             UiShape::Circle);
+    AddShape(ScreenRect{c.x - r, c.y - r, 2 * r, 2 * r}, Vec4(1.0f, 1.0f, 1.0f, 0.6f),
+             UiShape::Ring, std::max(2.0f, r * 0.05f));
+    const float k = r * 0.42f;
+    const Vec2 knob = stick.knob();
+    AddShape(ScreenRect{knob.x - k, knob.y - k, 2 * k, 2 * k}, Vec4(1.0f, 1.0f, 1.0f, 0.85f),
+             UiShape::Circle);
+}
+
+void UiDrawList::AddQuad(float x0, float y0, float x1, float y1, Vec2 l0, Vec2 l1, Vec4 color,
+                         Vec4 shape) {
+    const Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    AddQuad(corners, l0, l1, color, shape);
+}
+
+void UiDrawList::AddQuad(const Vec2 (&corners)[4], Vec2 l0, Vec2 l1, Vec4 color, Vec4 shape) {
+    const UiVertex a{corners[0], {l0.x, l0.y}, color, shape};
+    const UiVertex b{corners[1], {l1.x, l0.y}, color, shape};
+    const UiVertex c{corners[2], {l1.x, l1.y}, color, shape};
+    const UiVertex d{corners[3], {l0.x, l1.y}, color, shape};
+    vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
+}
+
+void UiDrawList::AddShape(const ScreenRect& r, Vec4 color, UiShape shape, float radius) {
+    if (r.width <= 0.0f || r.height <= 0.0f || color.w <= 0.0f)
+        return;
+    const float hw = r.width * 0.5f, hh = r.height * 0.5f;
+    AddQuad(r.x, r.y, r.x + r.width, r.y + r.height, Vec2(-hw, -hh), Vec2(hw, hh), color,
+            Vec4(static_cast<float>(shape), hw, hh, radius));
+}
+
+void UiDrawList::AddTurnedShape(const ScreenRect& r, Vec2 direction, Vec4 color, UiShape shape,
+                                float radius) {
+    if (r.width <= 0.0f || r.height <= 0.0f || color.w <= 0.0f)
+        return;
+    const float hw = r.width * 0.5f, hh = r.height * 0.5f;
+    const Vec2 c = r.Center();
+    const Vec2 along = direction * hw;                         // the picture's +x half
+    const Vec2 across = Vec2(-direction.y, direction.x) * hh;  // and its +y (down) half
+    const Vec2 corners[4] = {c - along - across, c + along - across, c + along + across,
+                             c - along + across};
+    AddQuad(corners, Vec2(-hw, -hh), Vec2(hw, hh), color,
+            Vec4(static_cast<float>(shape), hw, hh, radius));
+}
+
+void UiDrawList::AddText(const ScreenRect& r, std::string_view text, float pixelSize, Vec4 color,
+                         FontAtlas& font) {
+    if (color.w <= 0.0f || pixelSize <= 0.0f)
+        return;
+    const FontAtlas::Face* face = font.FaceFor(pixelSize);
+    if (face == nullptr)
+        return;
+    // Measure every line at the requested size, then shrink all of them to the widest's fit.
+    float scale = pixelSize / face->pixelSize;
+    float widest = 0.0f, width = 0.0f;
+    int lines = 1;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::uint32_t c = FontAtlas::NextCodepoint(text, at);
+        if (c == '\n') {
+            widest = std::max(widest, width);
+            width = 0.0f;
+            ++lines;
+            continue;
+        }
+        width += face->glyphs[static_cast<std::size_t>(FontAtlas::GlyphIndex(c))].advance * scale;
+    }
+    widest = std::max(widest, width);
+    if (widest > r.width * kFitMargin && widest > 0.0f)
+        scale *= r.width * kFitMargin / widest;
+
+    const float lineHeight = (face->ascent - face->descent + face->lineGap) * scale;
+    const float block = lineHeight * static_cast<float>(lines) - face->lineGap * scale;
+    float baseline = r.y + (r.height - block) * 0.5f + face->ascent * scale;
+    const Vec4 shape(static_cast<float>(UiShape::Text), 0.0f, 0.0f, 0.0f);
+    std::size_t lineStart = 0;
+    while (lineStart <= text.size()) {
+        std::size_t lineEnd = text.find('\n', lineStart);
+        if (lineEnd == std::string_view::npos)
+            lineEnd = text.size();
+        const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
+        float lineWidth = 0.0f;
+        for (std::size_t at = 0; at < line.size();) {
+            lineWidth += face->glyphs[static_cast<std::size_t>(FontAtlas::GlyphIndex(
+                                          FontAtlas::NextCodepoint(line, at)))]
+                             .advance *
+                         scale;
+        }
+        float pen = std::round(r.x + (r.width - lineWidth) * 0.5f);
+        const float y = std::round(baseline);
+        for (std::size_t at = 0; at < line.size();) {
+            const std::uint32_t c = FontAtlas::NextCodepoint(line, at);
+            const FontAtlas::Glyph& g =
+                face->glyphs[static_cast<std::size_t>(FontAtlas::GlyphIndex(c))];
+            if (g.x1 > g.x0) {
+                AddQuad(pen + g.x0 * scale, y + g.y0 * scale, pen + g.x1 * scale, y + g.y1 * scale,
+                        Vec2(g.u0, g.v0), Vec2(g.u1, g.v1), color, shape);
+            }
+            pen += g.advance * scale;
+        }
+        baseline += lineHeight;
+        lineStart = lineEnd + 1;
+    }
+}
+
+}  // namespace platform

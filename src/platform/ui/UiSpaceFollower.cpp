@@ -1,0 +1,53 @@
+#include "platform/ui/UiSpaceFollower.h"
+
+#include <algorithm>
+
+#include "platform/base/Interpolation.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/base/Time.h"
+#include "platform/scene/Transform.h"
+#include "platform/ui/UiRect.h"
+#include "platform/app/World.h"
+
+namespace platform {
+
+namespace ip = interpolation;
+
+void UiSpaceFollower::Awake() {
+    _transform = gameObject().GetComponent<platform::UiRect>();
+}
+
+void UiSpaceFollower::FixedUpdate() {
+    if (_updateMode == UpdateMode::FIXEDUPDATE)
+        Follow(time().fixedDeltaTime());
+}
+
+void UiSpaceFollower::Update() {
+    if (_updateMode == UpdateMode::UPDATE)
+        Follow(time().deltaTime());
+}
+
+void UiSpaceFollower::Follow(float dt) {
+    if (_target == nullptr || !_isMove || _transform == nullptr)
+        return;
+    // The main camera of the moment: rooms bring their own.
+    const platform::Camera* camera = world().mainCamera();
+    if (camera == nullptr)
+        return;
+
+    const Vec3 screen = camera->WorldToScreenPoint(_target->transform().position());
+    const Vec3 to(screen.x, screen.y, 0.0f);
+    const Vec2 center = _transform->ScreenRect().Center();
+    const Vec3 from(center.x, center.y, 0.0f);
+    const float share = 1.0f - _smoothnes;
+    const Vec3 next = ip::FollowStep(_followMode, from, to, share, _maxDeltaPos * dt);
+    // The rectangle keeps its size and anchors; only its offsets shift.
+    const Vec2 shift(next.x - from.x, next.y - from.y);
+    _transform->offsetMin += shift;
+    _transform->offsetMax += shift;
+}
+
+GF_REGISTER_COMPONENT(UiSpaceFollower);
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+// Keeps a screen-space user-interface element (a label, an arrow) over a world object: each physics
+// step or each frame it moves its UiRect towards where the main camera shows the target, by one of
+// the follow modes. The tutorial arrows set the target. With LATEUPDATE it stays where it is.
+#pragma once
+
+#include "platform/base/FollowMode.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+
+namespace platform {
+class UiRect;
+
+
+class UiSpaceFollower : public platform::Component {
+  public:
+    template <class F>
+    static void Fields(F& f) {
+        f("_target", &UiSpaceFollower::_target);
+        f("_updateMode", &UiSpaceFollower::_updateMode);
+        f("_followMode", &UiSpaceFollower::_followMode);
+        f("_isMove", &UiSpaceFollower::_isMove);
+        f("_smoothnes", &UiSpaceFollower::_smoothnes);
+        f("_maxDeltaPos", &UiSpaceFollower::_maxDeltaPos);
+    }
+
+    // The followed object, or nullptr (then the element stays put).
+    platform::GameObject* Target() const { return _target; }
+    void SetTarget(platform::GameObject* target) { _target = target; }
+
+    void Awake() override;
+    void FixedUpdate() override;
+    void Update() override;
+
+  private:
+    friend struct UiSpaceFollowerTestAccess;
+
+    // One step towards the target's screen point; `dt` matters to MOVETOWARDS only.
+    void Follow(float dt);
+
+    platform::GameObject* _target = nullptr;
+    UpdateMode _updateMode = UpdateMode::FIXEDUPDATE;
+    FollowMode _followMode = FollowMode::LERP;
+    bool _isMove = false;
+    float _smoothnes = 0.0f;    // 0 … 1: the share of the gap left after each update
+    float _maxDeltaPos = 0.0f;  // pixels per second (MOVETOWARDS)
+
+    platform::UiRect* _transform = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+// The world's user-interface service: keeps the enabled, active buttons (they register themselves)
+// and runs the UI pointer pass once per frame, before presses on world colliders are handled. A
+// press that goes down on a button and comes up on the same one clicks it; a press that goes down
+// on any button belongs to the UI, and Physics does not turn it into a collider press.
+// Also adds the "tap" input-script action (RegisterScriptActions).
+#pragma once
+
+#include <vector>
+
+#include "platform/base/Math.h"
+
+namespace platform {
+
+class UiButton;
+class World;
+
+class UiSystem {
+  public:
+    explicit UiSystem(World& world);
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    // The UI pointer pass, called by the World each frame.
+    void ProcessPointer();
+
+    // The current pointer press went down on a button (from that frame through the frame it comes
+    // up in): world colliders must not take it.
+    bool PointerOverUi() const { return pressOnUi_; }
+    // The topmost registered button whose rectangle contains `point`, interactable or not.
+    UiButton* ButtonAt(Vec2 point) const;
+    std::size_t buttonCount() const { return buttons_.size(); }
+
+    // Adds the input-script action `{"tap": "path/to/object"}`: presses the pointer at the centre
+    // of the object's button, or at its collider's centre as seen by the main camera, in the next
+    // frame and releases it in the frame after; the action is over once the release has been
+    // played. A path that finds nothing (or nothing to tap) does nothing. Call once before parsing
+    // scripts (the app and the tests do); calling again is harmless.
+    static void RegisterScriptActions();
+
+  private:
+    friend class UiButton;
+    void Register(UiButton& button);
+    void Unregister(UiButton& button);
+
+    World& world_;
+    std::vector<UiButton*> buttons_;  // by creation order, newest last
+    UiButton* pressed_ = nullptr;     // the button the current press went down on
+    bool pressOnUi_ = false;
+};
+
+}  // namespace platform

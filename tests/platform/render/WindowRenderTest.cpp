@@ -1,0 +1,212 @@
+// The window drawing a small scene offscreen, read back pixel by pixel: meshes in their material
+// colours where the camera sees them (two-tone ones split top and bottom), interface pictures in
+// their shapes, text, a dimmed button, the developer overlay, and the same scene through the
+// OpenGL ES shaders.
+#include <gtest/gtest.h>
+
+#include "app/Screenshot.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/app/GameWindow.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderView.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiText.h"
+#include "platform/app/World.h"
+
+namespace platform {
+namespace {
+
+using gf::test::Screenshot;
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 480;
+const Vec3 kRed(0.9f, 0.1f, 0.1f);
+const Vec3 kBlue(0.1f, 0.2f, 0.9f);
+const Vec3 kYellow(0.95f, 0.85f, 0.1f);
+const Vec3 kGreen(0.1f, 0.8f, 0.2f);
+const Vec3 kFogGreen(0.0f, 1.0f, 0.0f);
+
+class WindowRenderTest : public ::testing::Test {
+  protected:
+    void Open(bool gles = false) {
+        GameWindowConfig config;
+        config.window.width = kWidth;
+        config.window.height = kHeight;
+        config.window.offscreen = true;
+        config.window.preferGles = gles;
+        std::string error, warning;
+        window = GameWindow::Open(config, error, warning);
+        if (!window)
+            GTEST_SKIP() << "no offscreen OpenGL here: " << error;
+        EXPECT_EQ(warning, "");
+        window->Attach(world);
+        BuildScene();
+    }
+
+    const Material* MakeMaterial(Vec3 color, const Vec3* second = nullptr) {
+        auto* m = world.CreateObject("Material")->AddComponent<Material>();
+        m->color = Vec4(color, 1.0f);
+        if (second) {
+            m->secondColor = Vec4(*second, 1.0f);
+            m->hasSecondColor = true;
+        }
+        return m;
+    }
+
+    GameObject* Mesh(const char* name, Vec3 at, const Material* material) {
+        GameObject* o = world.CreateObject(name);
+        o->transform().SetLocalPosition(at);
+        o->transform().SetLocalScale(Vec3(2.0f));
+        o->AddComponent<MeshRenderer>()->SetMaterials({material});
+        return o;
+    }
+
+    GameObject* Ui(const char* name, Vec2 min, Vec2 max) {
+        GameObject* o = world.CreateObject(name);
+        auto* rect = o->AddComponent<UiRect>();
+        rect->anchorMin = rect->anchorMax = Vec2(0.0f);
+        rect->offsetMin = min;
+        rect->offsetMax = max;
+        return o;
+    }
+
+    void BuildScene() {
+        // The camera ten metres back, looking along +Z at the origin.
+        world.CreateObject("Camera")->transform().SetLocalPosition(Vec3(0.0f, 0.0f, -10.0f));
+        world.Find("Camera")->AddComponent<Camera>();
+        Mesh("RedBox", Vec3(-2.0f, 0.0f, 0.0f), MakeMaterial(kRed));
+        Mesh("TwoTone", Vec3(2.0f, 0.0f, 0.0f), MakeMaterial(kBlue, &kYellow));
+
+        auto* dot = Ui("Dot", Vec2(20, 20), Vec2(120, 120))->AddComponent<UiImage>();
+        dot->SetColor(Vec4(kGreen, 1.0f));
+        dot->SetPicture("circle");
+
+        GameObject* label = Ui("Label", Vec2(20, 380), Vec2(300, 460));
+        label->AddComponent<UiImage>()->SetColor(Vec4(1.0f));
+        auto* text = label->AddComponent<UiText>();
+        text->SetText("GADGETS");
+        text->SetColor(Vec4(0.0f, 0.0f, 0.0f, 1.0f));
+        text->SetFontSize(48);
+
+        GameObject* button = Ui("Button", Vec2(200, 20), Vec2(300, 120));
+        button->AddComponent<UiImage>()->SetColor(Vec4(1.0f));
+        button->AddComponent<UiButton>()->SetInteractable(false);
+    }
+
+    // Two frames (the overlay lays itself out in the first), then the pixels.
+    Screenshot Render() {
+        world.Step(1.0f / 60.0f);
+        window->Draw(1.0f / 60.0f);
+        window->Draw(1.0f / 60.0f);
+        std::vector<std::uint8_t> rgb;
+        int w = 0, h = 0;
+        window->ReadPixels(rgb, w, h);
+        Screenshot shot;
+        shot.Assign(w, h, std::move(rgb));
+        return shot;
+    }
+
+    Vec2 ScreenOf(Vec3 world) const {
+        return Vec2(RenderView::FromWorld(this->world).WorldToScreen(world));
+    }
+
+    // Pixels around a screen point that are a lit shade of `colour`.
+    static int ShadesAround(const Screenshot& s, Vec2 at, Vec3 colour, int r = 4) {
+        const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
+        return s.Count(x - r, y - r, x + r, y + r,
+                       [&](Vec3 c) { return Screenshot::IsShadeOf(c, colour); });
+    }
+
+    World world;
+    std::unique_ptr<GameWindow> window;
+};
+
+TEST_F(WindowRenderTest, MeshesShowTheirMaterialColoursWhereTheCameraSeesThem) {
+    Open();
+    const Screenshot shot = Render();
+    ASSERT_EQ(shot.width(), kWidth);
+    EXPECT_EQ(ShadesAround(shot, ScreenOf(Vec3(-2.0f, 0.0f, -1.0f)), kRed), 64);
+    EXPECT_EQ(ShadesAround(shot, ScreenOf(Vec3(-2.0f, 0.0f, -1.0f)), kBlue), 0);
+    // Two-tone: the second colour on the upper half, the first below.
+    EXPECT_EQ(ShadesAround(shot, ScreenOf(Vec3(2.0f, 0.5f, -1.0f)), kYellow), 64);
+    EXPECT_EQ(ShadesAround(shot, ScreenOf(Vec3(2.0f, -0.5f, -1.0f)), kBlue), 64);
+    // Nothing red where there is no mesh (sky).
+    EXPECT_EQ(ShadesAround(shot, ScreenOf(Vec3(0.0f, 3.0f, 0.0f)), kRed), 0);
+}
+
+TEST_F(WindowRenderTest, TheSkyRunsFromHorizonToTopAndFogSwallowsFarMeshes) {
+    Open();
+    RenderSettings& settings = world.renderSettings();
+    settings.sky.topColor = Vec4(0.0f, 0.0f, 1.0f, 1.0f);
+    settings.sky.horizonColor = Vec4(1.0f, 1.0f, 1.0f, 1.0f);
+    settings.fog = true;
+    settings.fogMode = FogMode::Linear;
+    settings.fogStartDistance = 1.0f;
+    settings.fogEndDistance = 5.0f;  // the boxes are about nine metres away
+    settings.fogColor = Vec4(0.0f, 1.0f, 0.0f, 1.0f);
+    const Screenshot shot = Render();
+    // The camera looks level: the middle row is the horizon, the top edge 30 degrees up.
+    const Vec3 horizon = shot.At(kWidth / 2, kHeight / 2 - 40);
+    const Vec3 top = shot.At(kWidth / 2, 2);
+    EXPECT_GT(horizon.x, 0.8f);
+    EXPECT_LT(top.x, 0.3f);
+    EXPECT_GT(top.z, 0.9f);
+    auto fogged = [](Vec3 c) { return glm::length(c - kFogGreen) < 0.05f; };
+    const Vec2 box = ScreenOf(Vec3(-2.0f, 0.0f, -1.0f));
+    EXPECT_EQ(shot.Count(static_cast<int>(box.x) - 4, static_cast<int>(box.y) - 4,
+                         static_cast<int>(box.x) + 4, static_cast<int>(box.y) + 4, fogged),
+              64);
+}
+
+TEST_F(WindowRenderTest, InterfacePicturesKeepTheirShapeTextIsDrawnAndDisabledButtonsDim) {
+    Open();
+    const Screenshot shot = Render();
+    auto green = [](Vec3 c) { return glm::all(glm::lessThan(glm::abs(c - kGreen), Vec3(0.02f))); };
+    // The circle fills its centre and leaves its rectangle's corners.
+    EXPECT_EQ(shot.Count(60, 60, 80, 80, green), 400);
+    EXPECT_EQ(shot.Count(20, 20, 30, 30, green), 0);
+    // A circle of diameter 100 covers about pi/4 of its square.
+    const int area = shot.Count(20, 20, 120, 120, green);
+    EXPECT_NEAR(area, 7854, 300);
+
+    auto black = [](Vec3 c) { return glm::length(c) < 0.1f; };
+    const int ink = shot.Count(20, 380, 300, 460, black);
+    EXPECT_GT(ink, 500) << "no text";
+    EXPECT_LT(ink, 280 * 80 / 2) << "a block, not letters";
+
+    const Vec3 dimmed = shot.At(250, 70);
+    EXPECT_NEAR(dimmed.x, UiDrawList::kDimmed, 0.1f);
+    EXPECT_NEAR(dimmed.y, UiDrawList::kDimmed, 0.1f);
+}
+
+TEST_F(WindowRenderTest, TheDeveloperOverlayDrawsOverTheGame) {
+    Open();
+    const Screenshot without = Render();
+    window->overlay().SetVisible(true);
+    const Screenshot with = Render();
+    int changed = 0;
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            if (glm::length(with.At(x, y) - without.At(x, y)) > 0.05f)
+                ++changed;
+        }
+    }
+    EXPECT_GT(changed, 10000);
+}
+
+TEST_F(WindowRenderTest, TheOpenGlEsShadersDrawTheSameScene) {
+    Open(/*gles=*/true);
+    if (window->window().dialect() != GlDialect::Es300)
+        GTEST_SKIP() << "no OpenGL ES here";
+    const Screenshot shot = Render();
+    EXPECT_EQ(ShadesAround(shot, ScreenOf(Vec3(-2.0f, 0.0f, -1.0f)), kRed), 64);
+    EXPECT_EQ(ShadesAround(shot, ScreenOf(Vec3(2.0f, 0.5f, -1.0f)), kYellow), 64);
+    EXPECT_GT(shot.Count(20, 380, 300, 460, [](Vec3 c) { return glm::length(c) < 0.1f; }), 500);
+}
+
+}  // namespace
+}  // namespace platform
