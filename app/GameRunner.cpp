@@ -10,16 +10,16 @@
 
 #include "RunReport.h"
 #include "platform/app/GameWindow.h"
-#include "platform/input/InputScript.h"
-#include "platform/ui/Joystick.h"
 #include "platform/app/JoystickPathDriver.h"
 #include "platform/app/JsonlAnalyticsClient.h"
+#include "platform/app/World.h"
+#include "platform/input/InputScript.h"
 #include "platform/level/LevelLoader.h"
 #include "platform/store/MemoryPrefsStore.h"
 #include "platform/store/PrefsFolder.h"
 #include "platform/store/SqlitePrefsStore.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/app/World.h"
 
 namespace gf {
 namespace {
@@ -32,7 +32,9 @@ constexpr double kDefaultSeconds = 10.0;
 
 std::atomic<bool> gStop{false};
 
-void OnSignal(int) { gStop = true; }
+void OnSignal(int) {
+    gStop = true;
+}
 
 // The window for a run that shows the game, or null: then either the run fails (offscreen was
 // asked for) or it goes on headless, as `fellBack` says.
@@ -47,7 +49,8 @@ std::unique_ptr<platform::GameWindow> OpenWindow(const Options& options, const s
     auto window = platform::GameWindow::Open(config, error, warning);
     for (std::size_t at = 0, next; at < warning.size(); at = next + 1) {
         next = warning.find('\n', at);
-        if (next == std::string::npos) next = warning.size();
+        if (next == std::string::npos)
+            next = warning.size();
         std::cerr << "gadget_factory: " << warning.substr(at, next - at) << "\n";
     }
     if (!window) {
@@ -72,14 +75,16 @@ void RunWindowed(platform::GameWindow& window, platform::World& world,
     float frame = kHeadlessFrame;
     bool first = true;
     while (!gStop && world.time().time() + 1e-9 < end) {
-        if (!window.PollEvents()) break;
+        if (!window.PollEvents())
+            break;
         if (window.paused()) {
             window.WaitForEvent(0.1);
             last = Clock::now();
             continue;
         }
         const auto now = Clock::now();
-        if (!first) frame = std::chrono::duration<float>(now - last).count();
+        if (!first)
+            frame = std::chrono::duration<float>(now - last).count();
         first = false;
         last = now;
         script.Update(world);
@@ -105,7 +110,8 @@ std::unique_ptr<platform::PrefsStore> GameRunner::OpenPrefs(const std::string& d
     }
     std::string warning;
     auto store = platform::SqlitePrefsStore::Open(platform::PrefsFolder::StorePath(dir), &warning);
-    if (!warning.empty()) std::cerr << "gadget_factory: " << warning << "\n";
+    if (!warning.empty())
+        std::cerr << "gadget_factory: " << warning << "\n";
     if (!store) {
         std::cerr << "gadget_factory: progress will not be saved\n";
         return std::make_unique<platform::MemoryPrefsStore>();
@@ -114,9 +120,11 @@ std::unique_ptr<platform::PrefsStore> GameRunner::OpenPrefs(const std::string& d
 }
 
 std::string GameRunner::LevelPath(const std::string& given) {
-    if (!given.empty()) return given;
+    if (!given.empty())
+        return given;
     const std::string local = "content/game.json";
-    if (std::filesystem::exists(local)) return local;
+    if (std::filesystem::exists(local))
+        return local;
     return std::string(GF_CONTENT_DIR) + "/game.json";
 }
 
@@ -149,9 +157,11 @@ int GameRunner::Run(const Options& options) {
     if (!options.headless) {
         bool fellBack = false;
         window = OpenWindow(options, level, fellBack);
-        if (!window && !fellBack) return 1;
+        if (!window && !fellBack)
+            return 1;
         // The interface is laid out on the window's pixels from the first frame.
-        if (window) window->Attach(world);
+        if (window)
+            window->Attach(world);
     }
     if (platform::Status s = platform::LevelLoader::LoadFile(world, level); !s) {
         std::cerr << "gadget_factory: " << s.message() << "\n";
@@ -162,9 +172,8 @@ int GameRunner::Run(const Options& options) {
     std::signal(SIGTERM, OnSignal);
 
     const bool hasScript = script.size() > 0;
-    double end = options.seconds.value_or(hasScript || !options.headless
-                                              ? std::numeric_limits<double>::infinity()
-                                              : kDefaultSeconds);
+    double end = options.seconds.value_or(
+        hasScript || !options.headless ? std::numeric_limits<double>::infinity() : kDefaultSeconds);
     if (window) {
         RunWindowed(*window, world, script, options, end);
         if (!options.screenshotFile.empty()) {
@@ -182,13 +191,15 @@ int GameRunner::Run(const Options& options) {
         }
         world.Step(kHeadlessFrame);
         if (paced) {
-            const auto due = started + std::chrono::duration<double>(world.time().unscaledTime() / speed);
+            const auto due =
+                started + std::chrono::duration<double>(world.time().unscaledTime() / speed);
             std::this_thread::sleep_until(due);
         }
     }
 
     if (!options.reportFile.empty()) {
-        if (platform::Status s = RunReport::Write(RunReport::Build(world), options.reportFile); !s) {
+        if (platform::Status s = RunReport::Write(RunReport::Build(world), options.reportFile);
+            !s) {
             std::cerr << "gadget_factory: " << s.message() << "\n";
             return 1;
         }

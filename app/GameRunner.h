@@ -16,14 +16,14 @@ class PrefsStore;
 namespace gf {
 
 class GameRunner {
-public:
+  public:
     // The process exit code.
     static int Run(const Options& options);
     // The given data folder, or the player's own if empty.
     static std::string DataDir(const std::string& given);
     // The store in `dataDir` (the player's data folder if empty). A damaged store is set aside and
-    // replaced by an empty one; if no store can be opened at all, an in-memory one is used. Problems
-    // are reported on stderr.
+    // replaced by an empty one; if no store can be opened at all, an in-memory one is used.
+    // Problems are reported on stderr.
     static std::unique_ptr<platform::PrefsStore> OpenPrefs(const std::string& dataDir);
     // The level file to load: the given one, or content/game.json of the working folder or of the
     // source tree.

@@ -25,10 +25,13 @@ constexpr int kMaxSide = 8192;
 // "540x960": two whole numbers of pixels within kMinSide..kMaxSide.
 bool ParseSize(const std::string& text, int& width, int& height) {
     const std::size_t x = text.find('x');
-    if (x == std::string::npos) return false;
+    if (x == std::string::npos)
+        return false;
     std::uint64_t w = 0, h = 0;
-    if (!ParseUnsigned(text.substr(0, x), w) || !ParseUnsigned(text.substr(x + 1), h)) return false;
-    if (w < kMinSide || h < kMinSide || w > kMaxSide || h > kMaxSide) return false;
+    if (!ParseUnsigned(text.substr(0, x), w) || !ParseUnsigned(text.substr(x + 1), h))
+        return false;
+    if (w < kMinSide || h < kMinSide || w > kMaxSide || h > kMaxSide)
+        return false;
     width = static_cast<int>(w);
     height = static_cast<int>(h);
     return true;
@@ -40,7 +43,8 @@ const char* Options::Usage() {
     return "usage: gadget_factory [--level FILE] [--data-dir DIR] [--headless] [--seconds N]\n"
            "                      [--input FILE] [--seed N] [--speed X] [--report FILE]\n"
            "                      [--offscreen] [--screenshot FILE] [--size WxH]\n"
-           "       gadget_factory prefs [--data-dir DIR] [set KEY TYPE VALUE | delete KEY | reset]\n";
+           "       gadget_factory prefs [--data-dir DIR] [set KEY TYPE VALUE | delete KEY | "
+           "reset]\n";
 }
 
 bool Options::Parse(int argc, char** argv, Options& out, std::string& error) {
@@ -64,7 +68,8 @@ bool Options::Parse(int argc, char** argv, Options& out, std::string& error) {
             out.command = Command::Help;
             return true;
         } else if (arg == "--data-dir") {
-            if (!value(arg, out.dataDir)) return false;
+            if (!value(arg, out.dataDir))
+                return false;
         } else if (out.command == Command::Prefs) {
             if (arg.rfind("--", 0) == 0) {
                 error = "unknown flag " + arg + " for prefs";
@@ -72,21 +77,25 @@ bool Options::Parse(int argc, char** argv, Options& out, std::string& error) {
             }
             out.prefsArgs.push_back(arg);
         } else if (arg == "--level") {
-            if (!value(arg, out.levelFile)) return false;
+            if (!value(arg, out.levelFile))
+                return false;
         } else if (arg == "--headless") {
             out.headless = true;
         } else if (arg == "--offscreen") {
             out.offscreen = true;
         } else if (arg == "--screenshot") {
-            if (!value(arg, out.screenshotFile)) return false;
+            if (!value(arg, out.screenshotFile))
+                return false;
         } else if (arg == "--size") {
-            if (!value(arg, text)) return false;
+            if (!value(arg, text))
+                return false;
             if (!ParseSize(text, out.width, out.height)) {
                 error = "--size needs WIDTHxHEIGHT, 16 to 8192 pixels each, not \"" + text + "\"";
                 return false;
             }
         } else if (arg == "--seconds" || arg == "--speed") {
-            if (!value(arg, text)) return false;
+            if (!value(arg, text))
+                return false;
             double n = 0.0;
             if (!ParseNumber(text, n) || n <= 0.0) {
                 error = arg + " needs a positive number, not \"" + text + "\"";
@@ -94,11 +103,14 @@ bool Options::Parse(int argc, char** argv, Options& out, std::string& error) {
             }
             (arg == "--seconds" ? out.seconds : out.speed) = n;
         } else if (arg == "--input") {
-            if (!value(arg, out.inputFile)) return false;
+            if (!value(arg, out.inputFile))
+                return false;
         } else if (arg == "--report") {
-            if (!value(arg, out.reportFile)) return false;
+            if (!value(arg, out.reportFile))
+                return false;
         } else if (arg == "--seed") {
-            if (!value(arg, text)) return false;
+            if (!value(arg, text))
+                return false;
             if (!ParseUnsigned(text, out.seed)) {
                 error = "--seed needs a whole number, not \"" + text + "\"";
                 return false;

@@ -16,10 +16,17 @@ std::string Escape(const std::string& s) {
     std::string out;
     for (char c : s) {
         switch (c) {
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\\': out += "\\\\"; break;
-            default: out += c;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -33,9 +40,12 @@ std::string FormatFloat(float f) {
 
 std::string Format(const PrefEntry& e) {
     switch (e.type()) {
-        case PrefType::Int: return std::to_string(std::get<int>(e.value));
-        case PrefType::Float: return FormatFloat(std::get<float>(e.value));
-        case PrefType::String: return Escape(std::get<std::string>(e.value));
+        case PrefType::Int:
+            return std::to_string(std::get<int>(e.value));
+        case PrefType::Float:
+            return FormatFloat(std::get<float>(e.value));
+        case PrefType::String:
+            return Escape(std::get<std::string>(e.value));
     }
     return {};
 }
@@ -52,7 +62,8 @@ int Set(platform::PrefsStore& store, const std::string& key, const std::string& 
     if (type == "int") {
         int v = 0;
         auto [ptr, ec] = std::from_chars(begin, end, v);
-        if (ec != std::errc() || ptr != end) return Fail("\"" + text + "\" is not an int");
+        if (ec != std::errc() || ptr != end)
+            return Fail("\"" + text + "\" is not an int");
         store.SetInt(key, v);
     } else if (type == "float") {
         float v = 0.0f;
@@ -90,7 +101,8 @@ int PrefsCommand::Run(platform::PrefsStore& store, const std::vector<std::string
     } else {
         return Fail("expected: set KEY TYPE VALUE | delete KEY | reset");
     }
-    if (code != 0) return code;
+    if (code != 0)
+        return code;
     if (platform::Status s = store.Flush(); !s) {
         std::cerr << "gadget_factory prefs: " << s.message() << "\n";
         return 1;

@@ -13,7 +13,7 @@ class PrefsStore;
 namespace gf {
 
 class PrefsCommand {
-public:
+  public:
     // Runs the command on `store`; returns the process exit code. Output goes to stdout, errors to
     // stderr.
     static int Run(platform::PrefsStore& store, const std::vector<std::string>& args);

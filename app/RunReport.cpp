@@ -5,8 +5,8 @@
 #include "core/GameVariables.h"
 #include "items/ItemsStack.h"
 #include "items/Player.h"
-#include "platform/scene/GameObject.h"
 #include "platform/app/World.h"
+#include "platform/scene/GameObject.h"
 #include "production/DyeMachine.h"
 #include "production/DyeResource.h"
 #include "production/HangerMachine.h"
@@ -140,9 +140,11 @@ platform::Status RunReport::Write(const nlohmann::json& report, const std::strin
     const std::string temp = path + ".tmp";
     {
         std::ofstream out(temp, std::ios::trunc);
-        if (!out) return platform::Status::Error(path + ": cannot write the report");
+        if (!out)
+            return platform::Status::Error(path + ": cannot write the report");
         out << report.dump(2) << '\n';
-        if (!out.good()) return platform::Status::Error(path + ": cannot write the report");
+        if (!out.good())
+            return platform::Status::Error(path + ": cannot write the report");
     }
     if (std::rename(temp.c_str(), path.c_str()) != 0) {
         return platform::Status::Error(path + ": cannot write the report");

@@ -15,7 +15,7 @@ class World;
 namespace gf {
 
 class RunReport {
-public:
+  public:
     static nlohmann::json Build(platform::World& world);
     static platform::Status Write(const nlohmann::json& report, const std::string& path);
 };

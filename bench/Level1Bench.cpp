@@ -10,13 +10,13 @@
 #include <string>
 
 #include "core/GameVariables.h"
-#include "platform/input/InputScript.h"
-#include "platform/ui/Joystick.h"
 #include "platform/app/JoystickPathDriver.h"
+#include "platform/app/World.h"
+#include "platform/input/InputScript.h"
 #include "platform/level/LevelLoader.h"
 #include "platform/store/SqlitePrefsStore.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/app/World.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include <random>
 #include <vector>
 
-#include "platform/physics/BoxCollider.h"
-#include "platform/scene/GameObject.h"
+#include "platform/app/World.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavCrowd.h"
 #include "platform/nav/NavMeshSurface.h"
-#include "platform/app/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/scene/GameObject.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <vector>
 
+#include "platform/app/World.h"
+#include "platform/nav/NavMeshSurface.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/scene/GameObject.h"
-#include "platform/nav/NavMeshSurface.h"
-#include "platform/app/World.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/app/World.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/scene/GameObject.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/app/World.h"
+#include "platform/scene/GameObject.h"
 
 namespace {
 

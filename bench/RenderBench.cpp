@@ -9,9 +9,9 @@
 
 #include "core/GameController.h"
 #include "platform/app/GameWindow.h"
+#include "platform/app/World.h"
 #include "platform/level/LevelLoader.h"
 #include "platform/store/MemoryPrefsStore.h"
-#include "platform/app/World.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <cstddef>
 
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
-                                                                           std::size_t),
-                                                          void (*free_hook)(const volatile void*));
+                                                                             std::size_t),
+                                                         void (*free_hook)(const volatile void*));
 
 namespace gf::test {
 
@@ -20,7 +20,8 @@ inline bool countingAllocations = false;
 inline int allocations = 0;
 
 inline void CountAllocation(const volatile void*, std::size_t) {
-    if (countingAllocations) ++allocations;
+    if (countingAllocations)
+        ++allocations;
 }
 inline void IgnoreFree(const volatile void*) {}
 

@@ -6,12 +6,12 @@
 #include "core/EventManager.h"
 #include "core/GameEventsHandler.h"
 #include "core/GameVariables.h"
+#include "platform/app/World.h"
+#include "platform/base/Log.h"
+#include "platform/base/Time.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
-#include "platform/base/Log.h"
 #include "platform/store/PrefsStore.h"
-#include "platform/base/Time.h"
-#include "platform/app/World.h"
 
 namespace gf {
 namespace {
@@ -26,7 +26,8 @@ constexpr const char* kRestartLine = "GameController: RESTART Game (level ";
 
 // Asks the full-screen fade, which lives in the UI, to cover or uncover the screen.
 void FadeScreen(bool cover, float duration) {
-    assert(EventManager::ListenerCount<ScreenFadeEvent>() > 0 && "the game controller needs the Fade");
+    assert(EventManager::ListenerCount<ScreenFadeEvent>() > 0 &&
+           "the game controller needs the Fade");
     ScreenFadeEvent& evt = GameEventsHandler::ScreenFadeEvent();
     evt.Cover = cover;
     evt.Duration = duration;

@@ -7,11 +7,11 @@
 
 #include "core/EventManager.h"
 #include "core/GameEventsHandler.h"
-#include "platform/scene/ComponentRegistry.h"
-#include "platform/input/Input.h"
-#include "platform/base/Log.h"
-#include "platform/store/PrefsStore.h"
 #include "platform/app/World.h"
+#include "platform/base/Log.h"
+#include "platform/input/Input.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/store/PrefsStore.h"
 
 namespace gf {
 namespace {

@@ -1,8 +1,8 @@
 #include "core/LevelEnvironment.h"
 
-#include "platform/scene/ComponentRegistry.h"
-#include "platform/base/Time.h"
 #include "platform/app/World.h"
+#include "platform/base/Time.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace gf {
 

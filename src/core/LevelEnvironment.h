@@ -3,10 +3,10 @@
 // density and distances.
 #pragma once
 
-#include "platform/scene/Component.h"
 #include "platform/base/Math.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SkyMaterial.h"
+#include "platform/scene/Component.h"
 
 namespace gf {
 

@@ -8,10 +8,10 @@
 #include "core/EventManager.h"
 #include "core/GameVariables.h"
 #include "core/Room.h"
+#include "platform/nav/NavMeshSurface.h"
 #include "platform/scene/Animator.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
-#include "platform/nav/NavMeshSurface.h"
 
 namespace gf {
 namespace {

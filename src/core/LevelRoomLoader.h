@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/GameEvents.h"
+#include "platform/nav/NavMeshSurface.h"
 #include "platform/scene/Animator.h"
 #include "platform/scene/Component.h"
-#include "platform/nav/NavMeshSurface.h"
 #include "platform/scene/Routine.h"
 
 namespace gf {

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "core/GameVariables.h"
-#include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/GameObject.h"
+#include "platform/app/World.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
-#include "platform/app/World.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
 
 namespace gf {
 namespace {

@@ -7,10 +7,10 @@
 #include "core/EventManager.h"
 #include "core/GameVariables.h"
 #include "platform/app/AnalyticsClient.h"
+#include "platform/app/World.h"
+#include "platform/base/Time.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
-#include "platform/base/Time.h"
-#include "platform/app/World.h"
 
 namespace gf {
 namespace {

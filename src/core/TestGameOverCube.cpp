@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/GameController.h"
-#include "platform/scene/ComponentRegistry.h"
 #include "platform/base/Log.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace gf {
 

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/app/World.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
-#include "platform/app/World.h"
 
 namespace gf {
 namespace {

@@ -6,9 +6,9 @@
 // BorderArrowService (or placed in a level) and aimed by its users through Target.
 #pragma once
 
-#include "platform/scene/Component.h"
 #include "platform/base/Event.h"
 #include "platform/base/Math.h"
+#include "platform/scene/Component.h"
 
 namespace platform {
 class Camera;

@@ -3,9 +3,9 @@
 #include <cassert>
 
 #include "guidance/BorderArrow.h"
+#include "platform/app/World.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
-#include "platform/app/World.h"
 
 namespace gf {
 

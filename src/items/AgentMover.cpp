@@ -1,10 +1,10 @@
 #include "items/AgentMover.h"
 
 #include "platform/base/Interpolation.h"
+#include "platform/base/Time.h"
+#include "platform/nav/NavAgent.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
-#include "platform/nav/NavAgent.h"
-#include "platform/base/Time.h"
 #include "platform/scene/Transform.h"
 
 namespace gf {

@@ -7,8 +7,8 @@
 // walkers that go to destinations leave it on.
 #pragma once
 
-#include "platform/scene/Component.h"
 #include "platform/base/Math.h"
+#include "platform/scene/Component.h"
 
 namespace platform {
 class NavAgent;

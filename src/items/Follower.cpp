@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/base/Interpolation.h"
-#include "platform/scene/ComponentRegistry.h"
 #include "platform/base/Time.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Transform.h"
 
 namespace gf {

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "platform/scene/ComponentRegistry.h"
-#include "platform/physics/Physics.h"
-#include "platform/scene/Transform.h"
 #include "platform/app/World.h"
+#include "platform/physics/Physics.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Transform.h"
 
 namespace gf {
 

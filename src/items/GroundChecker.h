@@ -3,9 +3,9 @@
 // Offers a projection of a direction onto that ground. Asks the world's Physics only.
 #pragma once
 
+#include "platform/base/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
-#include "platform/base/Math.h"
 
 namespace gf {
 

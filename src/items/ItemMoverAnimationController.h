@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "platform/scene/Component.h"
 #include "platform/base/Event.h"
+#include "platform/scene/Component.h"
 
 namespace platform {
 class Animator;

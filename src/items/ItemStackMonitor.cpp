@@ -3,10 +3,10 @@
 #include <string>
 
 #include "items/ItemsStack.h"
-#include "platform/scene/ComponentRegistry.h"
-#include "platform/input/Haptics.h"
-#include "platform/ui/UiText.h"
 #include "platform/app/World.h"
+#include "platform/input/Haptics.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/UiText.h"
 
 namespace gf {
 

@@ -3,8 +3,8 @@
 // every change. Listens only while enabled and catches up when enabled again.
 #pragma once
 
-#include "platform/scene/Component.h"
 #include "platform/base/Event.h"
+#include "platform/scene/Component.h"
 
 namespace platform {
 class UiText;

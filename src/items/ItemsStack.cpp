@@ -6,9 +6,9 @@
 
 #include "items/Clothes.h"
 #include "items/Dye.h"
-#include "platform/scene/ComponentRegistry.h"
 #include "platform/base/Math.h"
 #include "platform/base/Time.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Transform.h"
 
 namespace gf {

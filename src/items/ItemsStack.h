@@ -13,9 +13,9 @@
 #include "items/CollectableItem.h"
 #include "items/ColorType.h"
 #include "items/DoublyLinkedList.h"
+#include "platform/base/Event.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Curve.h"
-#include "platform/base/Event.h"
 #include "platform/scene/GameObject.h"
 
 namespace gf {

@@ -6,12 +6,12 @@
 #include "core/SaveableVariable.h"
 #include "items/AgentMover.h"
 #include "items/ItemsStack.h"
+#include "platform/app/World.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
-#include "platform/ui/Joystick.h"
 #include "platform/scene/Transform.h"
-#include "platform/app/World.h"
+#include "platform/ui/Joystick.h"
 
 namespace gf {
 

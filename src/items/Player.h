@@ -9,8 +9,8 @@
 
 #include "items/ICashWorker.h"
 #include "items/IItemCollector.h"
-#include "platform/scene/Component.h"
 #include "platform/base/Event.h"
+#include "platform/scene/Component.h"
 
 namespace platform {
 class Camera;

@@ -4,8 +4,8 @@
 // the object it hides).
 #pragma once
 
-#include "platform/scene/Component.h"
 #include "platform/base/Event.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 
 namespace platform {

@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "items/Clothes.h"
-#include "platform/scene/ComponentRegistry.h"
-#include "platform/base/Event.h"
-#include "platform/scene/GameObject.h"
-#include "platform/render/Material.h"
 #include "platform/app/World.h"
+#include "platform/base/Event.h"
+#include "platform/render/Material.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
 
 namespace gf {
 

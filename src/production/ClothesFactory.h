@@ -10,8 +10,8 @@
 
 #include "items/ClothesType.h"
 #include "items/ColorType.h"
-#include "platform/scene/Component.h"
 #include "platform/base/Math.h"
+#include "platform/scene/Component.h"
 
 namespace platform {
 class Material;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "items/Clothes.h"
-#include "platform/scene/ComponentRegistry.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "production/ClothesFactory.h"
 
 namespace gf {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "items/ColorType.h"
-#include "platform/scene/Component.h"
 #include "platform/base/Event.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
 
 namespace platform {

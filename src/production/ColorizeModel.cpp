@@ -1,7 +1,7 @@
 #include "production/ColorizeModel.h"
 
-#include "platform/scene/ComponentRegistry.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace gf {
 

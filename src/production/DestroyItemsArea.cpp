@@ -4,12 +4,12 @@
 
 #include "items/CollectableItem.h"
 #include "items/IItemCollector.h"
+#include "platform/app/World.h"
+#include "platform/base/Time.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
-#include "platform/base/Time.h"
-#include "platform/app/World.h"
 
 namespace gf {
 namespace {}  // namespace

@@ -3,8 +3,8 @@
 // IItemCollector; the flights are timed routines of their own, several at once.
 #pragma once
 
-#include "platform/scene/Component.h"
 #include "platform/base/Math.h"
+#include "platform/scene/Component.h"
 
 namespace gf {
 

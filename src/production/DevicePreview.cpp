@@ -1,9 +1,9 @@
 #include "production/DevicePreview.h"
 
-#include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/GameObject.h"
 #include "platform/base/Math.h"
 #include "platform/base/Time.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "production/HangerMachine.h"
 

@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "items/Dye.h"
-#include "platform/scene/ComponentRegistry.h"
-#include "platform/base/Event.h"
-#include "platform/scene/GameObject.h"
 #include "platform/app/World.h"
+#include "platform/base/Event.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
 
 namespace gf {
 

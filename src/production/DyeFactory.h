@@ -5,8 +5,8 @@
 #pragma once
 
 #include "items/ColorType.h"
-#include "platform/scene/Component.h"
 #include "platform/base/Math.h"
+#include "platform/scene/Component.h"
 
 namespace platform {
 class Template;

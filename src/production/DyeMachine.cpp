@@ -4,8 +4,8 @@
 #include "items/CollectableItem.h"
 #include "items/Dye.h"
 #include "items/ItemsStack.h"
-#include "platform/scene/ComponentRegistry.h"
 #include "platform/base/Time.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Transform.h"
 #include "production/DyeFactory.h"
 

@@ -10,8 +10,8 @@
 #include "items/ColorType.h"
 #include "items/IProductionProgress.h"
 #include "platform/base/Event.h"
-#include "platform/scene/GameObject.h"
 #include "platform/base/Math.h"
+#include "platform/scene/GameObject.h"
 #include "production/Machine.h"
 
 namespace gf {

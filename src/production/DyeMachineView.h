@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "items/ColorType.h"
-#include "platform/scene/Component.h"
 #include "platform/base/Event.h"
 #include "platform/base/Math.h"
+#include "platform/scene/Component.h"
 
 namespace platform {
 class Animator;

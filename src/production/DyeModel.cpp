@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/scene/ComponentRegistry.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/base/Time.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Transform.h"
 
 namespace gf {

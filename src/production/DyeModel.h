@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "items/ColorType.h"
+#include "platform/base/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Curve.h"
 #include "platform/scene/GameObject.h"
-#include "platform/base/Math.h"
 #include "platform/scene/Routine.h"
 
 namespace platform {

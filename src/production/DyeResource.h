@@ -4,8 +4,8 @@
 #pragma once
 
 #include "items/ColorType.h"
-#include "platform/scene/Component.h"
 #include "platform/base/Event.h"
+#include "platform/scene/Component.h"
 
 namespace gf {
 

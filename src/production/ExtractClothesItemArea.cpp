@@ -2,11 +2,11 @@
 
 #include "items/Clothes.h"
 #include "items/IItemCollector.h"
+#include "platform/base/Time.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
-#include "platform/base/Time.h"
 #include "production/HangerMachine.h"
 
 namespace gf {

@@ -4,11 +4,11 @@
 
 #include "items/Dye.h"
 #include "items/IItemCollector.h"
+#include "platform/base/Time.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
-#include "platform/base/Time.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 #include "production/DyeResource.h"

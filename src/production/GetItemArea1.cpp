@@ -5,11 +5,11 @@
 #include "items/CollectableItem.h"
 #include "items/IItemCollector.h"
 #include "items/ItemsStack.h"
+#include "platform/base/Log.h"
+#include "platform/base/Time.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/base/Log.h"
-#include "platform/base/Time.h"
 
 namespace gf {
 namespace {}  // namespace

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "platform/scene/Component.h"
 #include "platform/base/Event.h"
+#include "platform/scene/Component.h"
 
 namespace gf {
 

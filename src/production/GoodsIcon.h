@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "items/ClothesType.h"
-#include "platform/scene/Component.h"
 #include "platform/base/Event.h"
+#include "platform/scene/Component.h"
 
 namespace platform {
 class GameObject;

@@ -4,9 +4,9 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "platform/app/World.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
-#include "platform/app/World.h"
 #include "production/ClothesFactory.h"
 #include "production/ClothesPreview.h"
 #include "production/HangerMachine.h"

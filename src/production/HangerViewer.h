@@ -8,8 +8,8 @@
 
 #include "items/ClothesType.h"
 #include "items/ColorType.h"
-#include "platform/scene/Component.h"
 #include "platform/base/Event.h"
+#include "platform/scene/Component.h"
 
 namespace platform {
 class GameObject;

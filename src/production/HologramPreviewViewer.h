@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "items/ClothesType.h"
-#include "platform/scene/Component.h"
 #include "platform/base/Event.h"
+#include "platform/scene/Component.h"
 
 namespace platform {
 class GameObject;

@@ -7,8 +7,8 @@
 
 #include "items/ClothesType.h"
 #include "items/ColorType.h"
-#include "platform/scene/Component.h"
 #include "platform/base/Event.h"
+#include "platform/scene/Component.h"
 
 namespace gf {
 

@@ -13,8 +13,8 @@
 #include "items/ClothesType.h"
 #include "items/ColorType.h"
 #include "platform/base/Event.h"
-#include "platform/scene/GameObject.h"
 #include "platform/base/Math.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Routine.h"
 #include "production/Machine.h"
 

@@ -5,11 +5,11 @@
 
 #include "guidance/BorderArrow.h"
 #include "guidance/BorderArrowService.h"
+#include "platform/app/World.h"
+#include "platform/base/Time.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
-#include "platform/base/Time.h"
 #include "platform/ui/UiText.h"
-#include "platform/app/World.h"
 #include "progression/MachineActivator2.h"
 #include "ui/AbbrevationUtility.h"
 

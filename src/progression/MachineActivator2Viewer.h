@@ -3,8 +3,8 @@
 // BorderArrowService) at itself while it is shown.
 #pragma once
 
-#include "platform/scene/Component.h"
 #include "platform/base/Event.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/Routine.h"
 
 namespace platform {

@@ -2,9 +2,9 @@
 // the change made when the saved sum loads included.
 #pragma once
 
+#include "platform/base/Event.h"
 #include "platform/scene/Animator.h"
 #include "platform/scene/Component.h"
-#include "platform/base/Event.h"
 
 namespace gf {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "items/ICashWorker.h"
-#include "platform/scene/Component.h"
 #include "platform/base/Event.h"
+#include "platform/scene/Component.h"
 
 namespace gf {
 

@@ -3,8 +3,8 @@
 // destroys it when the note asks to be destroyed.
 #pragma once
 
-#include "platform/scene/Component.h"
 #include "platform/base/Event.h"
+#include "platform/scene/Component.h"
 
 namespace gf {
 

@@ -4,8 +4,8 @@
 // paying zones create through Instance().
 #pragma once
 
-#include "platform/scene/Component.h"
 #include "platform/base/Math.h"
+#include "platform/scene/Component.h"
 
 namespace platform {
 class Template;

@@ -2,9 +2,9 @@
 
 #include <cassert>
 
-#include "platform/scene/ComponentRegistry.h"
 #include "platform/base/Math.h"
 #include "platform/base/Random.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace gf {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "items/Player.h"
-#include "platform/physics/Body.h"
-#include "platform/physics/Collider.h"
+#include "platform/app/World.h"
 #include "platform/base/Math.h"
 #include "platform/base/Time.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/Collider.h"
 #include "platform/scene/Transform.h"
-#include "platform/app/World.h"
 
 namespace gf {
 

@@ -4,9 +4,9 @@
 #include <cassert>
 #include <cmath>
 
+#include "platform/base/Time.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
-#include "platform/base/Time.h"
 #include "shop/NextLevelBank.h"
 #include "ui/AbbrevationUtility.h"
 

@@ -2,9 +2,9 @@
 // down over a short time after every payment, and plays an effect when the target is reached.
 #pragma once
 
-#include "platform/scene/Component.h"
 #include "platform/base/Event.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/Routine.h"
 #include "platform/ui/UiText.h"
 

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "items/Player.h"
+#include "platform/base/Time.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
-#include "platform/base/Time.h"
 #include "platform/scene/Transform.h"
 #include "shop/Money.h"
 #include "shop/MoneyFactory.h"

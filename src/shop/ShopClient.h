@@ -6,9 +6,9 @@
 // stops the running one. Moves through the AgentMover on its own object.
 #pragma once
 
-#include "platform/scene/Component.h"
 #include "platform/base/Event.h"
 #include "platform/base/Math.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/Routine.h"
 
 namespace gf {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/scene/ComponentRegistry.h"
+#include "platform/app/World.h"
 #include "platform/base/Random.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Template.h"
 #include "platform/scene/Transform.h"
-#include "platform/app/World.h"
 #include "production/HangerMachine.h"
 #include "shop/CashesQueue.h"
 #include "shop/ShopClient.h"

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/scene/Component.h"
 #include "platform/base/Event.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Routine.h"
 

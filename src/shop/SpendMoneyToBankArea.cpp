@@ -2,10 +2,10 @@
 
 #include "core/GameVariables.h"
 #include "items/Player.h"
-#include "platform/scene/ComponentRegistry.h"
-#include "platform/input/Haptics.h"
-#include "platform/base/Time.h"
 #include "platform/app/World.h"
+#include "platform/base/Time.h"
+#include "platform/input/Haptics.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "shop/NextLevelBank.h"
 #include "shop/PayingZone.h"
 

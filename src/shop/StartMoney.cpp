@@ -5,9 +5,9 @@
 #include "core/GameController.h"
 #include "core/GameVariables.h"
 #include "items/Player.h"
+#include "platform/app/World.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/store/PrefsStore.h"
-#include "platform/app/World.h"
 #include "production/Machine.h"
 
 namespace gf {

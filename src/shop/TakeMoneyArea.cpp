@@ -7,11 +7,11 @@
 #include "items/CollectableItem.h"
 #include "items/ItemsStack.h"
 #include "items/Player.h"
+#include "platform/base/Log.h"
+#include "platform/base/Time.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/base/Log.h"
-#include "platform/base/Time.h"
 #include "platform/scene/Transform.h"
 #include "shop/Money.h"
 

@@ -4,11 +4,11 @@
 #include <cassert>
 
 #include "core/EventManager.h"
+#include "platform/app/World.h"
+#include "platform/base/Time.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
-#include "platform/base/Time.h"
 #include "platform/ui/UiImage.h"
-#include "platform/app/World.h"
 
 namespace gf {
 namespace {

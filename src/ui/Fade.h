@@ -5,8 +5,8 @@
 #pragma once
 
 #include "core/GameEvents.h"
-#include "platform/scene/Component.h"
 #include "platform/base/Math.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/Routine.h"
 #include "platform/ui/UiImage.h"
 

@@ -7,9 +7,9 @@
 #include <functional>
 #include <vector>
 
+#include "platform/base/Event.h"
 #include "platform/scene/Animator.h"
 #include "platform/scene/Component.h"
-#include "platform/base/Event.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Routine.h"
 #include "platform/ui/UiButton.h"

@@ -6,10 +6,10 @@
 
 #include "core/EventManager.h"
 #include "core/GameVariables.h"
+#include "platform/base/Time.h"
 #include "platform/scene/Animator.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
-#include "platform/base/Time.h"
 #include "platform/ui/UiText.h"
 #include "ui/AbbrevationUtility.h"
 

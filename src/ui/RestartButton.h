@@ -1,8 +1,8 @@
 // A standalone button that restarts the level run through GameController.
 #pragma once
 
-#include "platform/scene/Component.h"
 #include "platform/base/Event.h"
+#include "platform/scene/Component.h"
 #include "platform/ui/UiButton.h"
 
 namespace gf {

@@ -3,9 +3,9 @@
 #include <cassert>
 
 #include "core/EventManager.h"
+#include "platform/app/World.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
-#include "platform/app/World.h"
 #include "ui/Popup.h"
 
 namespace gf {

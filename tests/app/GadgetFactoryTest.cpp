@@ -24,9 +24,9 @@ void WriteFile(const std::filesystem::path& p, const std::string& text) {
 
 TEST(GadgetFactoryTest, DeveloperKeysInAScriptAddCoinsThatThePrefsToolShows) {
     TempDir data;
-    const ProcessResult run = RunGame(
-        Headless(data, "--input " + Quote(kSource + "/tests/scripts/dev_keys.json") +
-                           " --seconds 3 --report " + Quote(data.str() + "/report.json")));
+    const ProcessResult run =
+        RunGame(Headless(data, "--input " + Quote(kSource + "/tests/scripts/dev_keys.json") +
+                                   " --seconds 3 --report " + Quote(data.str() + "/report.json")));
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     const ProcessResult prefs = RunGame("prefs --data-dir " + Quote(data.str()));
@@ -45,8 +45,10 @@ TEST(GadgetFactoryTest, DeveloperKeysInAScriptAddCoinsThatThePrefsToolShows) {
 
 TEST(GadgetFactoryTest, PressingNDeletesEverySavedValue) {
     TempDir data;
-    ASSERT_EQ(RunGame("prefs --data-dir " + Quote(data.str()) + " set LevelNumber int 4").exitCode, 0);
-    ASSERT_EQ(RunGame("prefs --data-dir " + Quote(data.str()) + " set Name string a\\ b").exitCode, 0);
+    ASSERT_EQ(RunGame("prefs --data-dir " + Quote(data.str()) + " set LevelNumber int 4").exitCode,
+              0);
+    ASSERT_EQ(RunGame("prefs --data-dir " + Quote(data.str()) + " set Name string a\\ b").exitCode,
+              0);
     WriteFile(data.path() / "n.json", R"([{"at": 0.2, "key": "N"}])");
     const ProcessResult run =
         RunGame(Headless(data, "--seconds 1 --input " + Quote(data.str() + "/n.json")));
@@ -93,7 +95,8 @@ TEST(GadgetFactoryTest, AJunkStoreIsKeptAsideAndTheRunStillSucceeds) {
 TEST(GadgetFactoryTest, BadCommandLinesGiveOneLineAndFail) {
     TempDir data;
     WriteFile(data.path() / "bad.json", R"([{"at": 1, "key": "Shift"}])");
-    WriteFile(data.path() / "broken.json", R"({"objects": [{"name": "A", "components": [{"type": "NoSuchThing"}]}]})");
+    WriteFile(data.path() / "broken.json",
+              R"({"objects": [{"name": "A", "components": [{"type": "NoSuchThing"}]}]})");
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"--frobnicate", "unknown argument --frobnicate"},
         {"--seconds", "--seconds needs a value"},

@@ -27,7 +27,8 @@ TEST(GameStartTest, TheFirstLaunchStartsWhenTheStartButtonIsTapped) {
 
     int starts = 0;
     for (const nlohmann::json& e : AnalyticsEvents(data)) {
-        if (e.value("event", "") != "progression") continue;
+        if (e.value("event", "") != "progression")
+            continue;
         EXPECT_EQ(e["status"], "start");
         EXPECT_EQ(e["progression"], nlohmann::json::array({"Level_1"}));
         ++starts;
@@ -37,7 +38,8 @@ TEST(GameStartTest, TheFirstLaunchStartsWhenTheStartButtonIsTapped) {
 
 TEST(GameStartTest, ALaterLaunchStartsAtOnceWithoutThePopup) {
     TempDir data;
-    ASSERT_EQ(RunGame("prefs --data-dir " + Quote(data.str()) + " set IsNoFirstGame int 1").exitCode, 0);
+    ASSERT_EQ(
+        RunGame("prefs --data-dir " + Quote(data.str()) + " set IsNoFirstGame int 1").exitCode, 0);
     const ProcessResult run =
         RunGame("--headless --data-dir " + Quote(data.str()) + " --seconds 0.1");
     ASSERT_EQ(run.exitCode, 0) << run.err;

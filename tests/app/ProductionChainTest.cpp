@@ -1,8 +1,9 @@
 // The production chain of room 1, played as a player plays it from a first launch: an input script
 // starts the game, collects the start money, buys the red component machine, the watch machine and
 // the watch shelf in their paying zones, then walks the player to the component machine's output,
-// to the watch machine's board, to its output and to the watch shelf. Once in a world of the test's own, stepped frame by frame, and through the executable,
-// seen through its run report and its store, also across a restart on the same data folder.
+// to the watch machine's board, to its output and to the watch shelf. Once in a world of the test's
+// own, stepped frame by frame, and through the executable, seen through its run report and its
+// store, also across a restart on the same data folder.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -18,17 +19,17 @@
 #include "items/CollectableItem.h"
 #include "items/ItemsStack.h"
 #include "items/Player.h"
-#include "platform/scene/GameObject.h"
-#include "platform/input/InputScript.h"
-#include "platform/ui/Joystick.h"
 #include "platform/app/JoystickPathDriver.h"
+#include "platform/app/World.h"
+#include "platform/input/InputScript.h"
 #include "platform/level/LevelLoader.h"
 #include "platform/render/Material.h"
-#include "platform/store/MemoryPrefsStore.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/scene/GameObject.h"
+#include "platform/store/MemoryPrefsStore.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
-#include "platform/app/World.h"
 #include "production/ClothesFactory.h"
 #include "production/DyeFactory.h"
 #include "production/DyeResource.h"

@@ -12,16 +12,16 @@
 #include "app/Screenshot.h"
 #include "core/GameController.h"
 #include "core/GameVariables.h"
-#include "platform/scene/GameObject.h"
+#include "platform/app/World.h"
 #include "platform/level/LevelLoader.h"
 #include "platform/render/Material.h"
-#include "platform/store/MemoryPrefsStore.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderView.h"
 #include "platform/render/SceneDrawList.h"
+#include "platform/scene/GameObject.h"
+#include "platform/store/MemoryPrefsStore.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
-#include "platform/app/World.h"
 
 namespace gf::test {
 namespace {

@@ -15,9 +15,9 @@
 #include "core/GameEvents.h"
 #include "core/GameEventsHandler.h"
 #include "core/GameVariables.h"
+#include "platform/app/World.h"
 #include "platform/scene/GameObject.h"
 #include "platform/store/MemoryPrefsStore.h"
-#include "platform/app/World.h"
 
 namespace gf::test {
 

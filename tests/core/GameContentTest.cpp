@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "core/LevelRoomLoader.h"
-#include "platform/scene/GameObject.h"
 #include "platform/level/LevelLoader.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMeshSurface.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/UiText.h"
 #include "production/Machine.h"
 #include "ui/UiFixture.h"

@@ -9,11 +9,11 @@
 
 #include "guidance/BorderArrow.h"
 #include "guidance/BorderArrowService.h"
+#include "platform/app/World.h"
+#include "platform/level/LevelLoader.h"
 #include "platform/render/DrawnPicture.h"
 #include "platform/scene/GameObject.h"
-#include "platform/level/LevelLoader.h"
 #include "platform/ui/UiDrawList.h"
-#include "platform/app/World.h"
 
 namespace gf::test {
 namespace {

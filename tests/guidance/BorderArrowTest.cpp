@@ -9,10 +9,10 @@
 
 #include "guidance/BorderArrow.h"
 #include "guidance/BorderArrowService.h"
+#include "platform/app/World.h"
+#include "platform/level/LevelLoader.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/GameObject.h"
-#include "platform/level/LevelLoader.h"
-#include "platform/app/World.h"
 
 namespace gf::test {
 namespace {

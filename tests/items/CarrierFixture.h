@@ -12,11 +12,11 @@
 #include <string>
 
 #include "core/GameVariables.h"
-#include "platform/scene/GameObject.h"
-#include "platform/level/LevelLoader.h"
-#include "platform/base/Math.h"
-#include "platform/store/MemoryPrefsStore.h"
 #include "platform/app/World.h"
+#include "platform/base/Math.h"
+#include "platform/level/LevelLoader.h"
+#include "platform/scene/GameObject.h"
+#include "platform/store/MemoryPrefsStore.h"
 
 namespace gf::test {
 

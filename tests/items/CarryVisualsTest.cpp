@@ -13,16 +13,16 @@
 #include "items/IProductionProgress.h"
 #include "items/ItemStackMonitor.h"
 #include "items/ItemsStack.h"
-#include "platform/ui/SmoothSlider.h"
 #include "items/TakeItemProgressViewer.h"
-#include "platform/render/ToCameraRotator.h"
-#include "platform/ui/UiSpaceFollower.h"
-#include "platform/scene/Camera.h"
-#include "platform/scene/ComponentRegistry.h"
 #include "platform/base/Event.h"
 #include "platform/input/Haptics.h"
+#include "platform/render/ToCameraRotator.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/SmoothSlider.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSlider.h"
+#include "platform/ui/UiSpaceFollower.h"
 #include "platform/ui/UiText.h"
 
 namespace gf {
@@ -54,9 +54,9 @@ GF_REGISTER_COMPONENT(FakeProducer);
 
 namespace {
 
+using platform::HapticPulse;
 using platform::SmoothSlider;
 using platform::UiSpaceFollower;
-using platform::HapticPulse;
 using platform::Vec2;
 using platform::Vec3;
 using test::Near;

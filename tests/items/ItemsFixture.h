@@ -16,9 +16,9 @@
 #include "items/Dye.h"
 #include "items/FixedPositionsItemsStack.h"
 #include "items/ItemsStack.h"
+#include "platform/app/World.h"
 #include "platform/scene/Curve.h"
 #include "platform/scene/GameObject.h"
-#include "platform/app/World.h"
 
 namespace gf {
 

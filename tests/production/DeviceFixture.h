@@ -17,12 +17,12 @@
 #include "items/Dye.h"
 #include "items/IItemCollector.h"
 #include "items/ItemsStack.h"
+#include "platform/app/World.h"
+#include "platform/level/LevelLoader.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/scene/GameObject.h"
-#include "platform/level/LevelLoader.h"
 #include "platform/render/Material.h"
-#include "platform/app/World.h"
+#include "platform/scene/GameObject.h"
 #include "production/ClothesFactory.h"
 
 namespace gf::test {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/GameVariables.h"
-#include "platform/scene/Camera.h"
 #include "platform/input/Haptics.h"
 #include "platform/input/Input.h"
+#include "platform/scene/Camera.h"
 #include "platform/ui/UiText.h"
 #include "production/MachineFixture.h"
 #include "progression/MachineActivator.h"

@@ -12,10 +12,10 @@
 #include <nlohmann/json.hpp>
 
 #include "core/GameVariables.h"
-#include "platform/scene/GameObject.h"
-#include "platform/level/LevelLoader.h"
-#include "platform/store/MemoryPrefsStore.h"
 #include "platform/app/World.h"
+#include "platform/level/LevelLoader.h"
+#include "platform/scene/GameObject.h"
+#include "platform/store/MemoryPrefsStore.h"
 #include "production/MachineFixture.h"
 
 namespace gf::money_test {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/GameController.h"
-#include "platform/scene/Animator.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/scene/Animator.h"
 #include "platform/ui/UiText.h"
 #include "production/Machine.h"
 #include "shop/BigBankModelAnimationController.h"

@@ -9,9 +9,9 @@
 
 #include "core/GameVariables.h"
 #include "items/Player.h"
+#include "platform/input/Haptics.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/input/Haptics.h"
 #include "production/MachineFixture.h"
 #include "progression/MachineActivator2.h"
 #include "shop/Money.h"

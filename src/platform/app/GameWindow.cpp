@@ -2,11 +2,11 @@
 
 #include <SDL.h>
 
+#include "platform/app/World.h"
+#include "platform/input/Haptics.h"
 #include "platform/render/FrameCapture.h"
 #include "platform/render/GlLoader.h"
-#include "platform/input/Haptics.h"
 #include "platform/render/RenderView.h"
-#include "platform/app/World.h"
 
 namespace platform {
 

@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/FontAtlas.h"
 #include "platform/app/ImGuiOverlay.h"
+#include "platform/app/Window.h"
+#include "platform/base/Status.h"
+#include "platform/input/WindowInput.h"
+#include "platform/render/FontAtlas.h"
 #include "platform/render/ModelLibrary.h"
 #include "platform/render/SceneDrawList.h"
 #include "platform/render/SceneRenderer.h"
-#include "platform/base/Status.h"
 #include "platform/ui/UiDrawList.h"
 #include "platform/ui/UiRenderer.h"
-#include "platform/app/Window.h"
-#include "platform/input/WindowInput.h"
 
 namespace platform {
 

@@ -5,8 +5,8 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
-#include "platform/scene/GameObject.h"
 #include "platform/app/World.h"
+#include "platform/scene/GameObject.h"
 
 namespace platform {
 

@@ -5,14 +5,14 @@
 #include <optional>
 #include <string>
 
+#include "platform/app/World.h"
+#include "platform/input/InputScript.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/nav/NavMeshSurface.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
-#include "platform/input/InputScript.h"
 #include "platform/ui/Joystick.h"
-#include "platform/nav/NavMesh.h"
-#include "platform/nav/NavMeshSurface.h"
-#include "platform/app/World.h"
 
 namespace platform {
 namespace {

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/GlShader.h"
 #include "platform/base/Math.h"
+#include "platform/render/GlShader.h"
 
 struct SDL_Window;
 

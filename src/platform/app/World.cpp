@@ -1,15 +1,15 @@
 #include "platform/app/World.h"
 
 #include "platform/app/AnalyticsRecorder.h"
-#include "platform/scene/GameObject.h"
 #include "platform/input/Haptics.h"
-#include "platform/ui/Joystick.h"
 #include "platform/level/LevelLoader.h"
-#include "platform/store/MemoryPrefsStore.h"
 #include "platform/nav/NavCrowd.h"
 #include "platform/physics/Physics.h"
-#include "platform/store/PrefsStore.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Template.h"
+#include "platform/store/MemoryPrefsStore.h"
+#include "platform/store/PrefsStore.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/UiSystem.h"
 
 namespace platform {
@@ -35,7 +35,9 @@ World::~World() {
     DestroyAll();
 }
 
-void World::SetPrefs(std::unique_ptr<PrefsStore> prefs) { prefs_ = std::move(prefs); }
+void World::SetPrefs(std::unique_ptr<PrefsStore> prefs) {
+    prefs_ = std::move(prefs);
+}
 
 void World::SetAnalytics(std::unique_ptr<AnalyticsClient> analytics) {
     analytics_ = analytics ? std::move(analytics) : std::make_unique<AnalyticsRecorder>();

@@ -22,14 +22,14 @@
 #include <string>
 #include <string_view>
 
-#include "platform/input/Input.h"
 #include "platform/base/Log.h"
 #include "platform/base/Math.h"
 #include "platform/base/Random.h"
+#include "platform/base/Time.h"
+#include "platform/input/Input.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/RoutineScheduler.h"
 #include "platform/scene/Scene.h"
-#include "platform/base/Time.h"
 
 namespace platform {
 
@@ -44,7 +44,7 @@ class Template;
 class UiSystem;
 
 class World : public Scene {
-public:
+  public:
     World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -100,7 +100,7 @@ public:
     // A new object built from `t` as a child of `parent`, at its template's local transform.
     GameObject* Instantiate(const Template& t, GameObject* parent);
 
-private:
+  private:
     Time time_;
     Input input_;
     Log log_;

@@ -11,7 +11,6 @@
 
 namespace platform::interpolation {
 
-
 // Straight from `from` towards `to` by at most `maxDelta`, never past it.
 inline Vec3 MoveTowards(const Vec3& from, const Vec3& to, float maxDelta) {
     const Vec3 delta = to - from;

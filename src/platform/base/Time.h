@@ -46,16 +46,18 @@ class Time {
         ++frameCount_;
     }
 
-      // Inside a physics step deltaTime() is the step; the world switches it around each step.
+    // Inside a physics step deltaTime() is the step; the world switches it around each step.
     void SetInFixedStep(bool inFixedStep) {
-        if (inFixedStep == inFixedStep_) return;
+        if (inFixedStep == inFixedStep_)
+            return;
         inFixedStep_ = inFixedStep;
         std::swap(deltaTime_, frameDeltaTime_);
-        if (inFixedStep) deltaTime_ = fixedDeltaTime_;
+        if (inFixedStep)
+            deltaTime_ = fixedDeltaTime_;
     }
     bool inFixedStep() const { return inFixedStep_; }
 
-private:
+  private:
     bool inFixedStep_ = false;
     float frameDeltaTime_ = 0.0f;  // the frame's delta while a physics step runs
     float deltaTime_ = 0.0f;

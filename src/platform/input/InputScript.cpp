@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "platform/input/Input.h"
 #include "platform/app/World.h"
+#include "platform/input/Input.h"
 
 namespace platform {
 namespace {
@@ -22,8 +22,12 @@ std::string ValidatePoint(const nlohmann::json& v) {
     return {};
 }
 
-Vec2 Point(const nlohmann::json& v) { return Vec2(v[0].get<float>(), v[1].get<float>()); }
-Key KeyOf(const nlohmann::json& v) { return *Input::KeyFromName(v.get<std::string>()); }
+Vec2 Point(const nlohmann::json& v) {
+    return Vec2(v[0].get<float>(), v[1].get<float>());
+}
+Key KeyOf(const nlohmann::json& v) {
+    return *Input::KeyFromName(v.get<std::string>());
+}
 
 using Finished = InputScript::Finished;
 
@@ -70,20 +74,23 @@ void InputScript::RegisterAction(const std::string& key, ActionType type) {
 
 Status InputScript::Load(const std::string& path, InputScript& out) {
     std::ifstream in(path);
-    if (!in) return Status::Error(path + ": cannot open");
+    if (!in)
+        return Status::Error(path + ": cannot open");
     nlohmann::json script = nlohmann::json::parse(in, nullptr, false);
-    if (script.is_discarded()) return Status::Error(path + ": not valid JSON");
+    if (script.is_discarded())
+        return Status::Error(path + ": not valid JSON");
     return Parse(script, path, out);
 }
 
-Status InputScript::Parse(const nlohmann::json& script, const std::string& file,
-                          InputScript& out) {
-    if (!script.is_array()) return Status::Error(file + ": expected a list of input events");
+Status InputScript::Parse(const nlohmann::json& script, const std::string& file, InputScript& out) {
+    if (!script.is_array())
+        return Status::Error(file + ": expected a list of input events");
     std::vector<Event> events;
     for (std::size_t i = 0; i < script.size(); ++i) {
         const nlohmann::json& e = script[i];
         const std::string where = file + ": event " + std::to_string(i) + ": ";
-        if (!e.is_object()) return Status::Error(where + "expected an object");
+        if (!e.is_object())
+            return Status::Error(where + "expected an object");
         Event event;
         int times = 0;
         int actions = 0;
@@ -108,8 +115,10 @@ Status InputScript::Parse(const nlohmann::json& script, const std::string& file,
             event.value = value;
             ++actions;
         }
-        if (times != 1) return Status::Error(where + "needs exactly one of \"at\" or \"after\"");
-        if (actions != 1) return Status::Error(where + "needs exactly one action");
+        if (times != 1)
+            return Status::Error(where + "needs exactly one of \"at\" or \"after\"");
+        if (actions != 1)
+            return Status::Error(where + "needs exactly one action");
         events.push_back(std::move(event));
     }
     out.events_ = std::move(events);
@@ -123,17 +132,21 @@ void InputScript::Update(World& world) {
     const double now = world.time().time();
     while (true) {
         if (running_) {
-            if (!running_()) return;
+            if (!running_())
+                return;
             running_ = nullptr;
             finishedAt_ = now;
         }
-        if (next_ >= events_.size()) return;
+        if (next_ >= events_.size())
+            return;
         const Event& e = events_[next_];
         const double due = e.relative ? finishedAt_ + e.time : e.time;
-        if (due > now + 1e-9) return;
+        if (due > now + 1e-9)
+            return;
         ++next_;
         running_ = Actions().at(e.action).start(e.value, world);
-        if (!running_) finishedAt_ = now;
+        if (!running_)
+            finishedAt_ = now;
     }
 }
 

@@ -23,7 +23,7 @@ namespace platform {
 class World;
 
 class InputScript {
-public:
+  public:
     // Returns true once the action is over; an empty function means it is over at once.
     using Finished = std::function<bool()>;
     struct ActionType {
@@ -47,7 +47,7 @@ public:
     double finishedAt() const { return finishedAt_; }
     std::size_t size() const { return events_.size(); }
 
-private:
+  private:
     struct Event {
         bool relative = false;  // "after" rather than "at"
         double time = 0.0;

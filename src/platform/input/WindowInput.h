@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "platform/input/Haptics.h"
 #include "platform/base/Math.h"
+#include "platform/input/Haptics.h"
 
 union SDL_Event;
 struct _SDL_GameController;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/app/World.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Template.h"
-#include "platform/app/World.h"
 
 namespace platform {
 namespace {

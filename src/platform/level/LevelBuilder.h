@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/level/LevelReferences.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldContext.h"
-#include "platform/level/LevelReferences.h"
 
 namespace platform {
 

@@ -7,11 +7,11 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/app/World.h"
+#include "platform/level/LevelBuilder.h"
 #include "platform/scene/FieldContext.h"
 #include "platform/scene/GameObject.h"
-#include "platform/level/LevelBuilder.h"
 #include "platform/scene/Template.h"
-#include "platform/app/World.h"
 
 namespace platform {
 namespace {

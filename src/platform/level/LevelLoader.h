@@ -30,8 +30,8 @@
 //                then the entry's name, active flag and transform replace the template's (the name
 //                is optional here), "overrides" ({ component type: { fields } }) loads fields
 //                again onto the first component of that exact type on the object (a key
-//                "Child/Grandchild/Type" onto one of an object inside the instance), and the entry's
-//                own components and children are added. Templates may use templates, not
+//                "Child/Grandchild/Type" onto one of an object inside the instance), and the
+//                entry's own components and children are added. Templates may use templates, not
 //                themselves.
 // Templates are objects too; one without a name is named after its template.
 //

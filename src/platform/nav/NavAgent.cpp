@@ -7,11 +7,11 @@
 #include <array>
 #include <cmath>
 
-#include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/GameObject.h"
+#include "platform/app/World.h"
 #include "platform/nav/NavCrowd.h"
 #include "platform/nav/NavMesh.h"
-#include "platform/app/World.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
 
 namespace platform {
 namespace {

@@ -8,8 +8,8 @@
 // crowd during its update, so a destination is pending until the next frame's crowd step.
 #pragma once
 
-#include "platform/scene/Component.h"
 #include "platform/base/Math.h"
+#include "platform/scene/Component.h"
 
 struct dtCrowdAgent;
 

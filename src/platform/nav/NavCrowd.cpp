@@ -8,11 +8,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/scene/GameObject.h"
+#include "platform/app/World.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshSurface.h"
-#include "platform/app/World.h"
+#include "platform/scene/GameObject.h"
 
 namespace platform {
 namespace {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/app/World.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
-#include "platform/physics/SphereCollider.h"
-#include "platform/app/World.h"
 
 namespace platform {
 namespace {

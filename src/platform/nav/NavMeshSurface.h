@@ -8,11 +8,11 @@
 
 #include <vector>
 
-#include "platform/scene/Component.h"
 #include "platform/base/Event.h"
+#include "platform/base/Status.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshBuilder.h"
-#include "platform/base/Status.h"
+#include "platform/scene/Component.h"
 
 namespace platform {
 

@@ -1,8 +1,8 @@
 #include "platform/physics/Body.h"
 
-#include "platform/scene/ComponentRegistry.h"
-#include "platform/physics/Physics.h"
 #include "platform/app/World.h"
+#include "platform/physics/Physics.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace platform {
 

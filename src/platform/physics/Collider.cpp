@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics/Body.h"
-#include "platform/scene/GameObject.h"
-#include "platform/physics/Physics.h"
 #include "platform/app/World.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/Physics.h"
+#include "platform/scene/GameObject.h"
 
 namespace platform {
 namespace {

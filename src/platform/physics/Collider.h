@@ -15,9 +15,9 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/base/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
-#include "platform/base/Math.h"
 
 namespace platform {
 

@@ -4,8 +4,8 @@
 #include <cstddef>
 
 #include "platform/physics/Body.h"
-#include "platform/scene/GameObject.h"
 #include "platform/physics/Physics.h"
+#include "platform/scene/GameObject.h"
 
 namespace platform {
 namespace {

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/physics/Collider.h"
 #include "platform/base/IndexSet.h"
 #include "platform/base/Math.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/SpatialGrid.h"
 
 namespace platform {

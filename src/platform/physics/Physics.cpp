@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/app/World.h"
 #include "platform/physics/Body.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/GameObject.h"
-#include "platform/app/World.h"
 
 namespace platform {
 

@@ -28,10 +28,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/physics/Collider.h"
-#include "platform/physics/ContactFinder.h"
 #include "platform/base/IndexSet.h"
 #include "platform/base/Math.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/ContactFinder.h"
 
 namespace platform {
 
@@ -139,8 +139,8 @@ class Physics {
     ContactFinder finder_;
 
     // Per-step buffers, reused.
-    std::vector<Contact> contacts_;      // the reported contacts, sorted
-    std::vector<Event> events_;          // this step's reports, in dispatch order
+    std::vector<Contact> contacts_;  // the reported contacts, sorted
+    std::vector<Event> events_;      // this step's reports, in dispatch order
     std::vector<Event> enters_;
     std::vector<Event> stays_;
     bool dispatching_ = false;

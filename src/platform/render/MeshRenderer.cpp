@@ -1,7 +1,7 @@
 #include "platform/render/MeshRenderer.h"
 
-#include "platform/scene/ComponentRegistry.h"
 #include "platform/render/Material.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace platform {
 

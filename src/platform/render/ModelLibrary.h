@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "platform/base/Math.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/base/Status.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace platform {
 

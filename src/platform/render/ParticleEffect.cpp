@@ -1,7 +1,7 @@
 #include "platform/render/ParticleEffect.h"
 
-#include "platform/scene/ComponentRegistry.h"
 #include "platform/base/Time.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace platform {
 

@@ -3,8 +3,8 @@
 // effect becomes enabled and active.
 #pragma once
 
-#include "platform/scene/Component.h"
 #include "platform/base/Math.h"
+#include "platform/scene/Component.h"
 
 namespace platform {
 

@@ -4,16 +4,16 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <typeinfo>
 
+#include "platform/app/World.h"
+#include "platform/nav/NavAgent.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/scene/GameObject.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelLibrary.h"
-#include "platform/nav/NavAgent.h"
 #include "platform/render/ParticleEffect.h"
-#include "platform/physics/Physics.h"
-#include "platform/app/World.h"
+#include "platform/scene/GameObject.h"
 
 namespace platform {
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Math.h"
 #include "platform/render/GlMesh.h"
 #include "platform/render/GlShader.h"
-#include "platform/base/Math.h"
 #include "platform/render/SceneDrawList.h"
 
 namespace platform {

@@ -1,11 +1,11 @@
 #include "platform/render/ToCameraRotator.h"
 
+#include "platform/app/World.h"
 #include "platform/base/Interpolation.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
-#include "platform/app/World.h"
 
 namespace platform {
 

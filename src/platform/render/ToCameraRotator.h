@@ -7,7 +7,6 @@
 namespace platform {
 class Transform;
 
-
 class ToCameraRotator : public platform::Component {
   public:
     template <class F>

@@ -14,8 +14,8 @@
 
 #include <cstdint>
 
-#include "platform/scene/Component.h"
 #include "platform/base/Math.h"
+#include "platform/scene/Component.h"
 
 namespace platform {
 

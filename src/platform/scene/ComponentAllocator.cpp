@@ -27,7 +27,8 @@ constexpr bool kPooling = true;
 }  // namespace
 
 void* ComponentAllocator::Allocate(std::size_t size) {
-    if (!kPooling || size == 0 || size > kMaxPooled) return ::operator new(size);
+    if (!kPooling || size == 0 || size > kMaxPooled)
+        return ::operator new(size);
     SizeClass& c = ClassOf(size);
     if (c.free) {
         FreeNode* node = c.free;
@@ -46,7 +47,8 @@ void* ComponentAllocator::Allocate(std::size_t size) {
 }
 
 void ComponentAllocator::Free(void* p, std::size_t size) {
-    if (!p) return;
+    if (!p)
+        return;
     if (!kPooling || size == 0 || size > kMaxPooled) {
         ::operator delete(p);
         return;

@@ -10,11 +10,11 @@
 namespace platform {
 
 class ComponentAllocator {
-public:
+  public:
     static void* Allocate(std::size_t size);
     static void Free(void* p, std::size_t size);
 
-private:
+  private:
     static constexpr std::size_t kGranule = 16;
     static constexpr std::size_t kMaxPooled = 1024;
     static constexpr std::size_t kSlabBytes = 64 * 1024;

@@ -20,7 +20,8 @@ const std::string& ComponentRegistry::NameOf(std::type_index type) const {
 
 std::vector<std::string> ComponentRegistry::TypeNames() const {
     std::vector<std::string> names;
-    for (const auto& [name, type] : types_) names.push_back(name);
+    for (const auto& [name, type] : types_)
+        names.push_back(name);
     return names;
 }
 

@@ -19,7 +19,7 @@
 namespace platform {
 
 class ComponentRegistry {
-public:
+  public:
     struct Type {
         std::string name;
         std::function<Component*(GameObject&)> add;
@@ -48,13 +48,13 @@ public:
     const std::string& NameOf(std::type_index type) const;
     std::vector<std::string> TypeNames() const;
 
-private:
+  private:
     std::map<std::string, Type, std::less<>> types_;
     std::unordered_map<std::type_index, std::string> names_;
 };
 
 }  // namespace platform
 
-#define GF_REGISTER_COMPONENT(T) \
+#define GF_REGISTER_COMPONENT(T)                         \
     [[maybe_unused]] static const bool gfRegistered##T = \
         ::platform::ComponentRegistry::Instance().Register<T>(#T)

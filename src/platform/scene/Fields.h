@@ -25,9 +25,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/base/Math.h"
 #include "platform/scene/FieldContext.h"
 #include "platform/scene/GameObject.h"
-#include "platform/base/Math.h"
 #include "platform/scene/Template.h"
 
 namespace platform {

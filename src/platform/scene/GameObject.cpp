@@ -17,19 +17,22 @@ std::string GameObject::Path() const {
 }
 
 void GameObject::SetActive(bool active) {
-    if (activeSelf_ == active) return;
+    if (activeSelf_ == active)
+        return;
     activeSelf_ = active;
     RefreshActive();
 }
 
 void GameObject::RefreshActive() {
     const bool nowActive = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
-    if (nowActive == activeInHierarchy_) return;
+    if (nowActive == activeInHierarchy_)
+        return;
     // Update the whole subtree's flags first, then run the hooks.
     struct Propagate {
         static void Run(GameObject& o, bool parentActive) {
             o.activeInHierarchy_ = o.activeSelf_ && parentActive;
-            for (auto& c : o.children_) Run(*c, o.activeInHierarchy_);
+            for (auto& c : o.children_)
+                Run(*c, o.activeInHierarchy_);
         }
     };
     Propagate::Run(*this, !parent_ || parent_->activeInHierarchy_);
@@ -37,7 +40,8 @@ void GameObject::RefreshActive() {
 }
 
 void GameObject::SetParent(GameObject* parent, bool keepWorld) {
-    if (parent == parent_) return;
+    if (parent == parent_)
+        return;
     for (GameObject* p = parent; p; p = p->parent_) {
         assert(p != this && "an object cannot become its own descendant");
     }
@@ -48,8 +52,9 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     Scene& scene = world_;
     if (parent_) {
         auto& siblings = parent_->children_;
-        auto it = std::find_if(siblings.begin(), siblings.end(),
-                               [&](const std::unique_ptr<GameObject>& p) { return p.get() == this; });
+        auto it =
+            std::find_if(siblings.begin(), siblings.end(),
+                         [&](const std::unique_ptr<GameObject>& p) { return p.get() == this; });
         self = std::move(*it);
         siblings.erase(it);
     } else {
@@ -73,7 +78,8 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
 
 GameObject* GameObject::FindChild(std::string_view name) const {
     for (const auto& c : children_) {
-        if (c->name_ == name && !c->destroyed_) return c.get();
+        if (c->name_ == name && !c->destroyed_)
+            return c.get();
     }
     return nullptr;
 }
@@ -88,8 +94,10 @@ GameObject* GameObject::Find(std::string_view path) const {
         } else if (part != "." && !part.empty()) {
             current = current->FindChild(part);
         }
-        if (!current) return nullptr;
-        if (slash == std::string_view::npos) break;
+        if (!current)
+            return nullptr;
+        if (slash == std::string_view::npos)
+            break;
         path.remove_prefix(slash + 1);
     }
     return const_cast<GameObject*>(current);

@@ -18,7 +18,7 @@ namespace platform {
 class World;
 
 class GameObject {
-public:
+  public:
     GameObject(World& world, std::string name);
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
@@ -68,11 +68,13 @@ public:
         if constexpr (std::is_final_v<T>) {
             // No class derives from T: comparing the exact type is enough, and much cheaper.
             for (const auto& c : components_) {
-                if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+                if (typeid(*c) == typeid(T))
+                    return static_cast<T*>(c.get());
             }
         } else {
             for (const auto& c : components_) {
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = dynamic_cast<T*>(c.get()))
+                    return t;
             }
         }
         return nullptr;
@@ -80,16 +82,20 @@ public:
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                out.push_back(t);
         }
     }
     // Searches this object, then its descendants depth-first.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy_) return nullptr;
-        if (T* t = GetComponent<T>()) return t;
+        if (!includeInactive && !activeInHierarchy_)
+            return nullptr;
+        if (T* t = GetComponent<T>())
+            return t;
         for (const auto& child : children_) {
-            if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+            if (T* t = child->GetComponentInChildren<T>(includeInactive))
+                return t;
         }
         return nullptr;
     }
@@ -97,7 +103,8 @@ public:
     template <class T>
     T* GetComponentInParent() const {
         for (const GameObject* o = this; o; o = o->parent_) {
-            if (T* t = o->GetComponent<T>()) return t;
+            if (T* t = o->GetComponent<T>())
+                return t;
         }
         return nullptr;
     }
@@ -128,7 +135,7 @@ public:
         return h;
     }
 
-private:
+  private:
     friend class Scene;
 
     // Recomputes activeInHierarchy for this subtree and runs the hooks of what changed.

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
-#include "platform/scene/GameObject.h"
 #include "platform/app/World.h"
+#include "platform/scene/GameObject.h"
 
 namespace platform {
 namespace {
@@ -20,7 +20,8 @@ Scene::Scene(World& world) : world_(world) {}
 Scene::~Scene() = default;
 
 void Scene::DestroyAll() {
-    for (auto& root : roots_) Destroy(root.get());
+    for (auto& root : roots_)
+        Destroy(root.get());
     FlushDestroyed();
 }
 
@@ -29,15 +30,19 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
     GameObject* raw = object.get();
     ++objectCount_;
     AdoptRoot(std::move(object));
-    if (parent) raw->SetParent(parent, false);
+    if (parent)
+        raw->SetParent(parent, false);
     return raw;
 }
 
-void Scene::AdoptRoot(std::unique_ptr<GameObject> object) { roots_.push_back(std::move(object)); }
+void Scene::AdoptRoot(std::unique_ptr<GameObject> object) {
+    roots_.push_back(std::move(object));
+}
 
 std::unique_ptr<GameObject> Scene::ReleaseRoot(GameObject& object) {
-    auto it = std::find_if(roots_.begin(), roots_.end(),
-                           [&](const std::unique_ptr<GameObject>& p) { return p.get() == &object; });
+    auto it = std::find_if(roots_.begin(), roots_.end(), [&](const std::unique_ptr<GameObject>& p) {
+        return p.get() == &object;
+    });
     assert(it != roots_.end());
     std::unique_ptr<GameObject> result = std::move(*it);
     roots_.erase(it);
@@ -48,9 +53,12 @@ GameObject* Scene::Find(std::string_view path) const {
     const std::size_t slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
     for (const auto& root : roots_) {
-        if (root->name() != first || root->destroyed()) continue;
-        if (slash == std::string_view::npos) return root.get();
-        if (GameObject* found = root->Find(path.substr(slash + 1))) return found;
+        if (root->name() != first || root->destroyed())
+            continue;
+        if (slash == std::string_view::npos)
+            return root.get();
+        if (GameObject* found = root->Find(path.substr(slash + 1)))
+            return found;
     }
     return nullptr;
 }
@@ -63,47 +71,55 @@ void Scene::OnAttached(Component& c) {
         built_.push_back(&c);
         return;
     }
-    if (c.owner_->activeInHierarchy()) Wake(c);
+    if (c.owner_->activeInHierarchy())
+        Wake(c);
 }
 
 void Scene::EndBuild() {
     assert(building_ > 0);
-    if (--building_ > 0) return;
+    if (--building_ > 0)
+        return;
     std::vector<Component*> built;
     built.swap(built_);
     std::stable_sort(built.begin(), built.end(), ComponentLess);
     for (Component* c : built) {
-        if (!c->destroyed_ && !c->awake_ && c->owner_->activeInHierarchy()) Wake(*c);
+        if (!c->destroyed_ && !c->awake_ && c->owner_->activeInHierarchy())
+            Wake(*c);
     }
 }
 
 void Scene::Wake(Component& c) {
     c.awake_ = true;
     c.Awake();
-    if (c.enabled_ && !c.destroyed_ && c.owner_->activeInHierarchy()) Enable(c);
+    if (c.enabled_ && !c.destroyed_ && c.owner_->activeInHierarchy())
+        Enable(c);
 }
 
 void Scene::Enable(Component& c) {
-    if (c.onEnableCalled_ || c.destroyed_) return;
+    if (c.onEnableCalled_ || c.destroyed_)
+        return;
     c.onEnableCalled_ = true;
     c.OnEnable();
     QueueStart(c);
 }
 
 void Scene::Disable(Component& c) {
-    if (!c.onEnableCalled_) return;
+    if (!c.onEnableCalled_)
+        return;
     c.onEnableCalled_ = false;
     c.OnDisable();
 }
 
 void Scene::QueueStart(Component& c) {
-    if (c.started_ || c.startQueued_) return;
+    if (c.started_ || c.startQueued_)
+        return;
     c.startQueued_ = true;
     startQueue_.push_back(&c);
 }
 
 void Scene::OnEnabledChanged(Component& c) {
-    if (building_ > 0 || !c.awake_ || !c.owner_->activeInHierarchy()) return;
+    if (building_ > 0 || !c.awake_ || !c.owner_->activeInHierarchy())
+        return;
     if (c.enabled_) {
         Enable(c);
     } else {
@@ -112,17 +128,21 @@ void Scene::OnEnabledChanged(Component& c) {
 }
 
 void Scene::CollectTree(GameObject& object, std::vector<Component*>& out) {
-    for (auto& c : object.components_) out.push_back(c.get());
-    for (auto& child : object.children_) CollectTree(*child, out);
+    for (auto& c : object.components_)
+        out.push_back(c.get());
+    for (auto& child : object.children_)
+        CollectTree(*child, out);
 }
 
 void Scene::OnActiveChanged(GameObject& object) {
-    if (building_ > 0) return;
+    if (building_ > 0)
+        return;
     // Hooks may change the tree: collect first, then call.
     std::vector<Component*> affected;
     CollectTree(object, affected);
     for (Component* c : affected) {
-        if (c->destroyed_) continue;
+        if (c->destroyed_)
+            continue;
         const bool active = c->owner_->activeInHierarchy();
         if (active) {
             if (!c->awake_) {
@@ -132,7 +152,8 @@ void Scene::OnActiveChanged(GameObject& object) {
             }
         } else {
             Disable(*c);
-            if (c->ownsRoutines_) world_.routines().StopAllOf(c);
+            if (c->ownsRoutines_)
+                world_.routines().StopAllOf(c);
         }
     }
 }
@@ -144,13 +165,17 @@ void Scene::AddToHookLists(Component& c) {
         list.items.insert(list.items.begin() + (it - list.keys.begin()), &c);
         list.keys.insert(it, key);
     };
-    if (c.hooks_ & Component::kFixedUpdate) insert(fixedUpdates_);
-    if (c.hooks_ & Component::kUpdate) insert(updates_);
-    if (c.hooks_ & Component::kLateUpdate) insert(lateUpdates_);
+    if (c.hooks_ & Component::kFixedUpdate)
+        insert(fixedUpdates_);
+    if (c.hooks_ & Component::kUpdate)
+        insert(updates_);
+    if (c.hooks_ & Component::kLateUpdate)
+        insert(lateUpdates_);
 }
 
 void Scene::RemoveFromHookLists(Component& c) {
-    if (!c.started_) return;
+    if (!c.started_)
+        return;
     auto remove = [&](HookList& list) {
         const std::pair<int, std::uint64_t> key{c.order_, c.sequence_};
         auto it = std::lower_bound(list.keys.begin(), list.keys.end(), key);
@@ -159,9 +184,12 @@ void Scene::RemoveFromHookLists(Component& c) {
             hooksDirty_ = true;
         }
     };
-    if (c.hooks_ & Component::kFixedUpdate) remove(fixedUpdates_);
-    if (c.hooks_ & Component::kUpdate) remove(updates_);
-    if (c.hooks_ & Component::kLateUpdate) remove(lateUpdates_);
+    if (c.hooks_ & Component::kFixedUpdate)
+        remove(fixedUpdates_);
+    if (c.hooks_ & Component::kUpdate)
+        remove(updates_);
+    if (c.hooks_ & Component::kLateUpdate)
+        remove(lateUpdates_);
 }
 
 void Scene::StartQueued() {
@@ -172,7 +200,8 @@ void Scene::StartQueued() {
         for (Component* c : starting_) {
             c->startQueued_ = false;
             // Not enabled and active any more: it is queued again when it is.
-            if (c->destroyed_ || !c->onEnableCalled_ || c->started_) continue;
+            if (c->destroyed_ || !c->onEnableCalled_ || c->started_)
+                continue;
             c->started_ = true;
             c->Start();
             AddToHookLists(*c);
@@ -188,7 +217,8 @@ void Scene::RunHook(HookList& list, Call call) {
     Component* const* items = list.items.data();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = items[i];
-        if (c && c->onEnableCalled_ && !c->destroyed_) call(*c);
+        if (c && c->onEnableCalled_ && !c->destroyed_)
+            call(*c);
     }
 }
 
@@ -203,48 +233,60 @@ void Scene::RunLateUpdate() {
 }
 
 void Scene::Destroy(GameObject* object) {
-    if (!object || object->destroyed_) return;
+    if (!object || object->destroyed_)
+        return;
     MarkDestroyed(*object);
     destroyObjects_.push_back(object);
 }
 
 void Scene::Destroy(Component* component) {
-    if (!component || component->destroyed_) return;
+    if (!component || component->destroyed_)
+        return;
     component->destroyed_ = true;
     destroyComponents_.push_back(component);
 }
 
 void Scene::MarkDestroyed(GameObject& object) {
     object.destroyed_ = true;
-    for (auto& c : object.components_) c->destroyed_ = true;
-    for (auto& child : object.children_) MarkDestroyed(*child);
+    for (auto& c : object.components_)
+        c->destroyed_ = true;
+    for (auto& child : object.children_)
+        MarkDestroyed(*child);
 }
 
 void Scene::DisableTree(GameObject& object) {
-    for (auto& c : object.components_) Disable(*c);
-    for (auto& child : object.children_) DisableTree(*child);
+    for (auto& c : object.components_)
+        Disable(*c);
+    for (auto& child : object.children_)
+        DisableTree(*child);
 }
 
 void Scene::Forget(Component& c) {
-    if (c.ownsRoutines_) world_.routines().StopAllOf(&c);
+    if (c.ownsRoutines_)
+        world_.routines().StopAllOf(&c);
     RemoveFromHookLists(c);
-    if (c.startQueued_) std::erase(startQueue_, &c);
-    if (building_ > 0) std::erase(built_, &c);  // freed before the build ends: EndBuild skips it
+    if (c.startQueued_)
+        std::erase(startQueue_, &c);
+    if (building_ > 0)
+        std::erase(built_, &c);  // freed before the build ends: EndBuild skips it
     --componentCount_;
 }
 
 void Scene::DestroyTree(GameObject& object) {
     for (auto& c : object.components_) {
-        if (c->awake_) c->OnDestroy();
+        if (c->awake_)
+            c->OnDestroy();
         Forget(*c);
     }
-    for (auto& child : object.children_) DestroyTree(*child);
+    for (auto& child : object.children_)
+        DestroyTree(*child);
     --objectCount_;
 }
 
 void Scene::DestroyNow(Component& c) {
     Disable(c);
-    if (c.awake_) c.OnDestroy();
+    if (c.awake_)
+        c.OnDestroy();
     Forget(c);
     auto& list = c.owner_->components_;
     list.erase(std::find_if(list.begin(), list.end(),
@@ -262,15 +304,18 @@ void Scene::FlushDestroyed() {
         std::vector<Component*> components;
         components.swap(destroyComponents_);
         for (Component* c : components) {
-            if (!c->owner_->destroyed_) DestroyNow(*c);  // else it goes with its object
+            if (!c->owner_->destroyed_)
+                DestroyNow(*c);  // else it goes with its object
         }
 
         std::vector<GameObject*> objects;
         objects.swap(destroyObjects_);
         // Only the top of each destroyed subtree is handled; its descendants go with it.
         std::erase_if(objects, [](GameObject* o) { return o->parent_ && o->parent_->destroyed_; });
-        for (GameObject* o : objects) DisableTree(*o);
-        for (GameObject* o : objects) DestroyTree(*o);
+        for (GameObject* o : objects)
+            DisableTree(*o);
+        for (GameObject* o : objects)
+            DestroyTree(*o);
         for (GameObject* o : objects) {
             if (o->parent_) {
                 auto& siblings = o->parent_->children_;
@@ -288,7 +333,8 @@ void Scene::FlushDestroyed() {
         for (HookList* list : {&fixedUpdates_, &updates_, &lateUpdates_}) {
             std::size_t kept = 0;
             for (std::size_t i = 0; i < list->items.size(); ++i) {
-                if (!list->items[i]) continue;
+                if (!list->items[i])
+                    continue;
                 list->items[kept] = list->items[i];
                 list->keys[kept] = list->keys[i];
                 ++kept;

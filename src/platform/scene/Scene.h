@@ -16,7 +16,7 @@ class GameObject;
 class World;
 
 class Scene {
-public:
+  public:
     explicit Scene(World& world);
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -59,7 +59,7 @@ public:
     void RunUpdate();
     void RunLateUpdate();
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
 

@@ -8,7 +8,7 @@
 namespace platform {
 
 class Template {
-public:
+  public:
     Template(std::string name, nlohmann::json data, std::string file)
         : name_(std::move(name)), data_(std::move(data)), file_(std::move(file)) {}
 
@@ -18,7 +18,7 @@ public:
     // The level file it came from, for messages.
     const std::string& file() const { return file_; }
 
-private:
+  private:
     std::string name_;
     nlohmann::json data_;
     std::string file_;

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
+#include "platform/app/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/app/World.h"
 
 namespace platform {
 namespace {

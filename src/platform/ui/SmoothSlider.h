@@ -7,7 +7,6 @@
 namespace platform {
 class UiSlider;
 
-
 class SmoothSlider : public platform::Component {
   public:
     template <class F>

@@ -1,10 +1,10 @@
 #include "platform/ui/UiButton.h"
 
+#include "platform/app/World.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/app/World.h"
 
 namespace platform {
 namespace {

@@ -4,9 +4,10 @@
 #include <cmath>
 #include <typeinfo>
 
+#include "platform/app/World.h"
+#include "platform/input/Input.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/scene/GameObject.h"
-#include "platform/input/Input.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/UiSlider.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
-#include "platform/app/World.h"
 
 namespace platform {
 namespace {

@@ -1,8 +1,8 @@
 #include "platform/ui/UiPivot.h"
 
+#include "platform/app/World.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Transform.h"
-#include "platform/app/World.h"
 
 namespace platform {
 namespace {

@@ -5,8 +5,8 @@
 // turns; whoever moves the transform (a screen-edge arrow, say) steers it.
 #pragma once
 
-#include "platform/scene/Component.h"
 #include "platform/base/Math.h"
+#include "platform/scene/Component.h"
 #include "platform/ui/UiRect.h"
 
 namespace platform {

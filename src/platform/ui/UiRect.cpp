@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/app/World.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/UiPivot.h"
-#include "platform/app/World.h"
 
 namespace platform {
 

@@ -11,8 +11,8 @@
 
 #include <cstdint>
 
-#include "platform/scene/Component.h"
 #include "platform/base/Math.h"
+#include "platform/scene/Component.h"
 
 namespace platform {
 

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/app/World.h"
 #include "platform/base/Interpolation.h"
+#include "platform/base/Time.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/base/Time.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/UiRect.h"
-#include "platform/app/World.h"
 
 namespace platform {
 

@@ -10,7 +10,6 @@
 namespace platform {
 class UiRect;
 
-
 class UiSpaceFollower : public platform::Component {
   public:
     template <class F>

@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/scene/Camera.h"
-#include "platform/physics/Collider.h"
-#include "platform/scene/GameObject.h"
+#include "platform/app/World.h"
 #include "platform/input/InputScript.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiRect.h"
-#include "platform/app/World.h"
 
 namespace platform {
 namespace {

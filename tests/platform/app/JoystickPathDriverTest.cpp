@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "platform/input/InputScript.h"
 #include "platform/nav/NavTestRoom.h"
 #include "platform/scene/Camera.h"
-#include "platform/input/InputScript.h"
 #include "platform/ui/Joystick.h"
 
 namespace platform {

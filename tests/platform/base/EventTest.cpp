@@ -27,7 +27,7 @@ TEST(EventTest, ARaiseCallsExactlyTheHandlersPresentWhenItBegan) {
     EventToken b = 0;
     event.Subscribe([&] {
         calls.push_back('a');
-        event.Unsubscribe(b);                                 // not reached yet: still called now
+        event.Unsubscribe(b);                            // not reached yet: still called now
         event.Subscribe([&] { calls.push_back('c'); });  // first called by the next raise
     });
     b = event.Subscribe([&] { calls.push_back('b'); });
@@ -48,7 +48,8 @@ TEST(EventTest, ANestedRaiseSeesHandlersAddedBeforeItBegan) {
             added = true;
             event.Subscribe([&](int d) { calls.push_back(100 + d); });
         }
-        if (depth == 0) event.Raise(1);
+        if (depth == 0)
+            event.Raise(1);
     });
     event.Raise(0);
     EXPECT_EQ(calls, (std::vector<int>{0, 1, 101}));

@@ -1,9 +1,9 @@
 // Input scripts: parsing with clear errors, and events played at their game times.
 #include <gtest/gtest.h>
 
-#include "platform/scene/GameObject.h"
-#include "platform/input/InputScript.h"
 #include "platform/app/World.h"
+#include "platform/input/InputScript.h"
+#include "platform/scene/GameObject.h"
 
 namespace platform {
 namespace {
@@ -12,14 +12,18 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 // Records in which frame keys and the pointer were seen pressed.
 class KeyWatcher : public Component {
-public:
+  public:
     std::vector<std::string> seen;
     void Update() override {
         const std::string at = std::to_string(time().frameCount());
-        if (input().GetKeyDown(Key::M)) seen.push_back("M down " + at);
-        if (input().GetKey(Key::E)) seen.push_back("E held " + at);
-        if (input().GetPointerDown()) seen.push_back("pointer down " + at);
-        if (input().GetPointerUp()) seen.push_back("pointer up " + at);
+        if (input().GetKeyDown(Key::M))
+            seen.push_back("M down " + at);
+        if (input().GetKey(Key::E))
+            seen.push_back("E held " + at);
+        if (input().GetPointerDown())
+            seen.push_back("pointer down " + at);
+        if (input().GetPointerUp())
+            seen.push_back("pointer up " + at);
     }
 };
 
@@ -40,7 +44,8 @@ TEST(InputScriptTest, EventsFireInTheFrameOfTheirTime) {
         {"after": 0.0, "pointer_down": [10, 20]},
         {"after": 0.05, "pointer_up": [10, 20]},
         {"after": 0.0, "key_up": "e"}
-    ])"), "script.json", script));
+    ])"),
+                                   "script.json", script));
     Play(world, script, 12);
     // 0.05 s is frame 3's start time (3 frames of 1/60 s): events apply before frame 4.
     EXPECT_EQ(watcher->seen, (std::vector<std::string>{"M down 4", "E held 4", "pointer down 4",
@@ -79,12 +84,11 @@ TEST(InputScriptTest, RegisteredActionsCanTakeTimeToFinish) {
     World world;
     int remaining = 3;
     InputScript::RegisterAction(
-        "test_countdown", {[](const nlohmann::json& v) {
-                               return v.is_number_integer() ? "" : "expected a count";
-                           },
-                           [&remaining](const nlohmann::json&, World&) {
-                               return InputScript::Finished([&remaining] { return --remaining <= 0; });
-                           }});
+        "test_countdown",
+        {[](const nlohmann::json& v) { return v.is_number_integer() ? "" : "expected a count"; },
+         [&remaining](const nlohmann::json&, World&) {
+             return InputScript::Finished([&remaining] { return --remaining <= 0; });
+         }});
     InputScript script;
     ASSERT_TRUE(InputScript::Parse(
         nlohmann::json::parse(R"([{"at": 0, "test_countdown": 3}, {"after": 0, "key": "M"}])"),

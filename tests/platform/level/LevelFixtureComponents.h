@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
-#include "platform/base/Math.h"
 
 namespace platform {
 namespace fixture {

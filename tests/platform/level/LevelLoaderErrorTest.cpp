@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/GameObject.h"
+#include "platform/app/World.h"
 #include "platform/level/LevelFixtureComponents.h"
 #include "platform/level/LevelLoader.h"
-#include "platform/app/World.h"
+#include "platform/scene/GameObject.h"
 
 namespace platform {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/GameObject.h"
-#include "platform/level/LevelFixtureComponents.h"
-#include "platform/scene/Template.h"
 #include "platform/app/World.h"
+#include "platform/level/LevelFixtureComponents.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Template.h"
 
 namespace platform {
 namespace {

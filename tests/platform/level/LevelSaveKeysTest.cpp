@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/GameObject.h"
+#include "platform/app/World.h"
 #include "platform/level/LevelFixtureComponents.h"
 #include "platform/level/LevelLoader.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Template.h"
-#include "platform/app/World.h"
 
 namespace platform {
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/physics/BoxCollider.h"
-#include "platform/scene/GameObject.h"
-#include "platform/nav/NavMeshSurface.h"
-#include "platform/physics/SphereCollider.h"
 #include "platform/app/World.h"
+#include "platform/nav/NavMeshSurface.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/scene/GameObject.h"
 
 namespace platform {
 namespace {

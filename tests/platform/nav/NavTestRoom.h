@@ -5,11 +5,11 @@
 #include <cmath>
 #include <string>
 
-#include "platform/physics/BoxCollider.h"
-#include "platform/scene/GameObject.h"
+#include "platform/app/World.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMeshSurface.h"
-#include "platform/app/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/scene/GameObject.h"
 
 namespace platform::navtest {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "PhysicsFixture.h"
-#include "platform/scene/Camera.h"
 #include "platform/physics/Physics.h"
+#include "platform/scene/Camera.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiRect.h"
 

@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/app/World.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
-#include "platform/scene/GameObject.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/app/World.h"
+#include "platform/scene/GameObject.h"
 
 namespace platform::physics_test {
 

@@ -6,15 +6,15 @@
 #include <nlohmann/json.hpp>
 
 #include "AllocationCounter.h"
-#include "platform/render/FontAtlas.h"
-#include "platform/scene/GameObject.h"
-#include "platform/ui/Joystick.h"
+#include "platform/app/World.h"
 #include "platform/level/LevelLoader.h"
+#include "platform/render/FontAtlas.h"
 #include "platform/render/ModelLibrary.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/SceneDrawList.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/UiDrawList.h"
-#include "platform/app/World.h"
 
 namespace platform {
 namespace {

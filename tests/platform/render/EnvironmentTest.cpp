@@ -3,12 +3,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/app/World.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/scene/FieldContext.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/GameObject.h"
-#include "platform/render/ParticleEffect.h"
-#include "platform/render/RenderSettings.h"
-#include "platform/app/World.h"
 
 namespace platform {
 namespace {

@@ -5,10 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/scene/GameObject.h"
+#include "platform/app/World.h"
 #include "platform/level/LevelLoader.h"
 #include "platform/render/Material.h"
-#include "platform/app/World.h"
+#include "platform/scene/GameObject.h"
 
 namespace platform {
 namespace {

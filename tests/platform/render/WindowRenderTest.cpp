@@ -5,17 +5,17 @@
 #include <gtest/gtest.h>
 
 #include "app/Screenshot.h"
-#include "platform/scene/Camera.h"
-#include "platform/scene/GameObject.h"
 #include "platform/app/GameWindow.h"
+#include "platform/app/World.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderView.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
-#include "platform/app/World.h"
 
 namespace platform {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/scene/GameObject.h"
 #include "platform/app/World.h"
+#include "platform/scene/GameObject.h"
 
 namespace platform {
 namespace {

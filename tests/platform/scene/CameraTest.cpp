@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/scene/GameObject.h"
 #include "platform/app/World.h"
+#include "platform/scene/GameObject.h"
 
 namespace platform {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/GameObject.h"
 #include "platform/app/World.h"
+#include "platform/scene/GameObject.h"
 
 namespace platform {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 constexpr float kFrame = 0.1f;
 
 class Host : public Component {
-public:
+  public:
     std::vector<std::string> steps;
     bool ready = false;
 
@@ -61,9 +61,10 @@ public:
 };
 
 class RoutineTest : public ::testing::Test {
-protected:
+  protected:
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Step(kFrame);
+        for (int i = 0; i < n; ++i)
+            world.Step(kFrame);
     }
     World world;
     Host* host = world.CreateObject("host")->AddComponent<Host>();
@@ -109,8 +110,8 @@ TEST_F(RoutineTest, AnAwaitedRoutineRunsInsideItsCaller) {
     host->StartRoutine(host->Outer());
     EXPECT_EQ(host->steps, (std::vector<std::string>{"outer begin", "inner begin"}));
     Frames(1);
-    EXPECT_EQ(host->steps, (std::vector<std::string>{"outer begin", "inner begin", "inner end",
-                                                     "outer end"}));
+    EXPECT_EQ(host->steps,
+              (std::vector<std::string>{"outer begin", "inner begin", "inner end", "outer end"}));
 }
 
 TEST_F(RoutineTest, StoppingByHandleEndsTheRoutineAndIgnoresStaleHandles) {

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/scene/GameObject.h"
 #include "platform/app/World.h"
+#include "platform/scene/GameObject.h"
 
 namespace platform {
 namespace {
@@ -16,7 +16,7 @@ std::vector<std::string> gCalls;
 
 // Records every hook as "<name>.<Hook>".
 class Recorder : public Component {
-public:
+  public:
     std::string label = "r";
     void Awake() override { gCalls.push_back(label + ".Awake"); }
     void OnEnable() override { gCalls.push_back(label + ".OnEnable"); }
@@ -29,7 +29,7 @@ public:
 };
 
 class EarlyRecorder : public Recorder {
-public:
+  public:
     static constexpr int ExecutionOrder = -10;
 };
 
@@ -43,7 +43,7 @@ Recorder* AddRecorder(World& world, const std::string& label, GameObject* parent
 }
 
 class SceneTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { gCalls.clear(); }
     World world;
 };
@@ -52,7 +52,8 @@ TEST_F(SceneTest, AComponentGoesThroughItsHooksInTheDocumentedOrder) {
     AddRecorder(world, "a");
     gCalls.clear();
     world.Step(0.02f);
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+    EXPECT_EQ(gCalls,
+              (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
 }
 
 TEST_F(SceneTest, ABuiltComponentWakesOnlyAtTheEndOfTheBuild) {
@@ -72,10 +73,10 @@ TEST_F(SceneTest, ExecutionOrderDecidesBeforeSceneOrder) {
     world.EndBuild();
     gCalls.clear();
     world.Step(0.01f);  // no physics step yet
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"early.Start", "late.Start", "late2.Start",
-                                                "early.Update", "late.Update", "late2.Update",
-                                                "early.LateUpdate", "late.LateUpdate",
-                                                "late2.LateUpdate"}));
+    EXPECT_EQ(gCalls,
+              (std::vector<std::string>{"early.Start", "late.Start", "late2.Start", "early.Update",
+                                        "late.Update", "late2.Update", "early.LateUpdate",
+                                        "late.LateUpdate", "late2.LateUpdate"}));
 }
 
 TEST_F(SceneTest, PhysicsStepsFollowScaledGameTime) {
@@ -117,10 +118,11 @@ TEST_F(SceneTest, DisabledComponentsMissTheirUpdatesButStartWhenEnabled) {
 
 TEST_F(SceneTest, DestructionWaitsForTheEndOfTheFrameAndTakesTheChildren) {
     class Destroyer : public Component {
-    public:
+      public:
         GameObject* target = nullptr;
         void Update() override {
-            if (!target) return;
+            if (!target)
+                return;
             GameObject* t = std::exchange(target, nullptr);
             world().Destroy(t);
             // Marked, but readable until the end of the frame.
@@ -134,10 +136,9 @@ TEST_F(SceneTest, DestructionWaitsForTheEndOfTheFrameAndTakesTheChildren) {
     killer->target = parent;
     gCalls.clear();
     world.Step(0.005f);
-    EXPECT_EQ(gCalls, (std::vector<std::string>{
-                          "parent.Update", "child.Update", "destroyed child",
-                          "parent.OnDisable", "child.OnDisable", "parent.OnDestroy",
-                          "child.OnDestroy"}));
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"parent.Update", "child.Update", "destroyed child",
+                                                "parent.OnDisable", "child.OnDisable",
+                                                "parent.OnDestroy", "child.OnDestroy"}));
     EXPECT_EQ(world.Find("parent"), nullptr);
     EXPECT_EQ(world.objectCount(), 1u);
 }
@@ -146,14 +147,16 @@ TEST_F(SceneTest, AComponentDestroyedBeforeItsFirstFrameNeverStarts) {
     Recorder* r = AddRecorder(world, "a");
     world.Destroy(&r->gameObject());
     world.Step(0.01f);
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnDestroy"}));
+    EXPECT_EQ(gCalls,
+              (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnDestroy"}));
 }
 
 TEST_F(SceneTest, ObjectsCreatedDuringAFrameStartBeforeTheirFirstUpdate) {
     class Spawner : public Component {
-    public:
+      public:
         void Update() override {
-            if (spawned) return;
+            if (spawned)
+                return;
             spawned = true;
             AddRecorder(world(), "spawned");
         }

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/physics/BoxCollider.h"
-#include "platform/scene/GameObject.h"
-#include "platform/physics/SphereCollider.h"
 #include "platform/app/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/scene/GameObject.h"
 
 namespace platform {
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/GameObject.h"
+#include "platform/app/World.h"
 #include "platform/input/InputScript.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiRect.h"
-#include "platform/app/World.h"
 
 namespace platform {
 namespace {

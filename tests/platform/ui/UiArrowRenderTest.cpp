@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "app/Screenshot.h"
-#include "platform/scene/GameObject.h"
 #include "platform/app/GameWindow.h"
+#include "platform/app/World.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiPivot.h"
 #include "platform/ui/UiRect.h"
-#include "platform/app/World.h"
 
 namespace platform {
 namespace {

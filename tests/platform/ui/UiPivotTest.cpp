@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/app/World.h"
 #include "platform/render/DrawnPicture.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/UiButton.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/app/World.h"
 
 namespace platform {
 namespace {

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/app/World.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/UiPivot.h"
-#include "platform/app/World.h"
 
 namespace platform {
 namespace {

@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/World.h"
+#include "platform/input/InputScript.h"
+#include "platform/level/LevelLoader.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/GameObject.h"
-#include "platform/input/InputScript.h"
-#include "platform/level/LevelLoader.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSlider.h"
 #include "platform/ui/UiText.h"
-#include "platform/app/World.h"
 
 namespace platform {
 namespace {
