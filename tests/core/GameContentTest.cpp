@@ -12,9 +12,11 @@
 #include "platform/level/LevelLoader.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMeshSurface.h"
+#include "platform/scene/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/UiText.h"
 #include "production/Machine.h"
+#include "shop/NextLevelBank.h"
 #include "ui/UiFixture.h"
 
 namespace gf {
@@ -167,6 +169,57 @@ TEST_P(QueuePlacesTest, EveryQueuePlaceLeavesRoomToWalkPastTheCustomerOnIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRoom, QueuePlacesTest, ::testing::Values(1, 2, 3));
+
+// A room reached by the level changing in play behaves as the same room launched at its level:
+// its bank, which starts watching its machine in a routine of its Start, hears the machine being
+// bought and shows it through its view camera; the main camera is the room's own before and
+// after. (A room hidden on the first frame once lost the routines its Start began.)
+struct ReachedRoom {
+    int level;
+    std::string room;
+    bool inPlay;  // reached from the level before it, rather than launched at its level
+};
+
+class ReachedRoomTest : public GameContentTest, public ::testing::WithParamInterface<ReachedRoom> {
+  protected:
+    const platform::Camera* MainCameraOf(const std::string& path) const {
+        return Obj(path).GetComponent<platform::Camera>();
+    }
+};
+
+TEST_P(ReachedRoomTest, ARoomReachedInPlayHearsItsMachinesAsWhenLaunchedAtItsLevel) {
+    const ReachedRoom& c = GetParam();
+    MarkFirstGamePlayed();
+    store->SetInt(GameVariables::LevelNumberSaveKey, c.inPlay ? c.level - 1 : c.level);
+    LoadGame();
+    Run(1.0f);
+    if (c.inPlay) {
+        Run(10.0f);  // played for a while in the room before
+        GameVariables::Instance()->SetLevelNumber(c.level);
+        Run(3.0f);  // behind the curtain
+    }
+    const std::string at = "Level/Rooms/" + c.room + "/";
+    ASSERT_TRUE(Shown("Level/Rooms/" + c.room));
+    EXPECT_EQ(world.mainCamera(), MainCameraOf(at + "CameraRig/MainCamera"));
+
+    Run(NextLevelBank::WatchMachineDelay + 1.0f);
+    Get<Machine>(at + c.room + "Bank").CreateMachine();
+    Run(1.5f);  // past the view's delay of 1 s
+    EXPECT_TRUE(Shown(at + c.room + "Bank/ViewCamera"));
+    EXPECT_EQ(world.mainCamera(), MainCameraOf(at + c.room + "Bank/ViewCamera"));
+    Run(2.0f);  // the view lasts 2 s
+    EXPECT_FALSE(Shown(at + c.room + "Bank/ViewCamera"));
+    EXPECT_EQ(world.mainCamera(), MainCameraOf(at + "CameraRig/MainCamera"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherWay, ReachedRoomTest,
+                         ::testing::Values(ReachedRoom{2, "Room2", false},
+                                           ReachedRoom{2, "Room2", true},
+                                           ReachedRoom{3, "Room3", false},
+                                           ReachedRoom{3, "Room3", true}),
+                         [](const ::testing::TestParamInfo<ReachedRoom>& info) {
+                             return info.param.room + (info.param.inPlay ? "InPlay" : "AtLaunch");
+                         });
 
 }  // namespace
 }  // namespace gf
