@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "core/LevelRoomLoader.h"
+#include "items/ItemsStack.h"
 #include "platform/level/LevelLoader.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/UiText.h"
+#include "production/DestroyItemsArea.h"
 #include "production/Machine.h"
 #include "shop/NextLevelBank.h"
 #include "ui/UiFixture.h"
@@ -220,6 +222,59 @@ INSTANTIATE_TEST_SUITE_P(EitherWay, ReachedRoomTest,
                          [](const ::testing::TestParamInfo<ReachedRoom>& info) {
                              return info.param.room + (info.param.inPlay ? "InPlay" : "AtLaunch");
                          });
+
+// What the player carries fits where it goes: a full back of components fits on every board of
+// every device machine, and a labelled waste bin stands by each line, a few steps from its board,
+// for what is left over. (A back of 5 against boards of 4 once left a component riding on the
+// player for the rest of the level.)
+struct RoomLines {
+    int level;
+    std::string room;
+    std::vector<std::string> deviceMachines;
+};
+
+class RoomLinesTest : public GameContentTest, public ::testing::WithParamInterface<RoomLines> {};
+
+TEST_P(RoomLinesTest, AFullBackFitsOnEveryBoardAndAWasteBinStandsByEachLine) {
+    const RoomLines& c = GetParam();
+    MarkFirstGamePlayed();
+    store->SetInt(GameVariables::LevelNumberSaveKey, c.level);
+    LoadGame();
+    world.Step(test::kFrame);
+    const std::string at = "Level/Rooms/" + c.room + "/";
+    const int carried = Get<ItemsStack>(at + "Player/Back").StackSize();
+    ASSERT_GT(carried, 0);
+
+    std::vector<const DestroyItemsArea*> bins;
+    std::vector<platform::Vec3> binPlaces;
+    for (std::size_t i = 0; i < Obj("Level/Rooms/" + c.room).childCount(); ++i) {
+        const platform::GameObject& child = Obj("Level/Rooms/" + c.room).child(i);
+        if (const auto* bin = child.GetComponent<DestroyItemsArea>()) {
+            bins.push_back(bin);
+            binPlaces.push_back(child.transform().position());
+            const platform::GameObject* label = world.Find(child.Path() + "/Label");
+            ASSERT_NE(label, nullptr) << child.Path() << " has no label";
+            EXPECT_EQ(label->GetComponent<platform::UiText>()->text(), "WASTE");
+        }
+    }
+    for (const std::string& machine : c.deviceMachines) {
+        for (const char* board : {"/Body/Board0", "/Body/Board1"})
+            EXPECT_GE(Get<ItemsStack>(at + machine + board + "/Pile").StackSize(), carried)
+                << machine << board;
+        const platform::Vec3 zone = Obj(at + machine + "/Body/Board0/Zone").transform().position();
+        float nearest = 1e9f;
+        for (const platform::Vec3& place : binPlaces)
+            nearest = std::min(nearest, glm::distance(zone, place));
+        EXPECT_LE(nearest, 4.0f) << "no waste bin near the board of " << machine;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryRoom, RoomLinesTest,
+    ::testing::Values(RoomLines{1, "Room1", {"Room1WatchMachine", "Room1GamepadMachine"}},
+                      RoomLines{2, "Room2", {"Room2GamepadMachine", "Room2HeadphonesMachine"}},
+                      RoomLines{3, "Room3", {"Room3HeadphonesMachine", "Room3SmartphoneMachine"}}),
+    [](const ::testing::TestParamInfo<RoomLines>& info) { return info.param.room; });
 
 }  // namespace
 }  // namespace gf
