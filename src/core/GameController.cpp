@@ -122,10 +122,12 @@ Routine GameController::RestartSceneCoroutine() {
 }
 
 void GameController::NextLevel() {
+    // Whatever the end of this run and the start of the next one save lands in one commit.
+    const GameVariables::SaveBatch batch(Variables());
     GameWin();
     // Logged again, whether or not a run was won just now.
     LogLine(kWinLine);
-    Variables().SetLevelNumber(Variables().LevelNumber() + 1);
+    Variables().IterateLevelNumber();
     GameStart();
 }
 

@@ -72,6 +72,8 @@ void NextLevelBank::TargetSumReached() {
 
 platform::Routine NextLevelBank::GoNextCoroutine() {
     co_await platform::Wait::Seconds(GoNextDelay);
+    // The follow-up machine and the new level number are saved in one commit.
+    const GameVariables::SaveBatch batch(Variables());
     if (_nextMachine != nullptr) {
         _nextMachine->OpenMachine();
         if (_createNextMachine)
