@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -57,8 +57,8 @@ std::string MachineKey(const std::string& machine, const char* flag) {
 // The machines of room 1 up to the cash desk, bought.
 std::vector<std::pair<std::string, int>> FirstLineBought() {
     std::vector<std::pair<std::string, int>> keys = {{"IsNoFirstGame", 1}};
-    for (const char* machine : {"Room1RedComponentMachine", "Room1WatchMachine",
-                                "Room1WatchShelf", "Room1CashDesk"}) {
+    for (const char* machine :
+         {"Room1RedComponentMachine", "Room1WatchMachine", "Room1WatchShelf", "Room1CashDesk"}) {
         keys.emplace_back(MachineKey(machine, "IsOpen"), 1);
         keys.emplace_back(MachineKey(machine, "IsCreated"), 1);
     }
@@ -82,15 +82,11 @@ const EventCase kCases[] = {
      "",
      "1.5",
      {MachineKey("Room1GamepadMachine", "IsCreated"), MachineKey("Room1GamepadShelf", "IsOpen"),
-      MachineKey("Room1GamepadShelf", "IsCreated"), MachineKey("Room1GreenComponentMachine", "IsOpen"),
+      MachineKey("Room1GamepadShelf", "IsCreated"),
+      MachineKey("Room1GreenComponentMachine", "IsOpen"),
       MachineKey("Room1GreenComponentMachine", "IsCreated")}},
     // Full: a second after the start the bank moves the game on to room 2.
-    {"BankFull",
-     FirstLineBought(),
-     {{"Room1BankCurrentSum", 2500}},
-     "",
-     "2",
-     {"LevelNumber"}},
+    {"BankFull", FirstLineBought(), {{"Room1BankCurrentSum", 2500}}, "", "2", {"LevelNumber"}},
 };
 
 std::string Shell(const ProcessResult& r) {
