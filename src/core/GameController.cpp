@@ -23,6 +23,7 @@ constexpr const char* kStartLine = "GameController: Start Game (level ";
 constexpr const char* kWinLine = "GameController: Game WIN (level ";
 constexpr const char* kLoseLine = "GameController: Game LOSE (level ";
 constexpr const char* kRestartLine = "GameController: RESTART Game (level ";
+constexpr const char* kCompleteLine = "GameController: Factory COMPLETE (level ";
 
 // Asks the full-screen fade, which lives in the UI, to cover or uncover the screen.
 void FadeScreen(bool cover, float duration) {
@@ -122,11 +123,22 @@ Routine GameController::RestartSceneCoroutine() {
 }
 
 void GameController::NextLevel() {
+    // Whatever the end of this run and the start of the next one save lands in one commit.
+    const GameVariables::SaveBatch batch(Variables());
     GameWin();
     // Logged again, whether or not a run was won just now.
     LogLine(kWinLine);
-    Variables().SetLevelNumber(Variables().LevelNumber() + 1);
+    Variables().IterateLevelNumber();
     GameStart();
+}
+
+void GameController::CompleteFactory(bool isJustFilled) {
+    if (isJustFilled) {
+        GameWin();
+        GameStart();
+    }
+    LogLine(kCompleteLine);
+    EventManager::Broadcast(GameEventsHandler::FactoryCompleteEvent());
 }
 
 void GameController::LogLine(const char* text) const {

@@ -36,8 +36,13 @@ class GameController : public platform::Component {
     // (after the first game; before it, the start popup opens again). Each call runs its own
     // restart to the end. Nothing is reloaded and no GameOverEvent is sent.
     void RestartLevel();
-    // Wins the run (if one is in progress), raises the level number and starts the next run.
+    // Wins the run (if one is in progress), raises the level number (never past INT_MAX) and
+    // starts the next run.
     void NextLevel();
+    // The last room's bank is full: logs that the factory is complete and announces it
+    // (FactoryCompleteEvent); the level number stays. When it has just filled, the run is won
+    // first and another begins in the same room, so that the player keeps playing.
+    void CompleteFactory(bool isJustFilled);
 
   private:
     platform::Routine RestartSceneCoroutine();

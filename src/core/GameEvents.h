@@ -51,4 +51,8 @@ struct ScreenFadeEvent : GameEvent {
 // The very first game waits for the player: the start popup is to open. Its button starts the run.
 struct StartPromptEvent : GameEvent {};
 
+// The bank of the last room is full: there is no room left to open, and the interface says that
+// the factory is complete. Sent once per launch that finds it so, or once when it fills.
+struct FactoryCompleteEvent : GameEvent {};
+
 }  // namespace gf

@@ -10,6 +10,7 @@ struct GameEventsHandler::Instances {
     gf::ChangeExtraCoinsCountEvent changeExtraCoinsCount;
     gf::ScreenFadeEvent screenFade;
     gf::StartPromptEvent startPrompt;
+    gf::FactoryCompleteEvent factoryComplete;
 };
 
 GameEventsHandler::Instances& GameEventsHandler::All() {
@@ -43,6 +44,10 @@ gf::ScreenFadeEvent& GameEventsHandler::ScreenFadeEvent() {
 
 gf::StartPromptEvent& GameEventsHandler::StartPromptEvent() {
     return All().startPrompt;
+}
+
+gf::FactoryCompleteEvent& GameEventsHandler::FactoryCompleteEvent() {
+    return All().factoryComplete;
 }
 
 }  // namespace gf

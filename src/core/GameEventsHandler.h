@@ -19,6 +19,7 @@ class GameEventsHandler {
     static gf::ChangeExtraCoinsCountEvent& ChangeExtraCoinsCountEvent();
     static gf::ScreenFadeEvent& ScreenFadeEvent();
     static gf::StartPromptEvent& StartPromptEvent();
+    static gf::FactoryCompleteEvent& FactoryCompleteEvent();
 
   private:
     struct Instances;

@@ -1,5 +1,6 @@
 #include "core/GameVariables.h"
 
+#include <cassert>
 #include <climits>
 #include <cstdint>
 #include <iostream>
@@ -64,6 +65,9 @@ void GameVariables::Awake() {
 void GameVariables::Update() {
     if (_instance != this)
         return;
+    assert(_saveBatchDepth == 0 && "a SaveBatch was kept across a frame");
+    // E+M gives coins and extra coins in one commit.
+    const SaveBatch batch(*this);
     const platform::Input& keys = input();
     if (keys.GetKeyDown(Key::N))
         CleanAllData();

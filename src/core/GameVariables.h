@@ -58,8 +58,10 @@ class GameVariables : public platform::Component {
     bool TrySpendExtraCoins(int value);
 
     // Groups the saves made while it lives into one store transaction: a payment that takes the
-    // coins and records the sum paid lands both values together or neither. Batches nest; the
-    // outermost one flushes once when it ends, if anything was saved meanwhile.
+    // coins and records the sum paid lands both values together or neither. The handler of every
+    // game event that saves more than one value opens one around all it does, so that whatever
+    // the event sets off joins the commit. Batches nest; the outermost one flushes once when it
+    // ends, if anything was saved meanwhile. A batch never lives across a frame or a co_await.
     class SaveBatch {
       public:
         explicit SaveBatch(GameVariables& variables);

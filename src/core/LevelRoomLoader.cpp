@@ -27,8 +27,10 @@ void LevelRoomLoader::Start() {
     assert(variables != nullptr && "the room loader reads the level number from the GameVariables");
 
     _currentRoomId = ClampRoomId(variables->LevelNumber() - 1);
-    for (std::size_t i = 0; i < _rooms.size(); ++i)
+    for (std::size_t i = 0; i < _rooms.size(); ++i) {
+        _rooms[i]->Place(static_cast<int>(i) + 1, i + 1 == _rooms.size());
         _rooms[i]->gameObject().SetActive(static_cast<int>(i) == _currentRoomId);
+    }
     BakeRoomNavMesh();
 
     EventManager::AddListener(this, &LevelRoomLoader::OnChangeLevelNumber);

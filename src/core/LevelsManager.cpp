@@ -42,6 +42,8 @@ void LevelsManager::OnDestroy() {
 int LevelsManager::LoadLevel(int levelNumber, LevelLoopMode loopMode) {
     if (levelNumber < 0)
         throw std::out_of_range("levelNumber");
+    // A new random level and its not-completed mark are saved together.
+    const GameVariables::SaveBatch batch(Variables());
 
     if (levelNumber <= _levelsCount) {
         log().Line("LoadScene1 index " + std::to_string(levelNumber));

@@ -6,6 +6,15 @@
 #include "platform/scene/ComponentRegistry.h"
 
 namespace gf {
+namespace {
+
+GameVariables& Variables() {
+    GameVariables* variables = GameVariables::Instance();
+    assert(variables != nullptr && "machines save their state through the GameVariables");
+    return *variables;
+}
+
+}  // namespace
 
 void Machine::Start() {
     if (!_isInitialized)
@@ -82,13 +91,14 @@ void Machine::LoadData() {
 }
 
 void Machine::SaveData() {
-    GameVariables* variables = GameVariables::Instance();
-    assert(variables != nullptr && "machines save their state through the GameVariables");
-    variables->SaveInt(_saveKeyPrefix + _isOpenSaveKey, _isOpen ? 1 : 0);
-    variables->SaveInt(_saveKeyPrefix + _isCreatedSaveKey, _isCreated ? 1 : 0);
+    GameVariables& variables = Variables();
+    const GameVariables::SaveBatch batch(variables);
+    variables.SaveInt(_saveKeyPrefix + _isOpenSaveKey, _isOpen ? 1 : 0);
+    variables.SaveInt(_saveKeyPrefix + _isCreatedSaveKey, _isCreated ? 1 : 0);
 }
 
 void Machine::OpenMachine() {
+    const GameVariables::SaveBatch batch(Variables());
     if (!_isInitialized)
         InitializeFor(Request::Open);
     if (_isCreated)
@@ -100,6 +110,8 @@ void Machine::OpenMachine() {
 }
 
 void Machine::CreateMachine() {
+    // The machines of the chain that open or are built with this one save in the same commit.
+    const GameVariables::SaveBatch batch(Variables());
     if (!_isInitialized)
         InitializeFor(Request::Create);
     _isOpen = true;

@@ -69,6 +69,9 @@ void MachineActivator2::OnTargetSumReached() {
 
 platform::Routine MachineActivator2::DelayCreateMachineCoroutine() {
     co_await platform::Wait::Seconds(CreateMachineDelay);
+    // Everything the new machine sets off (the next machines of its chain, the component machine
+    // its colours call for, its upgrade levels) is saved in the one commit of the purchase.
+    const GameVariables::SaveBatch batch(*GameVariables::Instance());
     _machine->CreateMachine();
 }
 

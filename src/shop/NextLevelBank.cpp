@@ -5,6 +5,7 @@
 
 #include "core/GameController.h"
 #include "core/GameVariables.h"
+#include "core/Room.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace gf {
@@ -45,7 +46,9 @@ void NextLevelBank::AddMoney(int value) {
 void NextLevelBank::LoadCurrentSum() {
     // A sum saved against a larger target still completes this one.
     const int saved = Variables().LoadInt(SaveKey(), 0);
+    _isLoading = true;
     SetCurrentSum(std::clamp(saved, 0, std::max(0, _targetSum)));
+    _isLoading = false;
 }
 
 void NextLevelBank::SaveCurrentSum() {
@@ -64,6 +67,7 @@ void NextLevelBank::SetCurrentSum(int value) {
 
 void NextLevelBank::TargetSumReached() {
     _isTargetSumReached = true;
+    _isFilledInPlay = !_isLoading;
     if (TargetSumReachedEvent.HasHandlers())
         TargetSumReachedEvent.Raise();
     StopRoutine(_goNextCoroutine);
@@ -72,14 +76,28 @@ void NextLevelBank::TargetSumReached() {
 
 platform::Routine NextLevelBank::GoNextCoroutine() {
     co_await platform::Wait::Seconds(GoNextDelay);
+    // A full bank found at a launch is an advance that was cut short only while the level number
+    // is still its room's; past it, the room was left behind already and nothing happens again.
+    // A bank outside the rooms (no room loader placed it) always moves on.
+    const Room* room = Room::Of(gameObject());
+    const bool isPlaced = room != nullptr && room->LevelNumber() > 0;
+    if (isPlaced && !room->IsLastRoom() && Variables().LevelNumber() > room->LevelNumber())
+        co_return;
+    // The follow-up machine and the new level number are saved in one commit.
+    const GameVariables::SaveBatch batch(Variables());
     if (_nextMachine != nullptr) {
         _nextMachine->OpenMachine();
         if (_createNextMachine)
             _nextMachine->CreateMachine();
     }
-    if (_isIterateLevel) {
-        GameController* controller = GameController::Instance();
-        assert(controller != nullptr && "the next-level bank needs the GameController");
+    if (!_isIterateLevel)
+        co_return;
+    GameController* controller = GameController::Instance();
+    assert(controller != nullptr && "the next-level bank needs the GameController");
+    if (isPlaced && room->IsLastRoom()) {
+        // The end of the content: the bank stays full and the level number stays.
+        controller->CompleteFactory(_isFilledInPlay);
+    } else {
         controller->NextLevel();
     }
 }

@@ -1,9 +1,12 @@
 // The goal of a level: a target sum the player fills from the coins in the bank's paying zone, in
 // partial payments that survive restarts (saved through GameVariables under the bank's object
 // name + "CurrentSum"). Once the sum is complete it announces it and, one second later, opens (or
-// creates) the follow-up machine and asks the GameController for the next level. When its own
-// machine is bought during play it shows itself with a short camera view. NextLevelBankViewer and
-// BigBankModelAnimationController present it; SpendMoneyToBankArea pays into it.
+// creates) the follow-up machine and asks the GameController for the next level; in the last room
+// it asks it to complete the factory instead, and the level number stays. A bank found full at a
+// launch moves on only if the level number is still that of its room (the advance was cut short).
+// When its own machine is bought during play it shows itself with a short camera view.
+// NextLevelBankViewer and BigBankModelAnimationController present it; SpendMoneyToBankArea pays
+// into it.
 #pragma once
 
 #include <string>
@@ -86,6 +89,9 @@ class NextLevelBank : public platform::Component {
     std::string _currentSumSaveKey = CurrentSumSaveKey;
     std::string _saveKeyPrefix;
     bool _isTargetSumReached = false;
+    // The saved sum is being loaded; the target was reached by a payment of this launch.
+    bool _isLoading = false;
+    bool _isFilledInPlay = false;
     int _currentSum = 0;
     platform::EventToken _machineCreatedToken = 0;
     platform::RoutineHandle _goNextCoroutine;

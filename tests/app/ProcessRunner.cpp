@@ -52,12 +52,16 @@ TempDir::~TempDir() {
 }
 
 ProcessResult RunGame(const std::string& args) {
+    return RunShell(Quote(GF_EXECUTABLE) + " " + args);
+}
+
+ProcessResult RunShell(const std::string& command) {
     TempDir capture;
     const auto out = capture.path() / "out.txt";
     const auto err = capture.path() / "err.txt";
-    const std::string command = std::string("'") + GF_EXECUTABLE + "' " + args + " >'" +
-                                out.string() + "' 2>'" + err.string() + "' </dev/null";
-    const int status = std::system(command.c_str());
+    const std::string line =
+        command + " >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
+    const int status = std::system(line.c_str());
     ProcessResult result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.out = ReadFile(out);

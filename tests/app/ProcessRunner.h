@@ -16,6 +16,8 @@ struct ProcessResult {
 
 // Runs `gadget_factory <args>` (arguments are passed to the shell as written).
 ProcessResult RunGame(const std::string& args);
+// Runs a shell command line, capturing its output; -1 as the exit code when it did not exit.
+ProcessResult RunShell(const std::string& command);
 
 // `s` in single quotes, for a shell command line (paths of the test's own making hold no quote).
 std::string Quote(const std::string& s);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "ui/UiFixture.h"
 
 namespace gf {
@@ -91,6 +93,17 @@ TEST_F(GameControllerTest, NextLevelWhileIdleStillAdvancesAndStarts) {
                                 "GameController: Start Game (level 2)", "event start"}));
     EXPECT_EQ(Level(), 2);
     EXPECT_EQ(store->GetInt(GameVariables::LevelNumberSaveKey), 2);
+    EXPECT_TRUE(Controller().IsGameStart());
+}
+
+TEST_F(GameControllerTest, NextLevelAtTheLargestLevelNumberStaysThere) {
+    MarkFirstGamePlayed();
+    store->SetInt(GameVariables::LevelNumberSaveKey, INT_MAX);
+    LoadShell();
+    Run(0.5f);
+    Controller().NextLevel();
+    EXPECT_EQ(Level(), INT_MAX);
+    EXPECT_EQ(store->GetInt(GameVariables::LevelNumberSaveKey), INT_MAX);
     EXPECT_TRUE(Controller().IsGameStart());
 }
 

@@ -3,8 +3,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <optional>
@@ -326,17 +328,32 @@ SqlitePrefsStore::Attempt SqlitePrefsStore::Prepare() {
     return {Outcome::Opened, {}};
 }
 
+// A set that would leave the key as it is writes nothing: the file would not change.
 void SqlitePrefsStore::SetInt(std::string_view key, int value) {
+    const PrefValue* held = cache_.Find(key);
+    const int* same = held ? std::get_if<int>(held) : nullptr;
+    if (same != nullptr && *same == value)
+        return;
     cache_.SetInt(key, value);
     MarkDirty(key);
 }
 
 void SqlitePrefsStore::SetFloat(std::string_view key, float value) {
+    // Compared bit for bit, so that -0 replaces 0.
+    const PrefValue* held = cache_.Find(key);
+    const float* same = held ? std::get_if<float>(held) : nullptr;
+    if (same != nullptr &&
+        std::bit_cast<std::uint32_t>(*same) == std::bit_cast<std::uint32_t>(value))
+        return;
     cache_.SetFloat(key, value);
     MarkDirty(key);
 }
 
 void SqlitePrefsStore::SetString(std::string_view key, std::string_view value) {
+    const PrefValue* held = cache_.Find(key);
+    const std::string* same = held ? std::get_if<std::string>(held) : nullptr;
+    if (same != nullptr && *same == value)
+        return;
     cache_.SetString(key, value);
     MarkDirty(key);
 }

@@ -45,6 +45,7 @@ class SqlitePrefsStore final : public PrefsStore {
         return cache_.GetString(key, defaultValue);
     }
 
+    // Setting a key to what it holds already (the same type and value) leaves nothing to flush.
     void SetInt(std::string_view key, int value) override;
     void SetFloat(std::string_view key, float value) override;
     void SetString(std::string_view key, std::string_view value) override;

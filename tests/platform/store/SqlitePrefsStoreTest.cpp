@@ -267,6 +267,40 @@ TEST_F(SqlitePrefsStoreTest, FlushWithNothingPendingTouchesNothing) {
     sqlite3_close(other);
 }
 
+// Rewriting the values a key holds leaves nothing to write: while another connection holds the
+// write lock the flush still succeeds at once. A change of type or of sign is a change.
+TEST_F(SqlitePrefsStoreTest, SettingAKeyToWhatItHoldsLeavesNothingToFlush) {
+    auto store = OpenClean();
+    store->SetInt("i", 7);
+    store->SetFloat("f", 0.0f);
+    store->SetString("s", "text");
+    ASSERT_TRUE(store->Flush().ok());
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store->SetInt("i", 7);
+    store->SetFloat("f", 0.0f);
+    store->SetString("s", "text");
+    EXPECT_TRUE(store->Flush().ok()) << "nothing changed, so nothing waits for the lock";
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    store->SetInt("i", 8);
+    store->SetFloat("n", 7.0f);
+    store->SetInt("n", 7);
+    store->SetFloat("i", 8.0f);
+    store->SetFloat("f", -0.0f);
+    store->SetString("s", "texts");
+    ASSERT_TRUE(store->Flush().ok());
+    store.reset();
+    auto reopened = OpenClean();
+    EXPECT_EQ(Describe(*reopened),
+              (std::vector<std::string>{"f=float:-0", "i=float:8", "n=int:7", "s=string:texts"}));
+    EXPECT_TRUE(std::signbit(reopened->GetFloat("f")));
+}
+
 TEST_F(SqlitePrefsStoreTest, FailedFlushWritesNothingAndRetriesLater) {
     auto store = OpenClean();
     // Another program's trigger makes the second of two writes fail, after the first went in.
