@@ -20,7 +20,7 @@ const std::string kWin = "GameController: Game WIN";
 const std::string kComplete = "GameController: Factory COMPLETE";
 
 struct Launch {
-    int level;  // the level number saved after the launch
+    int level;      // the level number saved after the launch
     int wins;       // "Game WIN" lines it logs (a move to the next level logs two)
     int completes;  // "Factory COMPLETE" lines it logs
     // The input script of the launch ("" for none) and its length in game seconds.
