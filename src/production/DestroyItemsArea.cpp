@@ -12,7 +12,6 @@
 #include "platform/scene/GameObject.h"
 
 namespace gf {
-namespace {}  // namespace
 
 void DestroyItemsArea::Update() {
     if (_timer > 0.0f)
@@ -27,21 +26,35 @@ void DestroyItemsArea::OnTriggerStay(platform::Collider& other) {
     if (collector == nullptr || !collector->TryExtractItem(item))
         return;
     // Each flight runs on its own: several items may be on their way at once.
-    StartRoutine(DestroyItemCoroutine(item));
+    StartRoutine(DestroyItemCoroutine(item->gameObject().id()));
 }
 
-platform::Routine DestroyItemsArea::DestroyItemCoroutine(CollectableItem* item) {
+platform::Routine DestroyItemsArea::DestroyItemCoroutine(platform::ObjectId item) {
     _timer = _extractItemCollDown;
-    platform::Transform& transform = item->transform();
-    const platform::Vec3 start = transform.position();
+    // Taken from its carrier, the item belongs nowhere else: it goes when the flight ends, however
+    // it ends (also when the routine is stopped on the way).
+    struct Disposal {
+        platform::World& world;
+        platform::ObjectId item;
+        ~Disposal() { world.Destroy(world.Resolve(item)); }
+    } disposal{world(), item};
+
+    const platform::GameObject* object = world().Resolve(item);
+    if (object == nullptr)
+        co_return;
+    const platform::Vec3 start = object->transform().position();
     const platform::Vec3 end = _destroyItemPoint->transform().position();
     float elapsed = 0.0f;
     while (elapsed < _moveItemDuration) {
         elapsed += time().deltaTime();
-        transform.SetPosition(start + (end - start) * std::min(1.0f, elapsed / _moveItemDuration));
+        // The item may go on the way (a device with its replaced factory).
+        platform::GameObject* flying = world().Resolve(item);
+        if (flying == nullptr)
+            co_return;
+        flying->transform().SetPosition(start + (end - start) *
+                                                    std::min(1.0f, elapsed / _moveItemDuration));
         co_await platform::Wait::NextFrame();
     }
-    world().Destroy(&item->gameObject());
 }
 
 GF_REGISTER_COMPONENT(DestroyItemsArea);

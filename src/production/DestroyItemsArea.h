@@ -1,14 +1,15 @@
 // The waste zone: a carrier standing in it gives up any item, one per cooldown, and the item
 // flies to the waste point and is destroyed there. Works in physics steps with carriers'
-// IItemCollector; the flights are timed routines of their own, several at once.
+// IItemCollector; the flights are timed routines of their own, several at once. A flight cut short
+// (the zone hidden or destroyed on the way) destroys its item at once; an item that goes on the
+// way (with its factory) ends its flight.
 #pragma once
 
 #include "platform/base/Math.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ObjectId.h"
 
 namespace gf {
-
-class CollectableItem;
 
 class DestroyItemsArea : public platform::Component {
   public:
@@ -23,7 +24,7 @@ class DestroyItemsArea : public platform::Component {
     void OnTriggerStay(platform::Collider& other) override;
 
   private:
-    platform::Routine DestroyItemCoroutine(CollectableItem* item);
+    platform::Routine DestroyItemCoroutine(platform::ObjectId item);
 
     float _extractItemCollDown = 0.2f;
     // Where the items vanish.

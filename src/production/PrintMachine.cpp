@@ -8,11 +8,12 @@
 #include "items/CollectableItem.h"
 #include "items/Dye.h"
 #include "items/ItemsStack.h"
+#include "platform/app/World.h"
 #include "platform/base/Time.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Ref.h"
 #include "platform/scene/Transform.h"
 #include "production/ClothesFactory.h"
-#include "production/DyeFactory.h"
 #include "production/DyeResource.h"
 
 namespace gf {
@@ -148,29 +149,26 @@ platform::Routine PrintMachine::CreateItemCoroutine() {
     }
     co_await platform::Wait::Seconds(_creatingCooldown * 0.5f);
 
-    // Items go with their factory when a newer one replaces it (at the end of that frame): a
-    // routine that sees another factory lets go of what it made.
-    CollectableItem* component = nullptr;
-    _processingItemsStack->TryExtract(component);
-    if (component != nullptr && component->gameObject().destroyed())
-        component = nullptr;
-    const DyeFactory* dyeFactory = DyeFactory::Instance();
-    ClothesFactory* clothesFactory = ClothesFactory::Instance();
+    // Items go with their factory when a newer one replaces it (at the end of that frame): the
+    // routine holds them by handle and lets go of whichever is gone.
+    CollectableItem* taken = nullptr;
+    _processingItemsStack->TryExtract(taken);
+    const platform::Ref<CollectableItem> component(taken);  // none if it is already going
 
     const platform::Transform& spawn = _spawnPoint->transform();
-    Clothes* clothes =
-        clothesFactory->Create(_clothesType, _colors, spawn.position(), spawn.rotation());
-    CollectableItem* device = clothes->gameObject().GetComponent<CollectableItem>();
-    platform::Transform& deviceTransform = device->transform();
-    const platform::Vec3 deviceStart = deviceTransform.position();
+    Clothes* clothes = ClothesFactory::Instance()->Create(_clothesType, _colors, spawn.position(),
+                                                          spawn.rotation());
+    const platform::Ref<CollectableItem> device(
+        clothes->gameObject().GetComponent<CollectableItem>());
+    const platform::Vec3 deviceStart = clothes->transform().position();
     const platform::Vec3 stackPoint = _goToStackPoint->transform().position();
-    const platform::Vec3 finalScale = deviceTransform.localScale();
+    const platform::Vec3 finalScale = clothes->transform().localScale();
     const platform::Vec3 despawnPoint = _despawnPoint->transform().position();
     platform::Vec3 componentStart{0.0f};
     platform::Vec3 componentScale{1.0f};
-    if (component != nullptr) {
-        componentStart = component->transform().position();
-        componentScale = component->transform().localScale();
+    if (const CollectableItem* c = world().Resolve(component)) {
+        componentStart = c->transform().position();
+        componentScale = c->transform().localScale();
     }
     const float duration = _creatingCooldown * 0.5f;
 
@@ -181,24 +179,24 @@ platform::Routine PrintMachine::CreateItemCoroutine() {
         const float a = std::clamp(elapsed / duration, 0.0f, 1.0f);
         const float b = std::clamp(elapsed * 1.5f / duration, 0.0f, 1.0f);
         const float c = std::clamp(elapsed * 2.0f / duration, 0.0f, 1.0f);
+        platform::Transform& deviceTransform = world().Resolve(device)->transform();
         deviceTransform.SetPosition(deviceStart + (stackPoint - deviceStart) * a);
         deviceTransform.SetLocalScale(finalScale * b);
-        if (component != nullptr) {
-            component->transform().SetPosition(componentStart +
+        if (CollectableItem* shrinking = world().Resolve(component)) {
+            shrinking->transform().SetPosition(componentStart +
                                                (despawnPoint - componentStart) * c);
-            component->transform().SetLocalScale(componentScale * (1.0f - c));
+            shrinking->transform().SetLocalScale(componentScale * (1.0f - c));
         }
         co_await platform::Wait::NextFrame();
-        if (ClothesFactory::Instance() != clothesFactory)
+        if (world().Resolve(device) == nullptr)
             co_return;
-        if (DyeFactory::Instance() != dyeFactory)
-            component = nullptr;
     }
 
-    if (component != nullptr)
-        component->gameObject().GetComponent<Dye>()->Destroy();
-    deviceTransform.SetLocalScale(finalScale);
-    _createdItemsStack->AddItem(device);
+    if (CollectableItem* used = world().Resolve(component))
+        used->gameObject().GetComponent<Dye>()->Destroy();
+    CollectableItem* made = world().Resolve(device);
+    made->transform().SetLocalScale(finalScale);
+    _createdItemsStack->AddItem(made);
 }
 
 GF_REGISTER_COMPONENT(PrintMachine);

@@ -12,8 +12,6 @@
 
 namespace gf {
 
-namespace {}  // namespace
-
 Player* MoneyPickup::TakeFirstPlayerEntry(platform::Collider& other) {
     if (_isCollected)
         return nullptr;
@@ -34,7 +32,7 @@ void MoneyPickup::StartCollecting(Player& player, bool withCollectFx) {
     StopRoutine(_fxOffCoroutine);
     _fxOffCoroutine = StartRoutine(FxOffCoroutine(withCollectFx));
     StopRoutine(_collectCoroutine);
-    _collectCoroutine = StartRoutine(CollectCoroutine(&player.transform()));
+    _collectCoroutine = StartRoutine(CollectCoroutine(player.gameObject().id()));
 }
 
 platform::Routine MoneyPickup::FxOffCoroutine(bool withCollectFx) {
@@ -50,10 +48,10 @@ platform::Routine MoneyPickup::FxOffCoroutine(bool withCollectFx) {
     }
 }
 
-platform::Routine MoneyPickup::CollectCoroutine(platform::Transform* target) {
+platform::Routine MoneyPickup::CollectCoroutine(platform::ObjectId player) {
     for (platform::GameObject* note : _moneyObjects) {
         // Each note flies on its own while the next ones follow.
-        StartRoutine(MoveToPosCoroutine(note, target, NoteFlightDuration));
+        StartRoutine(MoveToPosCoroutine(note, player, NoteFlightDuration));
         co_await platform::Wait::Seconds(NoteInterval);
     }
     co_await platform::Wait::Seconds(DestroyDelay);
@@ -61,7 +59,7 @@ platform::Routine MoneyPickup::CollectCoroutine(platform::Transform* target) {
 }
 
 platform::Routine MoneyPickup::MoveToPosCoroutine(platform::GameObject* obj,
-                                                  platform::Transform* target, float duration) {
+                                                  platform::ObjectId player, float duration) {
     platform::Transform& note = obj->transform();
     const platform::Vec3 start = note.position();
     float elapsed = 0.0f;
@@ -69,7 +67,11 @@ platform::Routine MoneyPickup::MoveToPosCoroutine(platform::GameObject* obj,
         elapsed += time().deltaTime();
         const float p = elapsed / duration;
         // Read every frame: the notes follow the walking player.
-        const platform::Vec3 end = target->position() + platform::Vec3(0.0f, 1.0f, 0.0f);
+        const platform::GameObject* target = world().Resolve(player);
+        if (target == nullptr)
+            break;
+        const platform::Vec3 end =
+            target->transform().position() + platform::Vec3(0.0f, 1.0f, 0.0f);
         const float lift = _flyHight * _hightCurve.Evaluate(p);
         note.SetPosition(start + (end - start) * std::min(p, 1.0f) +
                          platform::Vec3(0.0f, lift, 0.0f));

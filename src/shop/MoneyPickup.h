@@ -8,6 +8,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Curve.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/ObjectId.h"
 #include "platform/scene/Routine.h"
 
 namespace platform {
@@ -56,8 +57,9 @@ class MoneyPickup : public platform::Component {
 
   private:
     platform::Routine FxOffCoroutine(bool withCollectFx);
-    platform::Routine CollectCoroutine(platform::Transform* target);
-    platform::Routine MoveToPosCoroutine(platform::GameObject* obj, platform::Transform* target,
+    // The notes fly to `player`; one whose player goes on the way hides where it is.
+    platform::Routine CollectCoroutine(platform::ObjectId player);
+    platform::Routine MoveToPosCoroutine(platform::GameObject* obj, platform::ObjectId player,
                                          float duration);
 
     // Scene configuration.

@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "items/Player.h"
+#include "platform/app/World.h"
 #include "platform/base/Time.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Ref.h"
 #include "platform/scene/Transform.h"
 #include "shop/Money.h"
 #include "shop/MoneyFactory.h"
@@ -39,21 +41,24 @@ platform::Routine PayingZone::FlyNote(const platform::Component& zone, Flight fl
     // The note lands even when the flight is cut short (the zone hidden on the way); a note that
     // went with a replaced factory is already gone.
     struct Landing {
-        MoneyFactory* factory;
-        Money* note;
+        platform::World& world;
+        platform::Ref<Money> note;
         ~Landing() {
-            if (MoneyFactory::Instance() == factory)
-                note->Destroy();
+            if (Money* landed = world.Resolve(note))
+                landed->Destroy();
         }
-    } landing{factory, note};
+    } landing{zone.world(), note};
 
     const platform::Vec3 start = note->transform().position();
     float elapsed = 0.0f;
     while (elapsed < flight.duration) {
         elapsed += zone.time().deltaTime();
+        Money* flying = landing.world.Resolve(landing.note);
+        if (flying == nullptr)
+            co_return;
         const float p = elapsed / flight.duration;
         const platform::Vec3 target = flight.takePoint->transform().position();
-        note->transform().SetPosition(
+        flying->transform().SetPosition(
             start + (target - start) * std::min(p, 1.0f) +
             platform::Vec3(0.0f, flight.height * flight.curve->Evaluate(p), 0.0f));
         co_await platform::Wait::NextFrame();

@@ -27,13 +27,21 @@ void ShopClientSpawner::OnDisable() {
     _hangerTokens.clear();
 }
 
+ShopClient* ShopClientSpawner::Client(int index) const {
+    return world().Resolve(_clients[static_cast<std::size_t>(index)].first);
+}
+
 void ShopClientSpawner::OnClothesAdded(HangerMachine& hanger) {
     // One customer per device: the spawn routines run side by side.
     StartRoutine(SpawnCoroutine(&hanger));
 }
 
-platform::Routine ShopClientSpawner::SpawnCoroutine(HangerMachine* hanger) {
+platform::Routine ShopClientSpawner::SpawnCoroutine(platform::Ref<HangerMachine> hangerRef) {
     co_await platform::Wait::Seconds(random().Range(_minDelay, _maxDelay));
+    // The shelf may have gone during the wait: no customer for it then.
+    HangerMachine* hanger = world().Resolve(hangerRef);
+    if (hanger == nullptr)
+        co_return;
 
     _activePoints.clear();
     for (platform::GameObject* point : _spawnPoints) {
@@ -59,8 +67,9 @@ platform::Routine ShopClientSpawner::SpawnCoroutine(HangerMachine* hanger) {
 void ShopClientSpawner::Destroy(ShopClient& client) {
     // The customers are children of the spawner and go with it, so only a customer that leaves
     // on its own is let go here.
-    const auto it = std::find_if(_clients.begin(), _clients.end(),
-                                 [&client](const auto& entry) { return entry.first == &client; });
+    const auto it = std::find_if(_clients.begin(), _clients.end(), [&](const auto& entry) {
+        return world().Resolve(entry.first) == &client;
+    });
     if (it != _clients.end()) {
         client.DestroyEvent.Unsubscribe(it->second);
         _clients.erase(it);

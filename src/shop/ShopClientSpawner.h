@@ -10,6 +10,7 @@
 #include "platform/base/Event.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Ref.h"
 #include "platform/scene/Routine.h"
 
 namespace platform {
@@ -37,13 +38,14 @@ class ShopClientSpawner : public platform::Component {
     void OnEnable() override;
     void OnDisable() override;
 
-    // The customers in the shop now, oldest first.
+    // The customers called so far that have not left, oldest first; nullptr for one that went
+    // another way (with its object destroyed by someone else).
     int ClientsCount() const { return static_cast<int>(_clients.size()); }
-    ShopClient& Client(int index) const { return *_clients[static_cast<std::size_t>(index)].first; }
+    ShopClient* Client(int index) const;
 
   private:
     void OnClothesAdded(HangerMachine& hanger);
-    platform::Routine SpawnCoroutine(HangerMachine* hanger);
+    platform::Routine SpawnCoroutine(platform::Ref<HangerMachine> hanger);
     void Destroy(ShopClient& client);
 
     // Scene configuration.
@@ -57,7 +59,7 @@ class ShopClientSpawner : public platform::Component {
     // State.
     std::vector<platform::EventToken> _hangerTokens;
     // Each customer with its DestroyEvent subscription.
-    std::vector<std::pair<ShopClient*, platform::EventToken>> _clients;
+    std::vector<std::pair<platform::Ref<ShopClient>, platform::EventToken>> _clients;
     // Scratch list of the spawn points that are active.
     std::vector<platform::GameObject*> _activePoints;
 };

@@ -41,16 +41,17 @@ class BorderArrowTest : public ::testing::Test {
         const platform::Status status = platform::LevelLoader::LoadJson(world, level, "test.json");
         ASSERT_TRUE(status.ok()) << status.message();
     }
+    // The service's templates are named after it: a template name is loaded once per world.
     void LoadService(const std::string& name, bool viewInScreen = true, float centerOff = 0.1f) {
         Load({{"templates",
-               {{"Arrow", ArrowTemplate(viewInScreen, centerOff)},
-                {"Tutor", ArrowTemplate(false, 0.0f)}}},
+               {{name + "Arrow", ArrowTemplate(viewInScreen, centerOff)},
+                {name + "Tutor", ArrowTemplate(false, 0.0f)}}},
               {"objects",
                {{{"name", name},
                  {"components",
                   {{{"type", "BorderArrowService"},
-                    {"_arrowPrefab", "Arrow"},
-                    {"_tutorArrowPrefab", "Tutor"}}}}}}}});
+                    {"_arrowPrefab", name + "Arrow"},
+                    {"_tutorArrowPrefab", name + "Tutor"}}}}}}}});
     }
     static Vec3 Pivot(const BorderArrow& arrow) {
         return arrow.ArrowPivot()->transform().position();
@@ -102,13 +103,14 @@ TEST_F(BorderArrowTest, OnScreenThePivotSitsOnTheTargetOrParksFarAway) {
         Vec2 projected;
         bool parked;
     };
+    int rowNumber = 0;
     for (const Row& row : std::vector<Row>{{true, {540, 960}, true},
                                            {true, {700, 1000}, false},
                                            {true, {560, 970}, true},
                                            {false, {700, 1000}, true},
                                            {true, {980, 1820}, false}}) {  // on the border
         world.DestroyAll();
-        LoadService("Arrows", row.viewInScreen, 0.1f);
+        LoadService("Arrows" + std::to_string(rowNumber++), row.viewInScreen, 0.1f);
         BorderArrow& arrow = *BorderArrowService::Instance()->CreateArrow();
         arrow.PlaceFor(row.projected);
         const Vec3 expected = row.parked ? Vec3(5400, 9600, 0) : Vec3(row.projected, 0.0f);

@@ -388,5 +388,84 @@ TEST_F(WasteZoneTest, ACarrierLosesOneItemPerCooldownAndEachFliesToTheWastePoint
         EXPECT_EQ(world.Find("Item" + std::to_string(i)), nullptr) << i;
 }
 
+TEST_F(WasteZoneTest, ADeviceThatGoesWithItsReplacedFactoryOnTheWayEndsItsFlight) {
+    LoadFactoryScene({ZoneObject("Waste",
+                                 {{"type", "DestroyItemsArea"},
+                                  {"_extractItemCollDown", 0.2},
+                                  {"_destroyItemPoint", "./Point"},
+                                  {"_moveItemDuration", 0.3}},
+                                 Vec3(0.0f), {{{"name", "Point"}, {"position", {0, 0, 5}}}})});
+    TestCarrier& carrier = MakeCarrier("Carrier", kOutside, 10);
+    carrier.AddItem(MakeDevice(ClothesType::WATCH, {C::RED, C::NONE})
+                        .gameObject()
+                        .GetComponent<CollectableItem>());
+    MoveTo(carrier, kInside);
+    while (carrier.stack->Count() == 1)
+        Frames(1);
+    Frames(2);  // on its way
+
+    // A newer factory replaces the old one, which goes with every device under it.
+    Load({{"objects", {FactoryObject("NewerFactory")}}});
+    ASSERT_EQ(world.Find("Factory"), nullptr);
+    Seconds(0.5f);
+
+    // The zone goes on working for the newer factory's devices.
+    carrier.AddItem(MakeDevice(ClothesType::WATCH, {C::RED, C::NONE})
+                        .gameObject()
+                        .GetComponent<CollectableItem>());
+    ASSERT_EQ(world.Find("NewerFactory")->childCount(), 1u);
+    Seconds(1.0f);
+    EXPECT_EQ(carrier.stack->Count(), 0);
+    EXPECT_EQ(world.Find("NewerFactory")->childCount(), 0u) << "the second device vanished";
+}
+
+TEST_F(WasteZoneTest, AFlightCutShortByTheZoneGoingDestroysItsItemAtOnce) {
+    struct Case {
+        const char* what;
+        void (*cut)(platform::World&, platform::GameObject& zone);
+    };
+    const Case cases[] = {
+        {"zone hidden",
+         [](platform::World&, platform::GameObject& zone) { zone.SetActive(false); }},
+        {"zone destroyed",
+         [](platform::World& w, platform::GameObject& zone) { w.Destroy(&zone); }},
+    };
+    for (const Case& c : cases) {
+        platform::World w;
+        ASSERT_TRUE(
+            platform::LevelLoader::LoadJson(
+                w,
+                {{"objects",
+                  {ZoneObject("Waste",
+                              {{"type", "DestroyItemsArea"},
+                               {"_destroyItemPoint", "./Point"},
+                               {"_moveItemDuration", 1.0}},
+                              Vec3(0.0f), {{{"name", "Point"}, {"position", {0, 0, 5}}}})}}},
+                "waste.json")
+                .ok());
+        platform::GameObject* carrierObject = w.CreateObject("Carrier");
+        carrierObject->transform().SetPosition(kOutside);
+        carrierObject->AddComponent<platform::Body>();
+        carrierObject->AddComponent<platform::BoxCollider>();
+        auto* stack = carrierObject->AddComponent<ItemsStack>();
+        stack->SetStackSize(4);
+        auto* carrier = carrierObject->AddComponent<TestCarrier>();
+        carrier->stack = stack;
+        platform::GameObject* item = w.CreateObject("Item");
+        item->AddComponent<CollectableItem>()->SetSize(0.2f);
+        carrier->AddItem(item->GetComponent<CollectableItem>());
+        carrierObject->transform().SetPosition(kInside);
+        for (int i = 0; i < 60 && stack->Count() == 1; ++i)
+            w.Step(kFrame);
+        ASSERT_EQ(stack->Count(), 0) << c.what;
+        w.Step(kFrame);
+        ASSERT_NE(w.Find("Item"), nullptr) << c.what << ": still on its way";
+
+        c.cut(w, *w.Find("Waste"));
+        w.Step(kFrame);
+        EXPECT_EQ(w.Find("Item"), nullptr) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace gf::test

@@ -50,7 +50,7 @@ TEST_F(CustomerTest, ThreeDevicesOnAShelfCallThreeCustomersAfterTheirOwnDelaysAn
     }
     EXPECT_NE(spawnedAt.front(), spawnedAt.back()) << "each device draws its own delay";
     for (int i = 0; i < 3; ++i) {
-        const ShopClient& client = Spawner().Client(i);
+        const ShopClient& client = *Spawner().Client(i);
         EXPECT_EQ(client.gameObject().parent(), world.Find("Spawner"));
         EXPECT_GE(client.BaseSpeed(), 3.0f);
         EXPECT_LE(client.BaseSpeed(), 4.0f);
@@ -60,7 +60,7 @@ TEST_F(CustomerTest, ThreeDevicesOnAShelfCallThreeCustomersAfterTheirOwnDelaysAn
     ASSERT_TRUE(RunUntil([&] { return Cash().ClientsCount() == 3; }, 30.0f));
     EXPECT_EQ(ShelfCount(), 0);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(Spawner().Client(i).itemsStack->Count(), 1) << "customer " << i;
+        EXPECT_EQ(Spawner().Client(i)->itemsStack->Count(), 1) << "customer " << i;
 }
 
 TEST_F(CustomerTest, WithEveryDeskFullACustomerGoesOutEmptyHandedWaitsTenSecondsAndTriesAgain) {
@@ -68,7 +68,7 @@ TEST_F(CustomerTest, WithEveryDeskFullACustomerGoesOutEmptyHandedWaitsTenSeconds
     Cash().AddClient(MakeCustomer(Entrance(5)));
     PutDevice();
     ASSERT_TRUE(RunUntil([&] { return Spawner().ClientsCount() == 1; }, 2.0f));
-    const ShopClient& client = Spawner().Client(0);
+    const ShopClient& client = *Spawner().Client(0);
     ASSERT_TRUE(Heading(client, kTakePoint));
     EXPECT_GE(Agent(client).avoidancePriority(), 40 + 3);
     EXPECT_LE(Agent(client).avoidancePriority(), 50);
@@ -148,7 +148,7 @@ TEST_F(CustomerTest, APaidCustomerWalksOutAndOnlyOnArrivalGoesWithItsDevice) {
     device.DestroyEvent.Subscribe([&](Clothes&) { deviceDestroyed = true; });
     ASSERT_TRUE(RunUntil([&] { return Cash().MoneyCount() == 1; }, 30.0f));
     ASSERT_EQ(Spawner().ClientsCount(), 1);
-    const ShopClient& client = Spawner().Client(0);
+    const ShopClient& client = *Spawner().Client(0);
     EXPECT_TRUE(Heading(client, kSpawn0));
     EXPECT_EQ(Agent(client).avoidancePriority(), 40 + 2);
     EXPECT_EQ((*Cash().moneyStack->Items().begin())->gameObject().GetComponent<Money>()->Cost(),
@@ -183,7 +183,7 @@ TEST_F(CustomerTest, CustomersAppearOnlyAtActiveSpawnPoints) {
         Seconds(1.2f);
         EXPECT_EQ(Spawner().ClientsCount() - before, row.customers);
         if (row.customers > 0) {
-            EXPECT_TRUE(Close(Spawner().Client(before).SpawnPos(), row.at, 0.3f));
+            EXPECT_TRUE(Close(Spawner().Client(before)->SpawnPos(), row.at, 0.3f));
         }
     }
 }

@@ -228,6 +228,24 @@ TEST_F(PayingZonesTest, EveryPaymentFliesOneNoteOfValueZeroThatIsDestroyedWhenIt
     EXPECT_EQ(Notes(), 0u) << "every note is gone once it has landed";
 }
 
+TEST_F(PayingZonesTest, ANoteThatGoesWithItsReplacedFactoryOnTheWayEndsItsFlight) {
+    StartShop(1000, 5000);
+    MakeWalker(true, kInside);
+    while (Notes() == 0)
+        Frames(1);
+    Frames(2);  // on its way
+
+    // A newer factory replaces the old one, which goes with every note under it.
+    Load({{"objects",
+           {{{"name", "NewerFactory"},
+             {"components", {{{"type", "MoneyFactory"}, {"_moneyPrefab", "Money"}}}}}}}});
+    ASSERT_EQ(world->Find("MoneyFactory"), nullptr);
+    const std::vector<int> payments = PaymentsWhile(1.0f);
+    EXPECT_FALSE(payments.empty()) << "the zone goes on taking payments";
+    Seconds(1.0f);
+    EXPECT_EQ(world->Find("NewerFactory")->childCount(), 0u) << "the newer notes landed";
+}
+
 TEST_F(PayingZonesTest, TheBankTakesATenthOfItsTargetFromTheFirstStepTenTimesInAll) {
     StartBank(25000, 30000);
     auto& bank = Get<NextLevelBank>("Bank");

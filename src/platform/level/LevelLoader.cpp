@@ -27,9 +27,10 @@ std::string ParserMessage(const std::exception& e) {
     return message;
 }
 
-// Checks the document's top level and reads its templates; returns its objects (or null).
-const nlohmann::json* ReadDocument(const nlohmann::json& level, const std::string& file,
-                                   LevelBuilder::TemplateMap& templates) {
+// Checks the document's top level and reads its templates; returns its objects (or null). A
+// template name loaded before stays with its first file: objects built from it hold on to it.
+const nlohmann::json* ReadDocument(const World& world, const nlohmann::json& level,
+                                   const std::string& file, LevelBuilder::TemplateMap& templates) {
     if (!level.is_object()) {
         throw LevelError(file + ": expected an object with \"templates\" and \"objects\"");
     }
@@ -48,6 +49,10 @@ const nlohmann::json* ReadDocument(const nlohmann::json& level, const std::strin
                 throw LevelError(file + ": \"templates\": a template needs a name");
             if (!item.value().is_object()) {
                 throw LevelError(file + ": templates/" + item.key() + ": expected an object");
+            }
+            if (const Template* loaded = world.FindTemplate(item.key())) {
+                throw LevelError(file + ": templates/" + item.key() + ": template \"" + item.key() +
+                                 "\" is already loaded from " + loaded->file());
             }
             templates.emplace(item.key(),
                               std::make_unique<Template>(item.key(), item.value(), file));
@@ -150,7 +155,7 @@ Status LevelLoader::LoadJson(World& world, const nlohmann::json& level, const st
     };
     std::vector<GameObject*> built;
     try {
-        if (const nlohmann::json* objects = ReadDocument(level, file, templates)) {
+        if (const nlohmann::json* objects = ReadDocument(world, level, file, templates)) {
             for (std::size_t i = 0; i < objects->size(); ++i) {
                 const nlohmann::json& entry = (*objects)[i];
                 const std::string fallback = "objects[" + std::to_string(i) + "]";

@@ -56,7 +56,8 @@
 // "<file>: <object path>: "<key>": <reason>", for syntax errors "<file>: <parser message>" and
 // "<file>: cannot open", for a shared save key "<file>: <object path>: <ComponentType>: save key
 // "<key>" is also used by <other object path> (<OtherType>)". Objects of a template being checked
-// are named "templates/<Name>/...".
+// are named "templates/<Name>/...". A template name that a file loaded before already holds is
+// refused: "<file>: templates/<Name>: template "<Name>" is already loaded from <first file>".
 #pragma once
 
 #include <nlohmann/json.hpp>

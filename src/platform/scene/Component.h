@@ -101,15 +101,19 @@ class Component {
     friend class Scene;
     friend class GameObject;
     friend class Physics;
+    template <class>
+    friend class Ref;
 
     // kTriggers: any of OnTriggerEnter, OnTriggerStay and OnTriggerExit.
     enum Hook : std::uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kTriggers = 8 };
 
     GameObject* owner_ = nullptr;
     const Time* time_ = nullptr;
-    std::uint64_t sequence_ = 0;  // creation order
-    int order_ = 0;               // execution order of the class
-    std::uint8_t hooks_ = 0;      // which per-frame and trigger hooks the class overrides
+    std::uint64_t sequence_ = 0;        // creation order
+    std::uint32_t slot_ = 0;            // the Scene's slot, which Ref<T> handles name
+    std::uint32_t slotGeneration_ = 0;  // the slot's generation while this component lives
+    int order_ = 0;                     // execution order of the class
+    std::uint8_t hooks_ = 0;            // which per-frame and trigger hooks the class overrides
     bool enabled_ = true;
     bool awake_ = false;
     bool onEnableCalled_ = false;  // OnEnable ran and OnDisable is owed

@@ -12,7 +12,8 @@
 // [x, y, z] or a quaternion [x, y, z, w]), enums with an EnumNames specialisation (name or number),
 // std::vector of any of these, plain structs with their own Fields, `const Template*` (a template
 // name), and pointers to GameObject, to a component class or to an interface (an object path; the
-// object must carry a component of that type; null leaves the pointer empty).
+// object must carry a component of that type; null leaves the pointer empty), and in the same way
+// ObjectId and Ref<T> for objects that may go while the holder keeps them.
 #pragma once
 
 #include <array>
@@ -28,6 +29,8 @@
 #include "platform/base/Math.h"
 #include "platform/scene/FieldContext.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/ObjectId.h"
+#include "platform/scene/Ref.h"
 #include "platform/scene/Template.h"
 
 namespace platform {
@@ -238,6 +241,38 @@ struct FieldCodec<GameObject*> {
         c.ResolveObject(v.get<std::string>(), [&out](GameObject& o) {
             out = &o;
             return std::string();
+        });
+    }
+};
+
+template <>
+struct FieldCodec<ObjectId> {
+    static void Load(ObjectId& out, const nlohmann::json& v, FieldContext& c) {
+        out = {};
+        if (v.is_null())
+            return;
+        if (!v.is_string())
+            c.Fail("expected an object path");
+        c.ResolveObject(v.get<std::string>(), [&out](GameObject& o) {
+            out = o.id();
+            return std::string();
+        });
+    }
+};
+
+template <class U>
+struct FieldCodec<Ref<U>> {
+    static void Load(Ref<U>& out, const nlohmann::json& v, FieldContext& c) {
+        out = {};
+        if (v.is_null())
+            return;
+        if (!v.is_string())
+            c.Fail("expected an object path");
+        c.ResolveObject(v.get<std::string>(), [&out](GameObject& o) {
+            U* found = o.GetComponent<U>();
+            out = Ref<U>(found);
+            return found ? std::string()
+                         : std::string("the object has no component of the needed type");
         });
     }
 };

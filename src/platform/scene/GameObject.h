@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/ObjectId.h"
 #include "platform/scene/Transform.h"
 
 namespace platform {
@@ -30,6 +31,8 @@ class GameObject {
     std::string Path() const;
 
     World& world() const { return world_; }
+    // What to keep of this object across a frame or a wait (Scene::Resolve gives it back).
+    ObjectId id() const { return id_; }
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
 
@@ -142,6 +145,7 @@ class GameObject {
     void RefreshActive();
 
     World& world_;
+    ObjectId id_;
     std::string name_;
     Transform transform_;
     GameObject* parent_ = nullptr;

@@ -28,11 +28,58 @@ void Scene::DestroyAll() {
 GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
     auto object = std::make_unique<GameObject>(world_, std::move(name));
     GameObject* raw = object.get();
+    AcquireSlot(*raw);
     ++objectCount_;
     AdoptRoot(std::move(object));
     if (parent)
         raw->SetParent(parent, false);
     return raw;
+}
+
+void Scene::AcquireSlot(GameObject& object) {
+    std::uint32_t index;
+    if (!freeObjectSlots_.empty()) {
+        index = freeObjectSlots_.back();
+        freeObjectSlots_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(objectSlots_.size());
+        objectSlots_.emplace_back();
+    }
+    objectSlots_[index].object = &object;
+    object.id_ = ObjectId{index, objectSlots_[index].generation};
+}
+
+void Scene::ReleaseSlot(GameObject& object) {
+    ObjectSlot& slot = objectSlots_[object.id_.index];
+    assert(slot.object == &object);
+    if (slot.generation == object.id_.generation)
+        NextGeneration(slot.generation);  // freed without being scheduled first
+    slot.object = nullptr;
+    freeObjectSlots_.push_back(object.id_.index);
+}
+
+void Scene::AcquireSlot(Component& c) {
+    std::uint32_t index;
+    if (!freeComponentSlots_.empty()) {
+        index = freeComponentSlots_.back();
+        freeComponentSlots_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(componentGenerations_.size());
+        componentGenerations_.push_back(1);
+    }
+    c.slot_ = index;
+    c.slotGeneration_ = componentGenerations_[index];
+}
+
+void Scene::RetireSlot(Component& c) {
+    NextGeneration(componentGenerations_[c.slot_]);
+}
+
+void Scene::ReleaseSlot(Component& c) {
+    std::uint32_t& generation = componentGenerations_[c.slot_];
+    if (generation == c.slotGeneration_)
+        NextGeneration(generation);
+    freeComponentSlots_.push_back(c.slot_);
 }
 
 void Scene::AdoptRoot(std::unique_ptr<GameObject> object) {
@@ -65,6 +112,7 @@ GameObject* Scene::Find(std::string_view path) const {
 
 void Scene::OnAttached(Component& c) {
     c.sequence_ = nextSequence_++;
+    AcquireSlot(c);
     ++componentCount_;
     StructureChanged();
     if (building_ > 0) {
@@ -256,13 +304,19 @@ void Scene::Destroy(Component* component) {
     if (!component || component->destroyed_)
         return;
     component->destroyed_ = true;
+    RetireSlot(*component);
     destroyComponents_.push_back(component);
 }
 
 void Scene::MarkDestroyed(GameObject& object) {
+    if (!object.destroyed_)
+        NextGeneration(objectSlots_[object.id_.index].generation);
     object.destroyed_ = true;
-    for (auto& c : object.components_)
+    for (auto& c : object.components_) {
+        if (!c->destroyed_)
+            RetireSlot(*c);
         c->destroyed_ = true;
+    }
     for (auto& child : object.children_)
         MarkDestroyed(*child);
 }
@@ -282,6 +336,7 @@ void Scene::Forget(Component& c) {
         std::erase(startQueue_, &c);
     if (building_ > 0)
         std::erase(built_, &c);  // freed before the build ends: EndBuild skips it
+    ReleaseSlot(c);
     --componentCount_;
 }
 
@@ -293,6 +348,7 @@ void Scene::DestroyTree(GameObject& object) {
     }
     for (auto& child : object.children_)
         DestroyTree(*child);
+    ReleaseSlot(object);
     --objectCount_;
 }
 

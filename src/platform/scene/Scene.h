@@ -9,11 +9,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/scene/ObjectId.h"
+
 namespace platform {
 
 class Component;
 class GameObject;
 class World;
+template <class T>
+class Ref;
 
 class Scene {
   public:
@@ -32,6 +36,24 @@ class Scene {
     void FlushDestroyed();
     // Destroys every object, with the usual callbacks, and flushes.
     void DestroyAll();
+
+    // What an object id or a component handle names while it lives; nullptr from the moment its
+    // destruction is scheduled, and after its slot went to another. O(1), no allocation.
+    GameObject* Resolve(ObjectId id) const {
+        if (id.index >= objectSlots_.size())
+            return nullptr;
+        const ObjectSlot& slot = objectSlots_[id.index];
+        return id.generation != 0 && slot.generation == id.generation ? slot.object : nullptr;
+    }
+    template <class T>
+    T* Resolve(const Ref<T>& ref) const {
+        return ref.Get(*this);
+    }
+    // For Ref<T>: the component slot still holds the generation the handle was made with.
+    bool IsComponentLive(std::uint32_t index, std::uint32_t generation) const {
+        return generation != 0 && index < componentGenerations_.size() &&
+               componentGenerations_[index] == generation;
+    }
 
     // An object by absolute path ("Room1/Machine"), or nullptr.
     GameObject* Find(std::string_view path) const;
@@ -95,6 +117,23 @@ class Scene {
     template <class Call>
     static void RunHook(HookList& list, Call call);
 
+    // Slots of objects and components, named by ObjectId and Ref<T>. A slot's generation moves on
+    // when destruction is scheduled (old handles stop resolving at once); the slot is reused only
+    // once the object or component is freed.
+    struct ObjectSlot {
+        GameObject* object = nullptr;
+        std::uint32_t generation = 1;
+    };
+    static void NextGeneration(std::uint32_t& generation) {
+        if (++generation == 0)
+            generation = 1;
+    }
+    void AcquireSlot(GameObject& object);
+    void ReleaseSlot(GameObject& object);
+    void AcquireSlot(Component& c);
+    void RetireSlot(Component& c);
+    void ReleaseSlot(Component& c);
+
     World& world_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     HookList fixedUpdates_;
@@ -106,6 +145,10 @@ class Scene {
     std::vector<GameObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
     std::vector<Component*> scratch_;
+    std::vector<ObjectSlot> objectSlots_;
+    std::vector<std::uint32_t> freeObjectSlots_;
+    std::vector<std::uint32_t> componentGenerations_;
+    std::vector<std::uint32_t> freeComponentSlots_;
     std::uint64_t nextSequence_ = 1;
     std::size_t objectCount_ = 0;
     std::size_t componentCount_ = 0;

@@ -189,5 +189,35 @@ TEST(LevelLoaderErrorTest, ABadFileFailsWithFileObjectAndFieldAndLeavesNothingBe
     std::filesystem::remove_all(dir);
 }
 
+// A factory of the first file keeps using its template: a second file may not take the name.
+TEST(LevelLoaderErrorTest, ATemplateNameAlreadyLoadedIsRefusedNamingTheTemplateAndBothFiles) {
+    World world;
+    const Status first = LevelLoader::LoadJson(world, nlohmann::json::parse(R"({
+        "templates": {"Coin": {"name": "Coin", "components": [{"type": "LoaderGadget",
+                                                             "_label": "first coin"}]}},
+        "objects": [{"name": "Factory", "components": [{"type": "LoaderGadget",
+                                                        "_spawn": "Coin"}]}]})"),
+                                               "first.json");
+    ASSERT_TRUE(first.ok()) << first.message();
+    const Template* coin = world.FindTemplate("Coin");
+
+    const Status second = LevelLoader::LoadJson(world, nlohmann::json::parse(R"({
+        "templates": {"Coin": {"name": "Coin"}, "Gem": {"name": "Gem"}},
+        "objects": [{"name": "Other"}]})"),
+                                                "second.json");
+    ASSERT_FALSE(second.ok());
+    EXPECT_EQ(second.message(),
+              R"(second.json: templates/Coin: template "Coin" is already loaded from first.json)");
+    EXPECT_EQ(world.Find("Other"), nullptr);
+    EXPECT_EQ(world.FindTemplate("Gem"), nullptr) << "nothing of the refused file is kept";
+
+    // The first file's factory still makes coins from its own template.
+    const auto* factory = world.Find("Factory")->GetComponent<fixture::LoaderGadget>();
+    ASSERT_EQ(factory->_spawn, coin);
+    EXPECT_EQ(world.FindTemplate("Coin"), coin);
+    GameObject* made = world.Instantiate(*factory->_spawn, Vec3(0.0f), IdentityQuat());
+    EXPECT_EQ(made->GetComponent<fixture::LoaderGadget>()->_label, "first coin");
+}
+
 }  // namespace
 }  // namespace platform
