@@ -34,32 +34,20 @@ void FadeScreen(bool cover, float duration) {
     EventManager::Broadcast(evt);
 }
 
-GameVariables& Variables() {
-    GameVariables* variables = GameVariables::Instance();
-    assert(variables != nullptr && "the game controller needs the GameVariables");
-    return *variables;
-}
-
 }  // namespace
 
 void GameController::Awake() {
-    if (_instance != nullptr && _instance != this) {
-        world().Destroy(&gameObject());
-        return;
-    }
-    _instance = this;
-    gameObject().SetPersistent(true);
+    ClaimInstance();
 }
 
 void GameController::Start() {
-    if (_instance != this)
+    if (!IsInstance())
         return;
     SetDefaultValues();
 }
 
 void GameController::OnDestroy() {
-    if (_instance == this)
-        _instance = nullptr;
+    ReleaseInstance();
 }
 
 void GameController::SetDefaultValues() {
@@ -125,12 +113,13 @@ void GameController::NextLevel() {
     GameWin();
     // Logged again, whether or not a run was won just now.
     LogLine(kWinLine);
-    Variables().SetLevelNumber(Variables().LevelNumber() + 1);
+    GameVariables& variables = GameVariables::RequireInstance();
+    variables.SetLevelNumber(variables.LevelNumber() + 1);
     GameStart();
 }
 
 void GameController::LogLine(const char* text) const {
-    log().Line(text + std::to_string(Variables().LevelNumber()) + ")");
+    log().Line(text + std::to_string(GameVariables::RequireInstance().LevelNumber()) + ")");
 }
 
 GF_REGISTER_COMPONENT(GameController);

@@ -1,7 +1,5 @@
 #include "production/Machine.h"
 
-#include <cassert>
-
 #include "core/GameVariables.h"
 #include "platform/scene/ComponentRegistry.h"
 
@@ -55,11 +53,10 @@ void Machine::Initialize() {
 }
 
 void Machine::LoadData() {
-    const GameVariables* variables = GameVariables::Instance();
-    assert(variables != nullptr && "machines load their state through the GameVariables");
+    const GameVariables& variables = GameVariables::RequireInstance();
     int saved = 0;
-    _isOpen = variables->TryLoadInt(_saveKeyPrefix + _isOpenSaveKey, saved) && saved == 1;
-    _isCreated = variables->TryLoadInt(_saveKeyPrefix + _isCreatedSaveKey, saved) && saved == 1;
+    _isOpen = variables.TryLoadInt(_saveKeyPrefix + _isOpenSaveKey, saved) && saved == 1;
+    _isCreated = variables.TryLoadInt(_saveKeyPrefix + _isCreatedSaveKey, saved) && saved == 1;
 
     if (_optionalPreviousMachine != nullptr) {
         // Only the previous machine decides whether this one is open. One that is built together
@@ -82,10 +79,9 @@ void Machine::LoadData() {
 }
 
 void Machine::SaveData() {
-    GameVariables* variables = GameVariables::Instance();
-    assert(variables != nullptr && "machines save their state through the GameVariables");
-    variables->SaveInt(_saveKeyPrefix + _isOpenSaveKey, _isOpen ? 1 : 0);
-    variables->SaveInt(_saveKeyPrefix + _isCreatedSaveKey, _isCreated ? 1 : 0);
+    GameVariables& variables = GameVariables::RequireInstance();
+    variables.SaveInt(_saveKeyPrefix + _isOpenSaveKey, _isOpen ? 1 : 0);
+    variables.SaveInt(_saveKeyPrefix + _isCreatedSaveKey, _isCreated ? 1 : 0);
 }
 
 void Machine::OpenMachine() {

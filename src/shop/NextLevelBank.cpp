@@ -9,16 +9,6 @@
 
 namespace gf {
 
-namespace {
-
-GameVariables& Variables() {
-    GameVariables* variables = GameVariables::Instance();
-    assert(variables != nullptr && "the next-level bank needs the GameVariables");
-    return *variables;
-}
-
-}  // namespace
-
 void NextLevelBank::Start() {
     _saveKeyPrefix = gameObject().name();
     LoadCurrentSum();
@@ -44,12 +34,12 @@ void NextLevelBank::AddMoney(int value) {
 
 void NextLevelBank::LoadCurrentSum() {
     // A sum saved against a larger target still completes this one.
-    const int saved = Variables().LoadInt(SaveKey(), 0);
+    const int saved = GameVariables::RequireInstance().LoadInt(SaveKey(), 0);
     SetCurrentSum(std::clamp(saved, 0, std::max(0, _targetSum)));
 }
 
 void NextLevelBank::SaveCurrentSum() {
-    Variables().SaveInt(SaveKey(), _currentSum);
+    GameVariables::RequireInstance().SaveInt(SaveKey(), _currentSum);
 }
 
 void NextLevelBank::SetCurrentSum(int value) {
@@ -78,9 +68,7 @@ platform::Routine NextLevelBank::GoNextCoroutine() {
             _nextMachine->CreateMachine();
     }
     if (_isIterateLevel) {
-        GameController* controller = GameController::Instance();
-        assert(controller != nullptr && "the next-level bank needs the GameController");
-        controller->NextLevel();
+        GameController::RequireInstance().NextLevel();
     }
 }
 

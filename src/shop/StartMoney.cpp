@@ -24,10 +24,9 @@ void StartMoney::OnTriggerEnter(platform::Collider& other) {
     Player* player = TakeFirstPlayerEntry(other);
     if (player == nullptr)
         return;
-    GameVariables* variables = GameVariables::Instance();
-    assert(variables != nullptr && "the start money needs the GameVariables");
-    variables->AddCoins(_startMoneyCount);
-    variables->SaveInt(GameController::IsNoFirstGameSaveKey, 1);
+    GameVariables& variables = GameVariables::RequireInstance();
+    variables.AddCoins(_startMoneyCount);
+    variables.SaveInt(GameController::IsNoFirstGameSaveKey, 1);
     assert(_firstMachine != nullptr && "the start money opens the first machine");
     _firstMachine->OpenMachine();
     // The glow routine makes the collect effect first thing, then shrinks the glow.
