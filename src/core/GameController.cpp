@@ -104,7 +104,7 @@ Routine GameController::RestartSceneCoroutine() {
         co_await Wait::NextFrame();
     }
 
-    // A tutorial may have left the game in slow motion.
+    // Anything may have left the game in slow motion (the tutorials that would, are not built yet).
     world().time().SetTimeScale(1.0f);
     SetDefaultValues();
 }

@@ -12,7 +12,6 @@
 #include "platform/scene/GameObject.h"
 
 namespace gf {
-namespace {}  // namespace
 
 void DestroyItemsArea::Update() {
     if (_timer > 0.0f)

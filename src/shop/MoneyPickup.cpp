@@ -12,8 +12,6 @@
 
 namespace gf {
 
-namespace {}  // namespace
-
 Player* MoneyPickup::TakeFirstPlayerEntry(platform::Collider& other) {
     if (_isCollected)
         return nullptr;
