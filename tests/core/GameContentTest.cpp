@@ -43,7 +43,7 @@ class GameContentTest : public test::ShellTest {
 
 TEST_F(GameContentTest, TheGameLoadsWithItsSingletonsAndOnlyTheFirstRoomShown) {
     LoadGame();
-    world.Step(test::kFrame);
+    ExactFrames();
     EXPECT_NE(GameVariables::Instance(), nullptr);
     EXPECT_NE(GameController::Instance(), nullptr);
     EXPECT_NE(LevelsManager::Instance(), nullptr);
@@ -78,15 +78,15 @@ TEST_F(GameContentTest, NoTwoObjectsOfTheGameKeepProgressUnderOneKey) {
 }
 
 TEST_F(GameContentTest, TheFirstLaunchStartsWithTheStartButtonAndShowsCoinsAndLevel) {
-    store->SetInt(GameVariables::CoinsCountSaveKey, 1500);
+    saved.SetInt(GameVariables::CoinsCountSaveKey, 1500);
     LoadGame();
-    Run(1.0f);
+    ExactSeconds(1.0f);
     EXPECT_EQ(TakeLog(), Lines{});
     EXPECT_EQ(FadeAlpha(), 0.0f);
 
     Click(kStartButton);
     EXPECT_EQ(TakeLog(), (Lines{"GameController: Start Game (level 1)", "event start"}));
-    Run(1.0f);
+    ExactSeconds(1.0f);
     EXPECT_FALSE(Shown("UI/StartPopup"));
     EXPECT_EQ(Get<platform::UiText>("UI/GameOverlay/GameOverlayBody/CoinCounter").text(), "1.5k");
     EXPECT_EQ(Get<platform::UiText>("UI/GameOverlay/GameOverlayBody/LevelLabel").text(), "LEVEL 1");
@@ -107,9 +107,9 @@ class LaterLevelTest : public GameContentTest,
 TEST_P(LaterLevelTest, ALaterLaunchStartsAtOnceInAPlayableRoom) {
     const PlayableRoom& c = GetParam();
     MarkFirstGamePlayed();
-    store->SetInt(GameVariables::LevelNumberSaveKey, c.level);
+    saved.SetInt(GameVariables::LevelNumberSaveKey, c.level);
     LoadGame();
-    world.Step(test::kFrame);
+    ExactFrames();
     EXPECT_EQ(TakeLog(),
               (Lines{"GameController: Start Game (level " + std::to_string(c.level) + ")",
                      "event start"}));
@@ -149,9 +149,9 @@ TEST_P(QueuePlacesTest, EveryQueuePlaceLeavesRoomToWalkPastTheCustomerOnIt) {
     constexpr float kCustomerRadius = 0.35f;  // as the customer templates set it
     const int level = GetParam();
     MarkFirstGamePlayed();
-    store->SetInt(GameVariables::LevelNumberSaveKey, level);
+    saved.SetInt(GameVariables::LevelNumberSaveKey, level);
     LoadGame();
-    world.Step(test::kFrame);
+    ExactFrames();
     platform::NavMesh& mesh = Get<platform::NavMeshSurface>("Level/Rooms").navMesh();
     const std::string desk =
         "Level/Rooms/Room" + std::to_string(level) + "/Room" + std::to_string(level) + "CashDesk/";

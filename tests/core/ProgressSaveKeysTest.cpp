@@ -49,7 +49,7 @@ class ProgressSaveKeysTest : public MachineTest {
     // The keys the first component of `type` on the object at `path` lists.
     std::vector<std::string> ListedKeys(const std::string& path, const std::string& type) const {
         std::vector<std::string> keys;
-        const platform::GameObject* object = world->Find(path);
+        const platform::GameObject* object = world.Find(path);
         EXPECT_NE(object, nullptr) << path;
         for (std::size_t i = 0; object != nullptr && i < object->componentCount(); ++i) {
             if (object->component(i).typeName() == type) {
@@ -167,15 +167,15 @@ TEST_F(ProgressSaveKeysTest, ALevelThatGivesTwoOfThemOneKeyFailsNamingBoth) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        world = std::make_unique<platform::World>();
+        RestartWorld();
         json objects = {MachineObject("Pump", "Machine")};
         for (const json& object : row.objects)
             objects.push_back(object);
         const platform::Status status =
-            platform::LevelLoader::LoadJson(*world, {{"objects", objects}}, "test.json");
+            platform::LevelLoader::LoadJson(world, {{"objects", objects}}, "test.json");
         EXPECT_EQ(status.ok(), row.message.empty());
         EXPECT_EQ(status.message(), row.message);
-        EXPECT_EQ(world->rootCount(), row.message.empty() ? objects.size() : 0u);
+        EXPECT_EQ(world.rootCount(), row.message.empty() ? objects.size() : 0u);
     }
 }
 
