@@ -35,32 +35,20 @@ void FadeScreen(bool cover, float duration) {
     EventManager::Broadcast(evt);
 }
 
-GameVariables& Variables() {
-    GameVariables* variables = GameVariables::Instance();
-    assert(variables != nullptr && "the game controller needs the GameVariables");
-    return *variables;
-}
-
 }  // namespace
 
 void GameController::Awake() {
-    if (_instance != nullptr && _instance != this) {
-        world().Destroy(&gameObject());
-        return;
-    }
-    _instance = this;
-    gameObject().SetPersistent(true);
+    ClaimInstance();
 }
 
 void GameController::Start() {
-    if (_instance != this)
+    if (!IsInstance())
         return;
     SetDefaultValues();
 }
 
 void GameController::OnDestroy() {
-    if (_instance == this)
-        _instance = nullptr;
+    ReleaseInstance();
 }
 
 void GameController::SetDefaultValues() {
@@ -117,18 +105,18 @@ Routine GameController::RestartSceneCoroutine() {
         co_await Wait::NextFrame();
     }
 
-    // A tutorial may have left the game in slow motion.
+    // Anything may have left the game in slow motion (the tutorials that would, are not built yet).
     world().time().SetTimeScale(1.0f);
     SetDefaultValues();
 }
 
 void GameController::NextLevel() {
     // Whatever the end of this run and the start of the next one save lands in one commit.
-    const GameVariables::SaveBatch batch(Variables());
+    const GameVariables::SaveBatch batch(GameVariables::RequireInstance());
     GameWin();
     // Logged again, whether or not a run was won just now.
     LogLine(kWinLine);
-    Variables().IterateLevelNumber();
+    GameVariables::RequireInstance().IterateLevelNumber();
     GameStart();
 }
 
@@ -142,7 +130,7 @@ void GameController::CompleteFactory(bool isJustFilled) {
 }
 
 void GameController::LogLine(const char* text) const {
-    log().Line(text + std::to_string(Variables().LevelNumber()) + ")");
+    log().Line(text + std::to_string(GameVariables::RequireInstance().LevelNumber()) + ")");
 }
 
 GF_REGISTER_COMPONENT(GameController);

@@ -4,21 +4,18 @@
 // bus (GameStartEvent, GameOverEvent) and in the log; raises the level number in GameVariables.
 #pragma once
 
-#include "platform/scene/Component.h"
+#include "platform/scene/FirstWinsSingleton.h"
 #include "platform/scene/Routine.h"
 
 namespace gf {
 
-class GameController : public platform::Component {
+class GameController : public platform::FirstWinsSingleton<GameController> {
   public:
     // Written by the start-money pick-up once the first game has begun; only its presence counts.
     static constexpr const char* IsNoFirstGameSaveKey = "IsNoFirstGame";
     // Seconds of real time the fade takes to cover and to uncover the screen on a restart.
     static constexpr float FadeDuration = 1.0f;
     static constexpr float RestartDuration = 1.0f;
-
-    // The registered controller, or nullptr.
-    static GameController* Instance() { return _instance; }
 
     void Awake() override;
     void Start() override;
@@ -50,8 +47,6 @@ class GameController : public platform::Component {
     void SetDefaultValues();
     void LogLine(const char* text) const;
     void EndGame(bool isWin);
-
-    static inline GameController* _instance = nullptr;
 
     bool _isGameStart = false;
 };

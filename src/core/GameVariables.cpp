@@ -45,13 +45,9 @@ void RejectNegative(int value) {
 }  // namespace
 
 void GameVariables::Awake() {
-    if (_instance != nullptr && _instance != this) {
-        // A second copy: it goes at the end of the frame and does nothing before then.
-        world().Destroy(&gameObject());
+    // A second copy: it goes at the end of the frame and does nothing before then.
+    if (!ClaimInstance())
         return;
-    }
-    _instance = this;
-    gameObject().SetPersistent(true);
 
     platform::PrefsStore& prefs = world().prefs();
     _levelNumber = prefs.GetInt(LevelNumberSaveKey, DefaultLevelNumber);
@@ -63,7 +59,7 @@ void GameVariables::Awake() {
 }
 
 void GameVariables::Update() {
-    if (_instance != this)
+    if (!IsInstance())
         return;
     assert(_saveBatchDepth == 0 && "a SaveBatch was kept across a frame");
     // E+M gives coins and extra coins in one commit.
@@ -79,11 +75,10 @@ void GameVariables::Update() {
 }
 
 void GameVariables::OnDestroy() {
-    if (_instance != this)
+    if (!ReleaseInstance())
         return;
     EventManager::RemoveListener(this, &GameVariables::OnGameStart);
     EventManager::RemoveListener(this, &GameVariables::OnGameOver);
-    _instance = nullptr;
 }
 
 void GameVariables::SetLevelNumber(int value) {

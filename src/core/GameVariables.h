@@ -8,11 +8,11 @@
 #include <string_view>
 
 #include "core/GameEvents.h"
-#include "platform/scene/Component.h"
+#include "platform/scene/FirstWinsSingleton.h"
 
 namespace gf {
 
-class GameVariables : public platform::Component {
+class GameVariables : public platform::FirstWinsSingleton<GameVariables> {
   public:
     // Wakes before the ordinary components of a level, so that they find the totals loaded.
     static constexpr int ExecutionOrder = -100;
@@ -27,9 +27,6 @@ class GameVariables : public platform::Component {
     // What the developer keys add.
     static constexpr int DeveloperCoinsGift = 10'000'000;
     static constexpr int DeveloperExtraCoinsGift = 10;
-
-    // The registered instance, or nullptr before the first one is created and after it is gone.
-    static GameVariables* Instance() { return _instance; }
 
     void Awake() override;
     void Update() override;
@@ -98,8 +95,6 @@ class GameVariables : public platform::Component {
     void BroadcastCoinsCount();
     void BroadcastExtraCoinsCount();
     void FlushPrefs();
-
-    static inline GameVariables* _instance = nullptr;
 
     int _levelNumber = DefaultLevelNumber;
     int _coinsCount = DefaultCoinsCount;

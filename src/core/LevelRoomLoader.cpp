@@ -23,10 +23,9 @@ using platform::Wait;
 
 void LevelRoomLoader::Start() {
     assert(!_rooms.empty() && "the room loader needs at least one room");
-    const GameVariables* variables = GameVariables::Instance();
-    assert(variables != nullptr && "the room loader reads the level number from the GameVariables");
+    const GameVariables& variables = GameVariables::RequireInstance();
 
-    _currentRoomId = ClampRoomId(variables->LevelNumber() - 1);
+    _currentRoomId = ClampRoomId(variables.LevelNumber() - 1);
     for (std::size_t i = 0; i < _rooms.size(); ++i) {
         _rooms[i]->Place(static_cast<int>(i) + 1, i + 1 == _rooms.size());
         _rooms[i]->gameObject().SetActive(static_cast<int>(i) == _currentRoomId);

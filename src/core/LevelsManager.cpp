@@ -1,6 +1,5 @@
 #include "core/LevelsManager.h"
 
-#include <cassert>
 #include <stdexcept>
 #include <string>
 
@@ -17,33 +16,21 @@ namespace {
 // Where the levels go when no continuation applies.
 constexpr int kFallbackSceneIndex = 1;
 
-GameVariables& Variables() {
-    GameVariables* variables = GameVariables::Instance();
-    assert(variables != nullptr && "the levels manager saves through the GameVariables");
-    return *variables;
-}
-
 }  // namespace
 
 void LevelsManager::Awake() {
-    if (_instance != nullptr && _instance != this) {
-        world().Destroy(&gameObject());
-        return;
-    }
-    _instance = this;
-    gameObject().SetPersistent(true);
+    ClaimInstance();
 }
 
 void LevelsManager::OnDestroy() {
-    if (_instance == this)
-        _instance = nullptr;
+    ReleaseInstance();
 }
 
 int LevelsManager::LoadLevel(int levelNumber, LevelLoopMode loopMode) {
     if (levelNumber < 0)
         throw std::out_of_range("levelNumber");
     // A new random level and its not-completed mark are saved together.
-    const GameVariables::SaveBatch batch(Variables());
+    const GameVariables::SaveBatch batch(GameVariables::RequireInstance());
 
     if (levelNumber <= _levelsCount) {
         log().Line("LoadScene1 index " + std::to_string(levelNumber));
@@ -63,18 +50,19 @@ int LevelsManager::LoadLevel(int levelNumber, LevelLoopMode loopMode) {
 }
 
 bool LevelsManager::GetLevelCompleteStatus() const {
-    return Variables().LoadInt(RestartFlagSaveKey, DefaultRestartFlag) == 1;
+    return GameVariables::RequireInstance().LoadInt(RestartFlagSaveKey, DefaultRestartFlag) == 1;
 }
 
 void LevelsManager::SetLevelCompleteStatus(bool isComplete) {
-    Variables().SaveInt(RestartFlagSaveKey, isComplete ? 1 : 0);
+    GameVariables::RequireInstance().SaveInt(RestartFlagSaveKey, isComplete ? 1 : 0);
 }
 
 int LevelsManager::GetRandomLevelId() {
     if (!GetLevelCompleteStatus())
-        return Variables().LoadInt(RandomLoadLevelNumberSaveKey, DefaultRandomLoadLevelNumber);
+        return GameVariables::RequireInstance().LoadInt(RandomLoadLevelNumberSaveKey,
+                                                        DefaultRandomLoadLevelNumber);
     const int levelId = random().Range(_tutorLevelsCount + 1, _levelsCount);
-    Variables().SaveInt(RandomLoadLevelNumberSaveKey, levelId);
+    GameVariables::RequireInstance().SaveInt(RandomLoadLevelNumberSaveKey, levelId);
     return levelId;
 }
 

@@ -4,7 +4,7 @@
 // index; nothing in the game calls it. Saves through GameVariables.
 #pragma once
 
-#include "platform/scene/Component.h"
+#include "platform/scene/FirstWinsSingleton.h"
 
 namespace gf {
 
@@ -13,7 +13,7 @@ class Level;
 // How levels continue after the last prepared one.
 enum class LevelLoopMode { Circe = 0, Random = 1 };
 
-class LevelsManager : public platform::Component {
+class LevelsManager : public platform::FirstWinsSingleton<LevelsManager> {
   public:
     static constexpr const char* RestartFlagSaveKey = "IsRestart";
     static constexpr const char* RandomLoadLevelNumberSaveKey = "RandomLoadLevelNumber";
@@ -25,9 +25,6 @@ class LevelsManager : public platform::Component {
         f("_levelsCount", &LevelsManager::_levelsCount);
         f("_tutorLevelsCount", &LevelsManager::_tutorLevelsCount);
     }
-
-    // The registered manager, or nullptr.
-    static LevelsManager* Instance() { return _instance; }
 
     void Awake() override;
     void OnDestroy() override;
@@ -49,8 +46,6 @@ class LevelsManager : public platform::Component {
     // The random level to play: the stored one again while it is not completed, else a new draw
     // among the levels after the tutorial ones, stored for next time.
     int GetRandomLevelId();
-
-    static inline LevelsManager* _instance = nullptr;
 
     int _levelsCount = 0;
     int _tutorLevelsCount = 0;

@@ -17,15 +17,14 @@ void SaveableVariable::Start() {
 void SaveableVariable::Initialize() {
     if (_isInit)
         return;
-    GameVariables* variables = GameVariables::Instance();
-    assert(variables != nullptr && "saved values need the GameVariables");
+    GameVariables& variables = GameVariables::RequireInstance();
 
     assert((!_concatParentObjectNameToSaveKey || gameObject().parent() != nullptr) &&
            "a parent-prefixed saved value needs a parent");
     _saveKey = SaveKeyFromNames();
     assert(!_saveKey.empty() && "a saved value needs a name");
 
-    SetValue(variables->LoadInt(_saveKey, _defaultValue));
+    SetValue(variables.LoadInt(_saveKey, _defaultValue));
     _isInit = true;
 }
 
@@ -45,12 +44,11 @@ std::string SaveableVariable::SaveKeyFromNames() const {
 }
 
 void SaveableVariable::SetValue(int value) {
-    GameVariables* variables = GameVariables::Instance();
-    assert(variables != nullptr && "saved values need the GameVariables");
+    GameVariables& variables = GameVariables::RequireInstance();
     assert(!_saveKey.empty() && "Initialize a saved value before assigning it");
 
     _value = std::max(0, std::min(value, _maxValue));
-    variables->SaveInt(_saveKey, _value);
+    variables.SaveInt(_saveKey, _value);
     if (ValueChangedEvent.HasHandlers())
         ValueChangedEvent.Raise(_value);
 }

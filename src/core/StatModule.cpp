@@ -1,6 +1,5 @@
 #include "core/StatModule.h"
 
-#include <cassert>
 #include <cmath>
 #include <string>
 
@@ -16,20 +15,15 @@ namespace gf {
 namespace {
 
 std::string LevelName() {
-    const GameVariables* variables = GameVariables::Instance();
-    assert(variables != nullptr && "level progress needs the GameVariables");
-    return StatModule::LevelProgressionPrefix + std::to_string(variables->LevelNumber());
+    const GameVariables& variables = GameVariables::RequireInstance();
+    return StatModule::LevelProgressionPrefix + std::to_string(variables.LevelNumber());
 }
 
 }  // namespace
 
 void StatModule::Awake() {
-    if (_instance != nullptr && _instance != this) {
-        world().Destroy(&gameObject());
+    if (!ClaimInstance())
         return;
-    }
-    _instance = this;
-    gameObject().SetPersistent(true);
 
     // The client reports its own delivery failures.
     world().analytics().Initialize();
@@ -45,11 +39,10 @@ void StatModule::Update() {
 }
 
 void StatModule::OnDestroy() {
-    if (_instance != this)
+    if (!ReleaseInstance())
         return;
     EventManager::RemoveListener(this, &StatModule::OnGameOver);
     EventManager::RemoveListener(this, &StatModule::OnGameStart);
-    _instance = nullptr;
 }
 
 void StatModule::OnGameStart(GameStartEvent&) {

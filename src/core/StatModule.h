@@ -4,17 +4,14 @@
 #pragma once
 
 #include "core/GameEvents.h"
-#include "platform/scene/Component.h"
+#include "platform/scene/FirstWinsSingleton.h"
 
 namespace gf {
 
-class StatModule : public platform::Component {
+class StatModule : public platform::FirstWinsSingleton<StatModule> {
   public:
     static constexpr const char* LevelProgressionPrefix = "Level_";
     static constexpr const char* PlayTimeProgressionPrefix = "PlayTime_";
-
-    // The registered module, or nullptr.
-    static StatModule* Instance() { return _instance; }
 
     void Awake() override;
     void Update() override;
@@ -23,8 +20,6 @@ class StatModule : public platform::Component {
   private:
     void OnGameStart(GameStartEvent& evt);
     void OnGameOver(GameOverEvent& evt);
-
-    static inline StatModule* _instance = nullptr;
 
     bool _isGameStart = false;
     float _playTimer = 0.0f;

@@ -1,6 +1,5 @@
 #include "core/TestGameOverCube.h"
 
-#include <cassert>
 #include <string>
 
 #include "core/GameController.h"
@@ -11,12 +10,11 @@ namespace gf {
 
 void TestGameOverCube::OnPress() {
     log().Line(std::string(ClickLogLine) + (_isWinResult ? "True" : "False"));
-    GameController* controller = GameController::Instance();
-    assert(controller != nullptr && "the test cube needs the GameController");
+    GameController& controller = GameController::RequireInstance();
     if (_isWinResult)
-        controller->GameWin();
+        controller.GameWin();
     else
-        controller->GameLose();
+        controller.GameLose();
 }
 
 GF_REGISTER_COMPONENT(TestGameOverCube);

@@ -11,15 +11,11 @@ namespace gf {
 
 void BorderArrowService::Awake() {
     // The newest service wins: the older one goes at the end of the frame, with its arrows.
-    if (_instance != nullptr && _instance != this)
-        world().Destroy(&_instance->gameObject());
-    _instance = this;
-    gameObject().SetPersistent(true);
+    ClaimInstance();
 }
 
 void BorderArrowService::OnDestroy() {
-    if (_instance == this)
-        _instance = nullptr;
+    ReleaseInstance();
 }
 
 BorderArrow* BorderArrowService::CreateArrow() {

@@ -1,10 +1,10 @@
 // Makes the screen-edge arrows of the game run and owns them: every arrow is a child of the
 // service's object and goes with it. The newest service wins: a service brought by a newly loaded
 // level destroys the older one together with all of its arrows. Used by the machine activators'
-// viewers and the tutorials.
+// viewers (and meant for the tutorials, which are not built yet).
 #pragma once
 
-#include "platform/scene/Component.h"
+#include "platform/scene/NewestWinsSingleton.h"
 
 namespace platform {
 class Template;
@@ -14,16 +14,13 @@ namespace gf {
 
 class BorderArrow;
 
-class BorderArrowService : public platform::Component {
+class BorderArrowService : public platform::NewestWinsSingleton<BorderArrowService> {
   public:
     template <class F>
     static void Fields(F& f) {
         f("_arrowPrefab", &BorderArrowService::_arrowPrefab);
         f("_tutorArrowPrefab", &BorderArrowService::_tutorArrowPrefab);
     }
-
-    // The current service, or nullptr while there is none.
-    static BorderArrowService* Instance() { return _instance; }
 
     void Awake() override;
     void OnDestroy() override;
@@ -35,8 +32,6 @@ class BorderArrowService : public platform::Component {
 
   private:
     BorderArrow* Create(const platform::Template* prefab);
-
-    static inline BorderArrowService* _instance = nullptr;
 
     const platform::Template* _arrowPrefab = nullptr;
     const platform::Template* _tutorArrowPrefab = nullptr;

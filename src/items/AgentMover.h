@@ -1,7 +1,8 @@
-// The movement layer shared by the player, the assistants and the customers, over the NavAgent on
-// the same scene object: joystick steering one frame at a time (Move), walking to a destination
-// (MoveToPos, StopMove, IsMoveEnd), and the current velocity the carry animation reads. A direct
-// move is reported as the velocity in its own frame and the next; then the agent's own velocity is.
+// The movement layer shared by the player and the customers (and the carrying assistants, not built
+// yet), over the NavAgent on the same scene object: joystick steering one frame at a time (Move),
+// walking to a destination (MoveToPos, StopMove, IsMoveEnd), and the current velocity the carry
+// animation reads. A direct move is reported as the velocity in its own frame and the next; then
+// the agent's own velocity is.
 //
 // Move turns the object itself, so joystick-steered walkers keep the agent's updateRotation off;
 // walkers that go to destinations leave it on.

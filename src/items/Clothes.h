@@ -1,7 +1,7 @@
 // The kind of a finished device: what it is and its colour list, plus the price table lookup.
-// Sits beside CollectableItem on every device; item stacks, shelves, customers and delivery orders
-// read it, the device's model listens to its changes and ClothesFactory, which made the item,
-// listens to the destroy request.
+// Sits beside CollectableItem on every device; item stacks, shelves and customers read it (and
+// delivery orders would: they are not built yet), the device's model listens to its changes and
+// ClothesFactory, which made the item, listens to the destroy request.
 #pragma once
 
 #include <vector>

@@ -2,8 +2,8 @@
 // customer's hands, the money at a cash desk. Hands items out from its extraction end or by kind
 // (Dye colour, Clothes type and colours), raises ChangeItemsCountEvent after every change of
 // content or capacity, and after each frame's updates moves its items towards their places in the
-// pile. Carriers, machines, zones, customers and the cash desk add and take; monitors, the carry
-// animation and the tutorial listen.
+// pile. Carriers, machines, zones, customers and the cash desk add and take; monitors and the carry
+// animation listen (and a tutorial would: tutorials are not built yet).
 #pragma once
 
 #include <cstdint>

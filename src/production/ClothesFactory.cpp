@@ -11,19 +11,13 @@
 
 namespace gf {
 
-ClothesFactory* ClothesFactory::_instance = nullptr;
-
 void ClothesFactory::Awake() {
     // The newest factory wins: the older one goes, with every device still under it.
-    if (_instance != nullptr && _instance != this)
-        world().Destroy(&_instance->gameObject());
-    _instance = this;
-    gameObject().SetPersistent(true);
+    ClaimInstance();
 }
 
 void ClothesFactory::OnDestroy() {
-    if (_instance == this)
-        _instance = nullptr;
+    ReleaseInstance();
 }
 
 Clothes* ClothesFactory::Create(ClothesType type, ColorList colors, const platform::Vec3& position,

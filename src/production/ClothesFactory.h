@@ -11,7 +11,7 @@
 #include "items/ClothesType.h"
 #include "items/ColorType.h"
 #include "platform/base/Math.h"
-#include "platform/scene/Component.h"
+#include "platform/scene/NewestWinsSingleton.h"
 
 namespace platform {
 class Material;
@@ -22,7 +22,7 @@ namespace gf {
 
 class Clothes;
 
-class ClothesFactory : public platform::Component {
+class ClothesFactory : public platform::NewestWinsSingleton<ClothesFactory> {
   public:
     // One entry per colour pair: 5 × n(first) + n(second).
     static constexpr std::size_t MaterialCount = 25;
@@ -32,9 +32,6 @@ class ClothesFactory : public platform::Component {
         f("_clothesPrefab", &ClothesFactory::_clothesPrefab);
         f("_materials", &ClothesFactory::_materials);
     }
-
-    // The current factory, or nullptr while there is none.
-    static ClothesFactory* Instance() { return _instance; }
 
     void Awake() override;
     void OnDestroy() override;
@@ -49,8 +46,6 @@ class ClothesFactory : public platform::Component {
     static std::size_t MaterialIndex(ColorType color1, ColorType color2);
 
   private:
-    static ClothesFactory* _instance;
-
     const platform::Template* _clothesPrefab = nullptr;
     std::vector<const platform::Material*> _materials;
 };

@@ -12,15 +12,11 @@ namespace gf {
 
 void DyeFactory::Awake() {
     // The newest factory wins: the older one goes at the end of the frame, with its items.
-    if (_instance != nullptr && _instance != this)
-        world().Destroy(&_instance->gameObject());
-    _instance = this;
-    gameObject().SetPersistent(true);
+    ClaimInstance();
 }
 
 void DyeFactory::OnDestroy() {
-    if (_instance == this)
-        _instance = nullptr;
+    ReleaseInstance();
 }
 
 Dye* DyeFactory::Create(ColorType color, const platform::Vec3& position,

@@ -6,7 +6,7 @@
 
 #include "items/ColorType.h"
 #include "platform/base/Math.h"
-#include "platform/scene/Component.h"
+#include "platform/scene/NewestWinsSingleton.h"
 
 namespace platform {
 class Template;
@@ -16,15 +16,12 @@ namespace gf {
 
 class Dye;
 
-class DyeFactory : public platform::Component {
+class DyeFactory : public platform::NewestWinsSingleton<DyeFactory> {
   public:
     template <class F>
     static void Fields(F& f) {
         f("_dyePrefab", &DyeFactory::_dyePrefab);
     }
-
-    // The current factory, or nullptr while there is none.
-    static DyeFactory* Instance() { return _instance; }
 
     void Awake() override;
     void OnDestroy() override;
@@ -33,8 +30,6 @@ class DyeFactory : public platform::Component {
     Dye* Create(ColorType color, const platform::Vec3& position, const platform::Quat& rotation);
 
   private:
-    static inline DyeFactory* _instance = nullptr;
-
     const platform::Template* _dyePrefab = nullptr;
 };
 

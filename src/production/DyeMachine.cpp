@@ -47,7 +47,7 @@ void DyeMachine::Update() {
     if (_nextCreateTimer > 0.0f)
         return;
     const platform::Transform& spawn = _spawnPoint->transform();
-    Dye* dye = DyeFactory::Instance()->Create(_color, spawn.position(), spawn.rotation());
+    Dye* dye = DyeFactory::RequireInstance().Create(_color, spawn.position(), spawn.rotation());
     createdItemsStack->AddItem(dye->gameObject().GetComponent<CollectableItem>());
     // An overshoot is not carried over: the next component takes a whole cooldown.
     _nextCreateTimer = _creatingCooldown;

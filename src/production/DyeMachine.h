@@ -51,7 +51,8 @@ class DyeMachine : public Machine, public IProductionProgress {
 
     ColorType Color() const { return _color; }
     void SetColor(ColorType color);
-    // Where a production assistant stands to collect.
+    // Where a production assistant would stand to collect (production assistants are not built
+    // yet).
     platform::Vec3 AssistantPoint() const { return _assistantPoint->transform().position(); }
 
     // IProductionProgress.

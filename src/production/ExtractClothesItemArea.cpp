@@ -10,7 +10,6 @@
 #include "production/HangerMachine.h"
 
 namespace gf {
-namespace {}  // namespace
 
 void ExtractClothesItemArea::OnEnable() {
     _clothesType = _hanger->ClothesType();

@@ -14,7 +14,6 @@
 #include "production/DyeResource.h"
 
 namespace gf {
-namespace {}  // namespace
 
 void ExtractDyeItemArea::Start() {
     _color = _resource->Color();

@@ -9,7 +9,6 @@
 #include "platform/scene/ComponentRegistry.h"
 
 namespace gf {
-namespace {}  // namespace
 
 void GetItemArea::Update() {
     if (_timer > 0.0f)

@@ -12,7 +12,6 @@
 #include "platform/scene/ComponentRegistry.h"
 
 namespace gf {
-namespace {}  // namespace
 
 IItemCollector* GetItemArea1::ItemCollector() const {
     return _itemCollectors.empty() ? nullptr : _itemCollectors.back();

@@ -2,7 +2,8 @@
 // its device machine (PrintMachine) and follows every change of them; its capacity, board width
 // and stand model follow a saved storage level. Carriers put devices on it through its transfer
 // zone, customers take them one at a time; every device added is announced so that a customer
-// can be sent for it. The shelf's viewers, zone and the shop assistant watch its notifications.
+// can be sent for it. The shelf's viewers and zone watch its notifications (so would a shop
+// assistant: not built yet).
 #pragma once
 
 #include <vector>
@@ -70,7 +71,8 @@ class HangerMachine : public Machine {
     // next add or take.
     void SetMaxClothesCount(int count);
 
-    // Where a customer stands to take a device, and a shop assistant to deliver.
+    // Where a customer stands to take a device, and where a shop assistant would stand to deliver
+    // (shop assistants are not built yet).
     platform::Vec3 TakeClothesPoint() const;
     platform::Vec3 AssistantPoint() const;
 

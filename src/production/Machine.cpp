@@ -1,21 +1,9 @@
 #include "production/Machine.h"
 
-#include <cassert>
-
 #include "core/GameVariables.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace gf {
-namespace {
-
-GameVariables& Variables() {
-    GameVariables* variables = GameVariables::Instance();
-    assert(variables != nullptr && "machines save their state through the GameVariables");
-    return *variables;
-}
-
-}  // namespace
-
 void Machine::Start() {
     if (!_isInitialized)
         InitializeFor(Request::None);
@@ -64,11 +52,10 @@ void Machine::Initialize() {
 }
 
 void Machine::LoadData() {
-    const GameVariables* variables = GameVariables::Instance();
-    assert(variables != nullptr && "machines load their state through the GameVariables");
+    const GameVariables& variables = GameVariables::RequireInstance();
     int saved = 0;
-    _isOpen = variables->TryLoadInt(_saveKeyPrefix + _isOpenSaveKey, saved) && saved == 1;
-    _isCreated = variables->TryLoadInt(_saveKeyPrefix + _isCreatedSaveKey, saved) && saved == 1;
+    _isOpen = variables.TryLoadInt(_saveKeyPrefix + _isOpenSaveKey, saved) && saved == 1;
+    _isCreated = variables.TryLoadInt(_saveKeyPrefix + _isCreatedSaveKey, saved) && saved == 1;
 
     if (_optionalPreviousMachine != nullptr) {
         // Only the previous machine decides whether this one is open. One that is built together
@@ -91,14 +78,14 @@ void Machine::LoadData() {
 }
 
 void Machine::SaveData() {
-    GameVariables& variables = Variables();
+    GameVariables& variables = GameVariables::RequireInstance();
     const GameVariables::SaveBatch batch(variables);
     variables.SaveInt(_saveKeyPrefix + _isOpenSaveKey, _isOpen ? 1 : 0);
     variables.SaveInt(_saveKeyPrefix + _isCreatedSaveKey, _isCreated ? 1 : 0);
 }
 
 void Machine::OpenMachine() {
-    const GameVariables::SaveBatch batch(Variables());
+    const GameVariables::SaveBatch batch(GameVariables::RequireInstance());
     if (!_isInitialized)
         InitializeFor(Request::Open);
     if (_isCreated)
@@ -111,7 +98,7 @@ void Machine::OpenMachine() {
 
 void Machine::CreateMachine() {
     // The machines of the chain that open or are built with this one save in the same commit.
-    const GameVariables::SaveBatch batch(Variables());
+    const GameVariables::SaveBatch batch(GameVariables::RequireInstance());
     if (!_isInitialized)
         InitializeFor(Request::Create);
     _isOpen = true;

@@ -69,6 +69,7 @@ class PrintMachine : public Machine {
 
     float CreatingCooldown() const { return _creatingCooldown; }
     float NextCreateTimer() const { return _nextCreateTimer; }
+    // Where the production and shop assistants would stand (they are not built yet).
     platform::Vec3 ProductionAssistantPoint() const;
     platform::Vec3 ShopAssistantPoint() const;
     // The finished devices, for the output zone.

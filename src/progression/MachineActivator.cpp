@@ -56,7 +56,7 @@ void MachineActivator::OnPressEnd() {
     _isClicked = false;
     if (time().WallSeconds() - mouseDownTimeCode > MaxTapSeconds)
         return;  // a long press is no tap
-    GameVariables& variables = *GameVariables::Instance();
+    GameVariables& variables = GameVariables::RequireInstance();
     if (_isActive && variables.CoinsCount() >= _cost) {
         // The coins and the machine's new state land in the store together.
         GameVariables::SaveBatch batch(variables);
@@ -69,7 +69,7 @@ void MachineActivator::OnPressEnd() {
 }
 
 void MachineActivator::SetActive() {
-    _isActive = GameVariables::Instance()->CoinsCount() >= _cost;
+    _isActive = GameVariables::RequireInstance().CoinsCount() >= _cost;
     _activeState->SetActive(_isActive);
     _deactiveState->SetActive(!_isActive);
     if (_arrow != nullptr)

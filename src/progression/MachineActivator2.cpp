@@ -37,14 +37,14 @@ void MachineActivator2::AddMoney(int value) {
 
 void MachineActivator2::LoadCurrentSum() {
     int saved = 0;
-    GameVariables::Instance()->TryLoadInt(SaveKey(), saved);
+    GameVariables::RequireInstance().TryLoadInt(SaveKey(), saved);
     // A sum saved under a higher price (the level was retuned) still buys the machine, and a
     // damaged negative one counts as nothing paid.
     SetCurrentSum(std::clamp(saved, 0, std::max(0, _cost)));
 }
 
 void MachineActivator2::SaveCurrentSum() {
-    GameVariables::Instance()->SaveInt(SaveKey(), _currentSum);
+    GameVariables::RequireInstance().SaveInt(SaveKey(), _currentSum);
 }
 
 void MachineActivator2::SetCurrentSum(int value) {

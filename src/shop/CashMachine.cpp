@@ -78,7 +78,7 @@ void CashMachine::Bye() {
     const int cost = client->GetClothesCost();
     const platform::Vec3 at =
         client->transform().position() + platform::Vec3(0.0f, kMoneySpawnHeight, 0.0f);
-    Money* money = MoneyFactory::Instance()->Create(cost, at, platform::IdentityQuat());
+    Money* money = MoneyFactory::RequireInstance().Create(cost, at, platform::IdentityQuat());
     moneyStack->AddItem(money->gameObject().GetComponent<CollectableItem>());
     if (_moneyFx != nullptr)
         _moneyFx->Play();

@@ -1,7 +1,6 @@
 #include "shop/CollectableMoneySet.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
 #include "core/GameVariables.h"
@@ -32,9 +31,8 @@ void CollectableMoneySet::OnTriggerEnter(platform::Collider& other) {
     Player* player = TakeFirstPlayerEntry(other);
     if (player == nullptr)
         return;
-    GameVariables* variables = GameVariables::Instance();
-    assert(variables != nullptr && "a money pile needs the GameVariables");
-    variables->AddCoins(_moneyCount);
+    GameVariables& variables = GameVariables::RequireInstance();
+    variables.AddCoins(_moneyCount);
     StartCollecting(*player, true);
 }
 

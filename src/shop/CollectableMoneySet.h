@@ -1,4 +1,5 @@
-// A money pile on the floor with one total value, such as a delivery reward: shows more note
+// A money pile on the floor with one total value (delivery rewards would be such piles; deliveries
+// are not built yet): shows more note
 // models the more it is worth, and on the player's first entry into its trigger zone credits the
 // whole value through GameVariables::AddCoins at once while its notes fly to the player; then it
 // removes itself.

@@ -8,8 +8,6 @@
 
 namespace gf {
 
-namespace {}  // namespace
-
 void DetectCashWorkerArea::OnTriggerEnter(platform::Collider& other) {
     if (_cash->CashWorker() != nullptr)
         return;

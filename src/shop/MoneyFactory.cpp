@@ -13,15 +13,11 @@ namespace gf {
 
 void MoneyFactory::Awake() {
     // The newest factory wins: the older one goes at the end of the frame, with its notes.
-    if (_instance != nullptr && _instance != this)
-        world().Destroy(&_instance->gameObject());
-    _instance = this;
-    gameObject().SetPersistent(true);
+    ClaimInstance();
 }
 
 void MoneyFactory::OnDestroy() {
-    if (_instance == this)
-        _instance = nullptr;
+    ReleaseInstance();
 }
 
 Money* MoneyFactory::Create(int cost, const platform::Vec3& position,

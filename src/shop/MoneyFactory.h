@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/base/Math.h"
-#include "platform/scene/Component.h"
+#include "platform/scene/NewestWinsSingleton.h"
 
 namespace platform {
 class Template;
@@ -15,15 +15,12 @@ namespace gf {
 
 class Money;
 
-class MoneyFactory : public platform::Component {
+class MoneyFactory : public platform::NewestWinsSingleton<MoneyFactory> {
   public:
     template <class F>
     static void Fields(F& f) {
         f("_moneyPrefab", &MoneyFactory::_moneyPrefab);
     }
-
-    // The current factory, or nullptr while there is none.
-    static MoneyFactory* Instance() { return _instance; }
 
     void Awake() override;
     void OnDestroy() override;
@@ -34,8 +31,6 @@ class MoneyFactory : public platform::Component {
   private:
     // Lets go of the note and destroys its object at the end of the frame.
     static void DestroyMoney(Money& money);
-
-    static inline MoneyFactory* _instance = nullptr;
 
     const platform::Template* _moneyPrefab = nullptr;
 };

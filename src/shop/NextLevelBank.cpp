@@ -10,16 +10,6 @@
 
 namespace gf {
 
-namespace {
-
-GameVariables& Variables() {
-    GameVariables* variables = GameVariables::Instance();
-    assert(variables != nullptr && "the next-level bank needs the GameVariables");
-    return *variables;
-}
-
-}  // namespace
-
 void NextLevelBank::Start() {
     _saveKeyPrefix = gameObject().name();
     LoadCurrentSum();
@@ -45,14 +35,14 @@ void NextLevelBank::AddMoney(int value) {
 
 void NextLevelBank::LoadCurrentSum() {
     // A sum saved against a larger target still completes this one.
-    const int saved = Variables().LoadInt(SaveKey(), 0);
+    const int saved = GameVariables::RequireInstance().LoadInt(SaveKey(), 0);
     _isLoading = true;
     SetCurrentSum(std::clamp(saved, 0, std::max(0, _targetSum)));
     _isLoading = false;
 }
 
 void NextLevelBank::SaveCurrentSum() {
-    Variables().SaveInt(SaveKey(), _currentSum);
+    GameVariables::RequireInstance().SaveInt(SaveKey(), _currentSum);
 }
 
 void NextLevelBank::SetCurrentSum(int value) {
@@ -81,10 +71,11 @@ platform::Routine NextLevelBank::GoNextCoroutine() {
     // A bank outside the rooms (no room loader placed it) always moves on.
     const Room* room = Room::Of(gameObject());
     const bool isPlaced = room != nullptr && room->LevelNumber() > 0;
-    if (isPlaced && !room->IsLastRoom() && Variables().LevelNumber() > room->LevelNumber())
+    if (isPlaced && !room->IsLastRoom() &&
+        GameVariables::RequireInstance().LevelNumber() > room->LevelNumber())
         co_return;
     // The follow-up machine and the new level number are saved in one commit.
-    const GameVariables::SaveBatch batch(Variables());
+    const GameVariables::SaveBatch batch(GameVariables::RequireInstance());
     if (_nextMachine != nullptr) {
         _nextMachine->OpenMachine();
         if (_createNextMachine)
@@ -92,13 +83,12 @@ platform::Routine NextLevelBank::GoNextCoroutine() {
     }
     if (!_isIterateLevel)
         co_return;
-    GameController* controller = GameController::Instance();
-    assert(controller != nullptr && "the next-level bank needs the GameController");
+    GameController& controller = GameController::RequireInstance();
     if (isPlaced && room->IsLastRoom()) {
         // The end of the content: the bank stays full and the level number stays.
-        controller->CompleteFactory(_isFilledInPlay);
+        controller.CompleteFactory(_isFilledInPlay);
     } else {
-        controller->NextLevel();
+        controller.NextLevel();
     }
 }
 

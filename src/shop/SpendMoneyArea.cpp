@@ -1,10 +1,5 @@
 #include "shop/SpendMoneyArea.h"
 
-#include "core/GameVariables.h"
-#include "items/Player.h"
-#include "platform/app/World.h"
-#include "platform/base/Time.h"
-#include "platform/input/Haptics.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "progression/MachineActivator2.h"
 #include "shop/PayingZone.h"
@@ -12,46 +7,23 @@
 namespace gf {
 
 int SpendMoneyArea::PaymentSize(int cost, int currentSum, int coins) {
-    return PayingZone::PaymentSize(cost, currentSum, coins, 6);
+    return PayingZone::PaymentSize(cost, currentSum, coins, Parts);
 }
 
-void SpendMoneyArea::Update() {
-    if (_spendCollDownTimer > 0.0f)
-        _spendCollDownTimer -= time().deltaTime();
+bool SpendMoneyArea::IsTargetSumReached() const {
+    return _machineActivator->IsTargetSumReached();
 }
 
-void SpendMoneyArea::OnTriggerStay(platform::Collider& other) {
-    if (_machineActivator->IsTargetSumReached() || _spendCollDownTimer > 0.0f)
-        return;
-    Player* player = PayingZone::PlayerOf(other);
-    if (player == nullptr)
-        return;
-    if (_startSpendTimer < _startSpendDelay) {
-        _startSpendTimer += time().deltaTime();
-        return;
-    }
-    GameVariables& variables = *GameVariables::Instance();
-    const int value = PaymentSize(_machineActivator->Cost(), _machineActivator->CurrentSum(),
-                                  variables.CoinsCount());
-    if (value == 0)
-        return;
-    // The coins taken and the sum paid reach the store in one transaction.
-    GameVariables::SaveBatch batch(variables);
-    if (!variables.TrySpendCoins(value))
-        return;
-    StartRoutine(AddMoney(player->transform()));
-    world().haptics().Pulse(platform::HapticPulse::Medium);
+int SpendMoneyArea::TargetSum() const {
+    return _machineActivator->Cost();
+}
+
+int SpendMoneyArea::TargetCurrentSum() const {
+    return _machineActivator->CurrentSum();
+}
+
+void SpendMoneyArea::PayIntoTarget(int value) {
     _machineActivator->AddMoney(value);
-}
-
-void SpendMoneyArea::OnTriggerExit(platform::Collider& other) {
-    if (PayingZone::PlayerOf(other) != nullptr)
-        _startSpendTimer = 0.0f;
-}
-
-platform::Routine SpendMoneyArea::AddMoney(platform::Transform& pos) {
-    return PayingZone::FlyNote(*this, {&pos, _takePoint, &_spendCollDownTimer, _spendMoneyCollDown,
-                                       _moveMoneyDuration, _flyHight, &_hightCurve});
 }
 
 GF_REGISTER_COMPONENT(SpendMoneyArea);

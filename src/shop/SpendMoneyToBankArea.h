@@ -1,24 +1,17 @@
-// The paying zone of the next-level bank: from the first physics step in which the player stands
-// in it, it takes a tenth of the bank's target (rounded up, never more than the player's coins nor
-// than what is missing) from GameVariables per cooldown and pays it into the NextLevelBank, with a
-// medium haptic pulse and a money note flying from the player to the take point.
+// The paying zone of the next-level bank (SpendMoneyZone): pays a tenth of the bank's target per
+// cooldown into the NextLevelBank, from the first physics step in which the player stands in it.
 #pragma once
 
-#include "platform/scene/Component.h"
-#include "platform/scene/Curve.h"
-#include "platform/scene/Routine.h"
-
-namespace platform {
-class GameObject;
-class Transform;
-}  // namespace platform
+#include "shop/SpendMoneyZone.h"
 
 namespace gf {
 
 class NextLevelBank;
 
-class SpendMoneyToBankArea : public platform::Component {
+class SpendMoneyToBankArea : public SpendMoneyZone {
   public:
+    static constexpr int Parts = 10;
+
     template <class F>
     static void Fields(F& f) {
         f("_takePoint", &SpendMoneyToBankArea::_takePoint);
@@ -29,26 +22,20 @@ class SpendMoneyToBankArea : public platform::Component {
         f("_hightCurve", &SpendMoneyToBankArea::_hightCurve);
     }
 
+    // No start delay.
+    SpendMoneyToBankArea() : SpendMoneyZone(Parts, 0.0f) {}
+
     // One payment towards `targetSum` with `currentSum` paid and `coins` at hand: a tenth of the
     // target rounded up, cut to the coins and to what is missing.
     static int PaymentSize(int targetSum, int currentSum, int coins);
 
-    void Update() override;
-    void OnTriggerStay(platform::Collider& other) override;
-
   private:
-    platform::Routine AddMoneyInBank(platform::Transform& pos);
+    bool IsTargetSumReached() const override;
+    int TargetSum() const override;
+    int TargetCurrentSum() const override;
+    void PayIntoTarget(int value) override;
 
-    // Scene configuration.
-    platform::GameObject* _takePoint = nullptr;
     NextLevelBank* _bank = nullptr;
-    float _spendMoneyCollDown = 0.1f;
-    float _moveMoneyDuration = 0.5f;
-    float _flyHight = 1.5f;
-    platform::Curve _hightCurve;
-
-    // State.
-    float _spendColldownTimer = 0.0f;
 };
 
 }  // namespace gf

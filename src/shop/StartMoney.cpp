@@ -24,14 +24,13 @@ void StartMoney::OnTriggerEnter(platform::Collider& other) {
     Player* player = TakeFirstPlayerEntry(other);
     if (player == nullptr)
         return;
-    GameVariables* variables = GameVariables::Instance();
-    assert(variables != nullptr && "the start money needs the GameVariables");
+    GameVariables& variables = GameVariables::RequireInstance();
     // The coins, the first-game mark and the first machine's state land in the store together:
     // a save with the coins but a closed machine could never buy anything, and one with the coins
     // but no mark would hand them out again.
-    GameVariables::SaveBatch batch(*variables);
-    variables->AddCoins(_startMoneyCount);
-    variables->SaveInt(GameController::IsNoFirstGameSaveKey, 1);
+    GameVariables::SaveBatch batch(variables);
+    variables.AddCoins(_startMoneyCount);
+    variables.SaveInt(GameController::IsNoFirstGameSaveKey, 1);
     assert(_firstMachine != nullptr && "the start money opens the first machine");
     _firstMachine->OpenMachine();
     // The glow routine makes the collect effect first thing, then shrinks the glow.

@@ -75,7 +75,7 @@ platform::Routine TakeMoneyArea::ExtractMoneyItem(platform::Transform* target) {
 
     const int cost = money->Cost();
     log().Line("Add money: " + std::to_string(cost));
-    GameVariables::Instance()->AddCoins(cost);
+    GameVariables::RequireInstance().AddCoins(cost);
     money->Destroy();
 }
 

@@ -22,22 +22,17 @@ constexpr float kClear = 0.0f;
 }  // namespace
 
 void Fade::Awake() {
-    if (_instance != nullptr && _instance != this) {
-        world().Destroy(&gameObject());
+    if (!ClaimInstance())
         return;
-    }
-    _instance = this;
-    gameObject().SetPersistent(true);
     assert(_image != nullptr && "the fade needs its image");
     SetAlpha(_isOn ? kCovered : kClear);
     EventManager::AddListener(this, &Fade::OnScreenFade);
 }
 
 void Fade::OnDestroy() {
-    if (_instance != this)
+    if (!ReleaseInstance())
         return;
     EventManager::RemoveListener(this, &Fade::OnScreenFade);
-    _instance = nullptr;
 }
 
 void Fade::OnScreenFade(ScreenFadeEvent& evt) {

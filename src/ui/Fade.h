@@ -6,22 +6,19 @@
 
 #include "core/GameEvents.h"
 #include "platform/base/Math.h"
-#include "platform/scene/Component.h"
+#include "platform/scene/FirstWinsSingleton.h"
 #include "platform/scene/Routine.h"
 #include "platform/ui/UiImage.h"
 
 namespace gf {
 
-class Fade : public platform::Component {
+class Fade : public platform::FirstWinsSingleton<Fade> {
   public:
     template <class F>
     static void Fields(F& f) {
         f("_isOn", &Fade::_isOn);
         f("_image", &Fade::_image);
     }
-
-    // The registered fade, or nullptr.
-    static Fade* Instance() { return _instance; }
 
     // Starts covered (alpha 1) when `_isOn`, else clear.
     void Awake() override;
@@ -37,8 +34,6 @@ class Fade : public platform::Component {
     void StartChangeAlpha(float target, float duration);
     platform::Routine ChangeAlpha(float target, float duration);
     void SetAlpha(float alpha);
-
-    static inline Fade* _instance = nullptr;
 
     bool _isOn = true;
     platform::UiImage* _image = nullptr;

@@ -1,6 +1,5 @@
 #include "ui/LevelNumberViewer.h"
 
-#include <cassert>
 #include <string>
 
 #include "core/EventManager.h"
@@ -15,9 +14,8 @@ void LevelNumberViewer::Awake() {
 }
 
 void LevelNumberViewer::Start() {
-    const GameVariables* variables = GameVariables::Instance();
-    assert(variables != nullptr && "the level label reads the GameVariables");
-    _currentLevelNumber = variables->LevelNumber();
+    const GameVariables& variables = GameVariables::RequireInstance();
+    _currentLevelNumber = variables.LevelNumber();
     Display();
 }
 

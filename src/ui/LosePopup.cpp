@@ -1,7 +1,5 @@
 #include "ui/LosePopup.h"
 
-#include <cassert>
-
 #include "core/GameController.h"
 #include "platform/scene/ComponentRegistry.h"
 
@@ -13,9 +11,7 @@ void LosePopup::Awake() {
 }
 
 void LosePopup::OnRestartGameButton() {
-    GameController* controller = GameController::Instance();
-    assert(controller != nullptr && "the lose popup needs the GameController");
-    controller->RestartLevel();
+    GameController::RequireInstance().RestartLevel();
     ClosePopup();
 }
 

@@ -1,7 +1,6 @@
 #include "ui/ResCountViewer.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
 #include "core/EventManager.h"
@@ -45,15 +44,14 @@ void ResCountViewer::OnDestroy() {
 }
 
 void ResCountViewer::OnEnable() {
-    const GameVariables* variables = GameVariables::Instance();
-    assert(variables != nullptr && "a counter reads the GameVariables");
+    const GameVariables& variables = GameVariables::RequireInstance();
     switch (_resType) {
         case ResType::Coin:
-            _currentResCount = _isTotal ? variables->CoinsCount() : variables->LevelCoinsCount();
+            _currentResCount = _isTotal ? variables.CoinsCount() : variables.LevelCoinsCount();
             break;
         case ResType::ExtraCoin:
             _currentResCount =
-                _isTotal ? variables->ExtraCoinsCount() : variables->LevelExtraCoinsCount();
+                _isTotal ? variables.ExtraCoinsCount() : variables.LevelExtraCoinsCount();
             break;
     }
     HardRefresh();

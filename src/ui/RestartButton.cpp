@@ -1,7 +1,5 @@
 #include "ui/RestartButton.h"
 
-#include <cassert>
-
 #include "core/GameController.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/UiButton.h"
@@ -20,9 +18,7 @@ void RestartButton::OnDestroy() {
 }
 
 void RestartButton::OnRestartGameButton() {
-    GameController* controller = GameController::Instance();
-    assert(controller != nullptr && "the restart button needs the GameController");
-    controller->RestartLevel();
+    GameController::RequireInstance().RestartLevel();
 }
 
 GF_REGISTER_COMPONENT(RestartButton);

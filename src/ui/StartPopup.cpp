@@ -1,7 +1,5 @@
 #include "ui/StartPopup.h"
 
-#include <cassert>
-
 #include "core/GameController.h"
 #include "platform/scene/ComponentRegistry.h"
 
@@ -13,9 +11,7 @@ void StartPopup::Awake() {
 }
 
 void StartPopup::OnStartGameButton() {
-    GameController* controller = GameController::Instance();
-    assert(controller != nullptr && "the start button needs the GameController");
-    controller->GameStart();
+    GameController::RequireInstance().GameStart();
     ClosePopup();
 }
 

@@ -19,22 +19,17 @@ Popup& Checked(Popup* popup) {
 }  // namespace
 
 void UIController::Awake() {
-    if (_instance != nullptr && _instance != this) {
-        world().Destroy(&gameObject());
+    if (!ClaimInstance())
         return;
-    }
-    _instance = this;
-    gameObject().SetPersistent(true);
     EventManager::AddListener(this, &UIController::OnGameStart);
     EventManager::AddListener(this, &UIController::OnStartPrompt);
 }
 
 void UIController::OnDestroy() {
-    if (_instance != this)
+    if (!ReleaseInstance())
         return;
     EventManager::RemoveListener(this, &UIController::OnGameStart);
     EventManager::RemoveListener(this, &UIController::OnStartPrompt);
-    _instance = nullptr;
 }
 
 void UIController::OnGameStart(GameStartEvent&) {

@@ -4,13 +4,13 @@
 #pragma once
 
 #include "core/GameEvents.h"
-#include "platform/scene/Component.h"
+#include "platform/scene/FirstWinsSingleton.h"
 
 namespace gf {
 
 class Popup;
 
-class UIController : public platform::Component {
+class UIController : public platform::FirstWinsSingleton<UIController> {
   public:
     template <class F>
     static void Fields(F& f) {
@@ -19,9 +19,6 @@ class UIController : public platform::Component {
         f("_losePopup", &UIController::_losePopup);
         f("_overlay", &UIController::_overlay);
     }
-
-    // The registered controller, or nullptr.
-    static UIController* Instance() { return _instance; }
 
     void Awake() override;
     void OnDestroy() override;
@@ -40,8 +37,6 @@ class UIController : public platform::Component {
   private:
     void OnGameStart(GameStartEvent& evt);
     void OnStartPrompt(StartPromptEvent& evt);
-
-    static inline UIController* _instance = nullptr;
 
     Popup* _startPopup = nullptr;
     Popup* _winPopup = nullptr;

@@ -1,21 +1,9 @@
 #include "ui/WinPopup.h"
 
-#include <cassert>
-
 #include "core/GameController.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace gf {
-namespace {
-
-GameController& Controller() {
-    GameController* controller = GameController::Instance();
-    assert(controller != nullptr && "the win popup needs the GameController");
-    return *controller;
-}
-
-}  // namespace
-
 void WinPopup::Awake() {
     Popup::Awake();
     WireButton(_restartGameButton, [this] { OnRestartGameButton(); });
@@ -23,12 +11,12 @@ void WinPopup::Awake() {
 }
 
 void WinPopup::OnRestartGameButton() {
-    Controller().RestartLevel();
+    GameController::RequireInstance().RestartLevel();
     ClosePopup();
 }
 
 void WinPopup::OnNextGameButton() {
-    Controller().NextLevel();
+    GameController::RequireInstance().NextLevel();
     ClosePopup();
 }
 

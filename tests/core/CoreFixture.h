@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "WorldFixture.h"
 #include "core/EventManager.h"
 #include "core/GameEvents.h"
 #include "core/GameEventsHandler.h"
@@ -58,32 +59,17 @@ class BusRecorder {
 
 using StoredInts = std::map<std::string, int>;
 
-class CoreTest : public ::testing::Test {
+class CoreTest : public WorldFixture {
   protected:
-    CoreTest() {
-        auto prefs = std::make_unique<platform::MemoryPrefsStore>();
-        store = prefs.get();
-        world.SetPrefs(std::move(prefs));
-    }
-
-    void SetUp() override {
-        ASSERT_EQ(GameVariables::Instance(), nullptr) << "an earlier test left its GameVariables";
-    }
-
     GameVariables& CreateGameVariables(const std::string& objectName = "GameVariables") {
         return *world.CreateObject(objectName)->AddComponent<GameVariables>();
-    }
-
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i)
-            world.Step(1.0f / 60);
     }
 
     // One frame in which `key` goes down and up again.
     void Press(platform::Key key) {
         world.input().KeyDown(key);
         world.input().KeyUp(key);
-        Step();
+        Frames();
     }
 
     static void StartRun() { EventManager::Broadcast(GameEventsHandler::GameStartEvent()); }
@@ -92,13 +78,11 @@ class CoreTest : public ::testing::Test {
     // Everything in the store; the game only ever stores ints.
     StoredInts Stored() const {
         StoredInts ints;
-        for (const platform::PrefEntry& e : store->Entries())
+        for (const platform::PrefEntry& e : saved.Entries())
             ints[e.key] = std::get<int>(e.value);
         return ints;
     }
 
-    platform::World world;
-    platform::MemoryPrefsStore* store = nullptr;
     BusRecorder bus;
 };
 

@@ -47,7 +47,7 @@ class GameContentTest : public test::ShellTest {
 
 TEST_F(GameContentTest, TheGameLoadsWithItsSingletonsAndOnlyTheFirstRoomShown) {
     LoadGame();
-    world.Step(test::kFrame);
+    ExactFrames();
     EXPECT_NE(GameVariables::Instance(), nullptr);
     EXPECT_NE(GameController::Instance(), nullptr);
     EXPECT_NE(LevelsManager::Instance(), nullptr);
@@ -82,15 +82,15 @@ TEST_F(GameContentTest, NoTwoObjectsOfTheGameKeepProgressUnderOneKey) {
 }
 
 TEST_F(GameContentTest, TheFirstLaunchStartsWithTheStartButtonAndShowsCoinsAndLevel) {
-    store->SetInt(GameVariables::CoinsCountSaveKey, 1500);
+    saved.SetInt(GameVariables::CoinsCountSaveKey, 1500);
     LoadGame();
-    Run(1.0f);
+    ExactSeconds(1.0f);
     EXPECT_EQ(TakeLog(), Lines{});
     EXPECT_EQ(FadeAlpha(), 0.0f);
 
     Click(kStartButton);
     EXPECT_EQ(TakeLog(), (Lines{"GameController: Start Game (level 1)", "event start"}));
-    Run(1.0f);
+    ExactSeconds(1.0f);
     EXPECT_FALSE(Shown("UI/StartPopup"));
     EXPECT_EQ(Get<platform::UiText>("UI/GameOverlay/GameOverlayBody/CoinCounter").text(), "1.5k");
     EXPECT_EQ(Get<platform::UiText>("UI/GameOverlay/GameOverlayBody/LevelLabel").text(), "LEVEL 1");
@@ -111,9 +111,9 @@ class LaterLevelTest : public GameContentTest,
 TEST_P(LaterLevelTest, ALaterLaunchStartsAtOnceInAPlayableRoom) {
     const PlayableRoom& c = GetParam();
     MarkFirstGamePlayed();
-    store->SetInt(GameVariables::LevelNumberSaveKey, c.level);
+    saved.SetInt(GameVariables::LevelNumberSaveKey, c.level);
     LoadGame();
-    world.Step(test::kFrame);
+    ExactFrames();
     EXPECT_EQ(TakeLog(),
               (Lines{"GameController: Start Game (level " + std::to_string(c.level) + ")",
                      "event start"}));
@@ -153,9 +153,9 @@ TEST_P(QueuePlacesTest, EveryQueuePlaceLeavesRoomToWalkPastTheCustomerOnIt) {
     constexpr float kCustomerRadius = 0.35f;  // as the customer templates set it
     const int level = GetParam();
     MarkFirstGamePlayed();
-    store->SetInt(GameVariables::LevelNumberSaveKey, level);
+    saved.SetInt(GameVariables::LevelNumberSaveKey, level);
     LoadGame();
-    world.Step(test::kFrame);
+    ExactFrames();
     platform::NavMesh& mesh = Get<platform::NavMeshSurface>("Level/Rooms").navMesh();
     const std::string desk =
         "Level/Rooms/Room" + std::to_string(level) + "/Room" + std::to_string(level) + "CashDesk/";
@@ -192,24 +192,24 @@ class ReachedRoomTest : public GameContentTest, public ::testing::WithParamInter
 TEST_P(ReachedRoomTest, ARoomReachedInPlayHearsItsMachinesAsWhenLaunchedAtItsLevel) {
     const ReachedRoom& c = GetParam();
     MarkFirstGamePlayed();
-    store->SetInt(GameVariables::LevelNumberSaveKey, c.inPlay ? c.level - 1 : c.level);
+    saved.SetInt(GameVariables::LevelNumberSaveKey, c.inPlay ? c.level - 1 : c.level);
     LoadGame();
-    Run(1.0f);
+    Seconds(1.0f);
     if (c.inPlay) {
-        Run(10.0f);  // played for a while in the room before
+        Seconds(10.0f);  // played for a while in the room before
         GameVariables::Instance()->SetLevelNumber(c.level);
-        Run(3.0f);  // behind the curtain
+        Seconds(3.0f);  // behind the curtain
     }
     const std::string at = "Level/Rooms/" + c.room + "/";
     ASSERT_TRUE(Shown("Level/Rooms/" + c.room));
     EXPECT_EQ(world.mainCamera(), MainCameraOf(at + "CameraRig/MainCamera"));
 
-    Run(NextLevelBank::WatchMachineDelay + 1.0f);
+    Seconds(NextLevelBank::WatchMachineDelay + 1.0f);
     Get<Machine>(at + c.room + "Bank").CreateMachine();
-    Run(1.5f);  // past the view's delay of 1 s
+    Seconds(1.5f);  // past the view's delay of 1 s
     EXPECT_TRUE(Shown(at + c.room + "Bank/ViewCamera"));
     EXPECT_EQ(world.mainCamera(), MainCameraOf(at + c.room + "Bank/ViewCamera"));
-    Run(2.0f);  // the view lasts 2 s
+    Seconds(2.0f);  // the view lasts 2 s
     EXPECT_FALSE(Shown(at + c.room + "Bank/ViewCamera"));
     EXPECT_EQ(world.mainCamera(), MainCameraOf(at + "CameraRig/MainCamera"));
 }
@@ -238,9 +238,9 @@ class RoomLinesTest : public GameContentTest, public ::testing::WithParamInterfa
 TEST_P(RoomLinesTest, AFullBackFitsOnEveryBoardAndAWasteBinStandsByEachLine) {
     const RoomLines& c = GetParam();
     MarkFirstGamePlayed();
-    store->SetInt(GameVariables::LevelNumberSaveKey, c.level);
+    saved.SetInt(GameVariables::LevelNumberSaveKey, c.level);
     LoadGame();
-    world.Step(test::kFrame);
+    Frames();
     const std::string at = "Level/Rooms/" + c.room + "/";
     const int carried = Get<ItemsStack>(at + "Player/Back").StackSize();
     ASSERT_GT(carried, 0);

@@ -21,7 +21,7 @@ class GameControllerTest : public test::ShellTest {
 
 TEST_F(GameControllerTest, TheFirstLaunchWaitsForTheStartButton) {
     LoadShell();
-    Run(1.0f);
+    ExactSeconds(1.0f);
     EXPECT_EQ(TakeLog(), Lines{}) << "no run starts by itself";
     EXPECT_TRUE(Shown("UI/StartPopup/Body"));
     EXPECT_FALSE(Shown("UI/Overlay"));
@@ -32,7 +32,7 @@ TEST_F(GameControllerTest, TheFirstLaunchWaitsForTheStartButton) {
     EXPECT_TRUE(Controller().IsGameStart());
 
     // The start opens the overlay while the start popup closes.
-    Run(1.0f);
+    ExactSeconds(1.0f);
     EXPECT_TRUE(Shown("UI/Overlay/Body"));
     EXPECT_FALSE(Shown("UI/StartPopup"));
     EXPECT_FALSE(world.prefs().HasKey(GameController::IsNoFirstGameSaveKey))
@@ -41,13 +41,13 @@ TEST_F(GameControllerTest, TheFirstLaunchWaitsForTheStartButton) {
 
 TEST_F(GameControllerTest, ALaterLaunchStartsBeforeTheFirstFrameWithTheStartPopupClosed) {
     MarkFirstGamePlayed();
-    store->SetInt(GameVariables::LevelNumberSaveKey, 4);
+    saved.SetInt(GameVariables::LevelNumberSaveKey, 4);
     LoadShell();
     EXPECT_EQ(TakeLog(), Lines{}) << "nothing starts while the level loads";
 
-    world.Step(test::kFrame);
+    ExactFrames();
     EXPECT_EQ(TakeLog(), (Lines{"GameController: Start Game (level 4)", "event start"}));
-    Run(2.0f);
+    ExactSeconds(2.0f);
     EXPECT_EQ(TakeLog(), Lines{}) << "exactly one start";
     EXPECT_FALSE(Obj("UI/StartPopup").activeSelf());
     EXPECT_TRUE(Shown("UI/Overlay/Body"));
@@ -58,15 +58,15 @@ TEST_F(GameControllerTest, TheScreenIsUncoveredOverOneSecondOfRealTimeAtStartUp)
     LoadShell();
     EXPECT_EQ(FadeAlpha(), 1.0f);
     world.time().SetTimeScale(0.0f);
-    Run(0.5f);
+    ExactSeconds(0.5f);
     EXPECT_NEAR(FadeAlpha(), 0.5f, 0.02f);
-    Run(0.5f);
+    ExactSeconds(0.5f);
     EXPECT_EQ(FadeAlpha(), 0.0f);
 }
 
 TEST_F(GameControllerTest, CallsThatDoNotFitTheStateAreIgnored) {
     LoadShell();
-    Run(0.5f);
+    ExactSeconds(0.5f);
     Controller().GameWin();
     Controller().GameLose();
     EXPECT_EQ(TakeLog(), Lines{}) << "no run to end";
@@ -87,30 +87,30 @@ TEST_F(GameControllerTest, CallsThatDoNotFitTheStateAreIgnored) {
 
 TEST_F(GameControllerTest, NextLevelWhileIdleStillAdvancesAndStarts) {
     LoadShell();
-    Run(0.5f);
+    ExactSeconds(0.5f);
     Controller().NextLevel();
     EXPECT_EQ(TakeLog(), (Lines{"GameController: Game WIN (level 1)", "event level 2",
                                 "GameController: Start Game (level 2)", "event start"}));
     EXPECT_EQ(Level(), 2);
-    EXPECT_EQ(store->GetInt(GameVariables::LevelNumberSaveKey), 2);
+    EXPECT_EQ(saved.GetInt(GameVariables::LevelNumberSaveKey), 2);
     EXPECT_TRUE(Controller().IsGameStart());
 }
 
 TEST_F(GameControllerTest, NextLevelAtTheLargestLevelNumberStaysThere) {
     MarkFirstGamePlayed();
-    store->SetInt(GameVariables::LevelNumberSaveKey, INT_MAX);
+    saved.SetInt(GameVariables::LevelNumberSaveKey, INT_MAX);
     LoadShell();
-    Run(0.5f);
+    Seconds(0.5f);
     Controller().NextLevel();
     EXPECT_EQ(Level(), INT_MAX);
-    EXPECT_EQ(store->GetInt(GameVariables::LevelNumberSaveKey), INT_MAX);
+    EXPECT_EQ(saved.GetInt(GameVariables::LevelNumberSaveKey), INT_MAX);
     EXPECT_TRUE(Controller().IsGameStart());
 }
 
 TEST_F(GameControllerTest, NextLevelWhileRunningWinsThenLogsTheWinAgainThenStartsTheNextLevel) {
     MarkFirstGamePlayed();
     LoadShell();
-    Run(0.5f);
+    ExactSeconds(0.5f);
     TakeLog();
     Controller().NextLevel();
     EXPECT_EQ(TakeLog(), (Lines{"GameController: Game WIN (level 1)", "event win",
@@ -121,36 +121,36 @@ TEST_F(GameControllerTest, NextLevelWhileRunningWinsThenLogsTheWinAgainThenStart
 TEST_F(GameControllerTest, ARestartDuringSlowMotionTakesOneSecondOfRealTimeAndEndsTheSlowMotion) {
     MarkFirstGamePlayed();
     LoadShell();
-    Run(1.0f);
+    ExactSeconds(1.0f);
     TakeLog();
     world.time().SetTimeScale(0.25f);
 
     Controller().RestartLevel();
     EXPECT_EQ(TakeLog(), Lines{"GameController: RESTART Game (level 1)"});
-    Run(0.5f);
+    ExactSeconds(0.5f);
     EXPECT_NEAR(FadeAlpha(), 0.5f, 0.02f) << "the fade covers the screen in real time";
 
-    Run(0.45f);
+    ExactSeconds(0.45f);
     EXPECT_EQ(TakeLog(), Lines{}) << "not restarted before the second is over";
     EXPECT_EQ(world.time().timeScale(), 0.25f);
     EXPECT_TRUE(Controller().IsGameStart()) << "the run in progress is not ended";
 
-    Run(0.05f);
+    ExactSeconds(0.05f);
     EXPECT_EQ(TakeLog(), (Lines{"GameController: Start Game (level 1)", "event start"}))
         << "a new run without a GameOverEvent for the old one";
     EXPECT_EQ(world.time().timeScale(), 1.0f);
-    Run(1.0f);
+    ExactSeconds(1.0f);
     EXPECT_EQ(FadeAlpha(), 0.0f);
 }
 
 TEST_F(GameControllerTest, ARestartCompletesWhileTheGameIsPaused) {
     MarkFirstGamePlayed();
     LoadShell();
-    Run(1.0f);
+    ExactSeconds(1.0f);
     world.time().SetTimeScale(0.0f);
     TakeLog();
     Controller().RestartLevel();
-    Run(1.0f);
+    ExactSeconds(1.0f);
     EXPECT_EQ(TakeLog(), (Lines{"GameController: RESTART Game (level 1)",
                                 "GameController: Start Game (level 1)", "event start"}));
     EXPECT_EQ(world.time().timeScale(), 1.0f);
@@ -158,14 +158,14 @@ TEST_F(GameControllerTest, ARestartCompletesWhileTheGameIsPaused) {
 
 TEST_F(GameControllerTest, ARestartBeforeTheFirstGameOpensTheStartPopupAgain) {
     LoadShell();
-    Run(0.5f);
+    ExactSeconds(0.5f);
     Click("UI/StartPopup/Body/StartButton");
-    Run(1.0f);
+    ExactSeconds(1.0f);
     ASSERT_FALSE(Shown("UI/StartPopup"));
     TakeLog();
 
     Controller().RestartLevel();
-    Run(1.5f);
+    ExactSeconds(1.5f);
     EXPECT_EQ(TakeLog(), Lines{"GameController: RESTART Game (level 1)"})
         << "no run starts without the button";
     EXPECT_FALSE(Controller().IsGameStart());
@@ -175,18 +175,18 @@ TEST_F(GameControllerTest, ARestartBeforeTheFirstGameOpensTheStartPopupAgain) {
 TEST_F(GameControllerTest, EachOfTwoQuickRestartsEndsWithItsOwnStart) {
     MarkFirstGamePlayed();
     LoadShell();
-    Run(1.0f);
+    ExactSeconds(1.0f);
     TakeLog();
     Controller().RestartLevel();
-    Run(0.5f);
+    ExactSeconds(0.5f);
     Controller().RestartLevel();
-    Run(0.5f);
+    ExactSeconds(0.5f);
     EXPECT_EQ(TakeLog(), (Lines{"GameController: RESTART Game (level 1)",
                                 "GameController: RESTART Game (level 1)",
                                 "GameController: Start Game (level 1)", "event start"}));
-    Run(0.5f);
+    ExactSeconds(0.5f);
     EXPECT_EQ(TakeLog(), (Lines{"GameController: Start Game (level 1)", "event start"}));
-    Run(1.0f);
+    ExactSeconds(1.0f);
     EXPECT_EQ(FadeAlpha(), 0.0f);
 }
 
@@ -196,7 +196,7 @@ TEST_F(GameControllerTest, ALaterControllerRemovesItselfAndKeepsTheFirst) {
     GameController* first = GameController::Instance();
     Load(R"({ "objects": [ { "name": "SecondController",
                              "components": [ { "type": "GameController" } ] } ] })");
-    Run(0.5f);
+    ExactSeconds(0.5f);
     EXPECT_EQ(GameController::Instance(), first);
     EXPECT_EQ(world.Find("SecondController"), nullptr);
     EXPECT_EQ(TakeLog(), (Lines{"GameController: Start Game (level 1)", "event start"}))

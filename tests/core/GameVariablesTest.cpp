@@ -70,9 +70,9 @@ TEST_F(GameVariablesTest, CreationLoadsTheTotalsWithoutSavingOrAnnouncing) {
         SCOPED_TRACE(c.what);
         platform::World run;
         auto prefs = std::make_unique<platform::MemoryPrefsStore>();
-        platform::MemoryPrefsStore& saved = *prefs;
+        platform::MemoryPrefsStore& store = *prefs;
         for (const auto& [key, value] : c.stored)
-            saved.SetInt(key, value);
+            store.SetInt(key, value);
         run.SetPrefs(std::move(prefs));
 
         auto& vars = *run.CreateObject("GameVariables")->AddComponent<GameVariables>();
@@ -83,8 +83,8 @@ TEST_F(GameVariablesTest, CreationLoadsTheTotalsWithoutSavingOrAnnouncing) {
         EXPECT_EQ(vars.LevelNumber(), c.level);
         EXPECT_EQ(vars.CoinsCount(), c.coins);
         EXPECT_EQ(vars.ExtraCoinsCount(), c.extraCoins);
-        EXPECT_EQ(saved.Entries().size(), c.stored.size());
-        EXPECT_EQ(saved.FlushCount(), 0);
+        EXPECT_EQ(store.Entries().size(), c.stored.size());
+        EXPECT_EQ(store.FlushCount(), 0);
         EXPECT_EQ(bus.Take(), Lines{});
     }
 }
@@ -105,19 +105,19 @@ TEST_F(GameVariablesTest, SettingATotalSavesFlushesAndAnnouncesEvenWhenUnchanged
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        store->DeleteAll();
-        const int flushes = store->FlushCount();
+        saved.DeleteAll();
+        const int flushes = saved.FlushCount();
         c.set();
         EXPECT_EQ(Stored(), c.stored);
-        EXPECT_EQ(store->FlushCount(), flushes + 1);
+        EXPECT_EQ(saved.FlushCount(), flushes + 1);
         EXPECT_EQ(bus.Take(), c.announced);
     }
 }
 
 TEST_F(GameVariablesTest, ANegativeTotalIsRejectedAndChangesNothing) {
-    const StoredInts saved = {{"LevelNumber", 2}, {"CoinsCount", 3}, {"ExtraCoinsCount", 1}};
-    for (const auto& [key, value] : saved)
-        store->SetInt(key, value);
+    const StoredInts before = {{"LevelNumber", 2}, {"CoinsCount", 3}, {"ExtraCoinsCount", 1}};
+    for (const auto& [key, value] : before)
+        saved.SetInt(key, value);
     GameVariables& vars = CreateGameVariables();
 
     const std::vector<std::pair<const char*, std::function<void()>>> cases = {
@@ -138,8 +138,8 @@ TEST_F(GameVariablesTest, ANegativeTotalIsRejectedAndChangesNothing) {
         EXPECT_EQ(vars.LevelNumber(), 2);
         EXPECT_EQ(vars.CoinsCount(), 3);
         EXPECT_EQ(vars.ExtraCoinsCount(), 1);
-        EXPECT_EQ(Stored(), saved);
-        EXPECT_EQ(store->FlushCount(), 0);
+        EXPECT_EQ(Stored(), before);
+        EXPECT_EQ(saved.FlushCount(), 0);
         EXPECT_EQ(bus.Take(), Lines{});
     }
 
@@ -218,21 +218,21 @@ TEST_F(GameVariablesTest, ARunStartResetsTheLevelCountersAndAnnouncesBothCoinTot
 }
 
 TEST_F(GameVariablesTest, CleanAllDataWipesTheWholeStoreAndResetsTheTotalsInMemory) {
-    store->SetInt("LevelNumber", 5);
-    store->SetInt("CoinsCount", 80);
-    store->SetInt("_Machine-DyeMachineIsOpen", 1);
-    store->SetInt("SpeedBoard_Level", 3);
+    saved.SetInt("LevelNumber", 5);
+    saved.SetInt("CoinsCount", 80);
+    saved.SetInt("_Machine-DyeMachineIsOpen", 1);
+    saved.SetInt("SpeedBoard_Level", 3);
     GameVariables& vars = CreateGameVariables();
     StartRun();
     vars.AddCoins(5);
     vars.AddExtraCoins(4);
     bus.Take();
-    const int flushes = store->FlushCount();
+    const int flushes = saved.FlushCount();
 
     vars.CleanAllData();
 
     EXPECT_EQ(Stored(), StoredInts{});
-    EXPECT_EQ(store->FlushCount(), flushes + 1);
+    EXPECT_EQ(saved.FlushCount(), flushes + 1);
     EXPECT_EQ(world.log().Count("DELETE ALL"), 1);
     EXPECT_EQ(bus.Take(), (Lines{"level 1", "coins 0/0", "extra 0/0"}));
     EXPECT_EQ(vars.LevelNumber(), 1);
@@ -240,13 +240,13 @@ TEST_F(GameVariablesTest, CleanAllDataWipesTheWholeStoreAndResetsTheTotalsInMemo
     EXPECT_EQ(vars.ExtraCoinsCount(), 0);
     EXPECT_EQ(vars.LevelCoinsCount(), 0);
     EXPECT_EQ(vars.LevelExtraCoinsCount(), 0);
-    Step();
+    Frames();
     EXPECT_EQ(Stored(), StoredInts{}) << "the reset totals are not saved";
 }
 
 TEST_F(GameVariablesTest, ALaterCopyDestroysItselfAndTheFirstStaysTheInstance) {
     GameVariables& first = CreateGameVariables("GameVariables");
-    store->SetInt("CoinsCount", 40);
+    saved.SetInt("CoinsCount", 40);
     GameVariables& copy = CreateGameVariables("GameVariables (2)");
 
     EXPECT_EQ(GameVariables::Instance(), &first);
@@ -256,7 +256,7 @@ TEST_F(GameVariablesTest, ALaterCopyDestroysItselfAndTheFirstStaysTheInstance) {
     EXPECT_EQ(EventManager::ListenerCount<GameStartEvent>(), 1u);
 
     world.input().KeyDown(Key::M);  // the copy must not react in its last frame either
-    Step();
+    Frames();
     world.input().KeyUp(Key::M);
     EXPECT_EQ(world.Find("GameVariables (2)"), nullptr);
     EXPECT_EQ(GameVariables::Instance(), &first);
@@ -264,7 +264,7 @@ TEST_F(GameVariablesTest, ALaterCopyDestroysItselfAndTheFirstStaysTheInstance) {
     EXPECT_EQ(EventManager::ListenerCount<GameOverEvent>(), 1u);
 
     world.Destroy(&first.gameObject());
-    Step();
+    Frames();
     EXPECT_EQ(GameVariables::Instance(), nullptr);
     EXPECT_EQ(EventManager::ListenerCount<GameStartEvent>(), 0u);
     EXPECT_EQ(EventManager::ListenerCount<GameOverEvent>(), 0u);
@@ -273,7 +273,7 @@ TEST_F(GameVariablesTest, ALaterCopyDestroysItselfAndTheFirstStaysTheInstance) {
 TEST_F(GameVariablesTest, DeveloperKeysGiveCoinsAndWipeTheData) {
     GameVariables& vars = CreateGameVariables();
     StartRun();
-    Step();
+    Frames();
 
     Press(Key::M);
     EXPECT_EQ(vars.CoinsCount(), 10'000'000);
@@ -281,7 +281,7 @@ TEST_F(GameVariablesTest, DeveloperKeysGiveCoinsAndWipeTheData) {
     EXPECT_EQ(vars.ExtraCoinsCount(), 0);
 
     world.input().KeyDown(Key::E);
-    Step(2);
+    Frames(2);
     EXPECT_EQ(vars.ExtraCoinsCount(), 0) << "E alone gives nothing";
     Press(Key::M);
     world.input().KeyUp(Key::E);
@@ -290,7 +290,7 @@ TEST_F(GameVariablesTest, DeveloperKeysGiveCoinsAndWipeTheData) {
     EXPECT_EQ(vars.LevelExtraCoinsCount(), 10);
 
     world.input().KeyDown(Key::M);
-    Step(3);
+    Frames(3);
     world.input().KeyUp(Key::M);
     EXPECT_EQ(vars.CoinsCount(), 30'000'000) << "a held key gives once";
     EXPECT_EQ(Stored(), (StoredInts{{"CoinsCount", 30'000'000}, {"ExtraCoinsCount", 10}}));
@@ -306,7 +306,7 @@ TEST_F(GameVariablesTest, TypedSavesAreFlushedAndMissingKeysLoadTheirDefaults) {
     vars.SaveInt("Hired", 3);
     vars.SaveFloat("Volume", 0.5f);
     vars.SaveString("Name", "Ada");
-    EXPECT_EQ(store->FlushCount(), 3);
+    EXPECT_EQ(saved.FlushCount(), 3);
 
     int i = -1;
     float f = -1.0f;

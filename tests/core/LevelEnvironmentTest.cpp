@@ -43,10 +43,10 @@ TEST_F(LevelEnvironmentTest, TheFogAndACopyOfTheSkyAreApplied) {
 
 TEST_F(LevelEnvironmentTest, ARotatingSkyIsTurnedOnceByTheGameTimeSoFar) {
     world.time().SetTimeScale(0.5f);
-    Run(20.0f);  // 10 s of game time
+    Seconds(20.0f);  // 10 s of game time
     CreateEnvironment(true);
     EXPECT_FLOAT_EQ(Settings().sky.rotation, 30.0f);
-    Run(5.0f);
+    Seconds(5.0f);
     EXPECT_FLOAT_EQ(Settings().sky.rotation, 30.0f) << "not updated afterwards";
 }
 

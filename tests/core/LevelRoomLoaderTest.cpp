@@ -38,7 +38,7 @@ class LevelRoomLoaderTest : public test::ShellTest {
   protected:
     // Loads the rooms at a saved level number and runs their first frame.
     void LoadAtLevel(int levelNumber) {
-        store->SetInt(GameVariables::LevelNumberSaveKey, levelNumber);
+        saved.SetInt(GameVariables::LevelNumberSaveKey, levelNumber);
         Load(kRoomsLevel);
         Get<platform::NavMeshSurface>("Rooms").rebuilt.Subscribe([this] { ++rebuilds; });
         world.Step(test::kFrame);
@@ -85,19 +85,19 @@ TEST_F(LevelRoomLoaderTest, FromLevelTwoToThreeTheNextRoomReplacesTheOldOneBehin
     rebuilds = 0;
     SetLevel(3);
     EXPECT_TRUE(Shown("Curtains/Curtain2")) << "the old room's curtain comes up at once";
-    Run(1.45f);
+    Seconds(1.45f);
     EXPECT_EQ(ShownRooms(), "010") << "the old room stays behind the curtain for 1.5 s";
     EXPECT_EQ(rebuilds, 0);
 
-    Run(0.1f);
+    Seconds(0.1f);
     EXPECT_EQ(ShownRooms(), "001");
     EXPECT_EQ(rebuilds, 1);
     EXPECT_TRUE(FloorUnderRoom(2));
     EXPECT_FALSE(FloorUnderRoom(1));
-    Run(1.9f);
+    Seconds(1.9f);
     EXPECT_TRUE(Shown("Curtains/Curtain2")) << "and stays up 2 s more";
 
-    Run(0.1f);
+    Seconds(0.1f);
     EXPECT_FALSE(Shown("Curtains/Curtain2"));
     EXPECT_FALSE(Shown("Curtains/Curtain1"));
 }
@@ -106,10 +106,10 @@ TEST_F(LevelRoomLoaderTest, TheRoomWaitsOnGameTime) {
     LoadAtLevel(1);
     world.time().SetTimeScale(0.0f);
     SetLevel(2);
-    Run(3.0f);
+    Seconds(3.0f);
     EXPECT_EQ(ShownRooms(), "100");
     world.time().SetTimeScale(1.0f);
-    Run(1.55f);
+    Seconds(1.55f);
     EXPECT_EQ(ShownRooms(), "010");
 }
 
@@ -120,7 +120,7 @@ TEST_F(LevelRoomLoaderTest, ARoomWithoutACurtainIsReplacedAtOnce) {
     SetLevel(2);
     EXPECT_EQ(ShownRooms(), "010");
     EXPECT_EQ(rebuilds, 1);
-    Run(4.0f);
+    Seconds(4.0f);
     EXPECT_FALSE(Shown("Curtains/Curtain1"));
     EXPECT_FALSE(Shown("Curtains/Curtain2"));
 }
@@ -129,7 +129,7 @@ TEST_F(LevelRoomLoaderTest, LevelsPastTheLastRoomChangeNothingVisible) {
     LoadAtLevel(7);
     rebuilds = 0;
     SetLevel(8);
-    Run(4.0f);
+    Seconds(4.0f);
     EXPECT_EQ(ShownRooms(), "001");
     EXPECT_EQ(rebuilds, 0);
 }
@@ -137,11 +137,11 @@ TEST_F(LevelRoomLoaderTest, LevelsPastTheLastRoomChangeNothingVisible) {
 TEST_F(LevelRoomLoaderTest, TwoQuickChangesEndInTheLastRoomWithNoCurtainLeftUp) {
     LoadAtLevel(1);
     SetLevel(2);
-    Run(0.5f);
+    Seconds(0.5f);
     SetLevel(3);
-    Run(1.5f);
+    Seconds(1.5f);
     EXPECT_EQ(ShownRooms(), "001") << "the second change left the room the first one showed";
-    Run(2.5f);
+    Seconds(2.5f);
     EXPECT_FALSE(Shown("Curtains/Curtain1"));
     EXPECT_FALSE(Shown("Curtains/Curtain2"));
 }
@@ -151,7 +151,7 @@ TEST_F(LevelRoomLoaderTest, AFailedRebuildIsReportedOnceAndKeepsTheOldFloor) {
     Obj("Rooms/Room2/Floor2").SetActive(false);  // nothing to walk on in the next room
     testing::internal::CaptureStderr();
     SetLevel(2);
-    Run(2.0f);
+    Seconds(2.0f);
     Get<LevelRoomLoader>("RoomLoader").BakeRoomNavMesh();
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(ShownRooms(), "010");

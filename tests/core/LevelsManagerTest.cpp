@@ -32,7 +32,7 @@ TEST_F(LevelsManagerTest, PreparedLevelsLoadTheirOwnSceneAndLeaveTheCompleteStat
     EXPECT_EQ(manager.LoadLevel(4, LevelLoopMode::Circe), 4);
     EXPECT_EQ(manager.LoadLevel(10, LevelLoopMode::Random), 10);
     EXPECT_EQ(TakeLog(), (Lines{"LoadScene1 index 4", "LoadScene1 index 10"}));
-    EXPECT_FALSE(store->HasKey(LevelsManager::RestartFlagSaveKey));
+    EXPECT_FALSE(saved.HasKey(LevelsManager::RestartFlagSaveKey));
     EXPECT_TRUE(manager.GetLevelCompleteStatus()) << "complete until told otherwise";
 }
 
@@ -40,7 +40,7 @@ TEST_F(LevelsManagerTest, LevelsPastThePreparedOnesGoRoundInACircle) {
     LevelsManager& manager = Manager(10, 2);
     EXPECT_EQ(manager.LoadLevel(12, LevelLoopMode::Circe), 2);
     EXPECT_EQ(TakeLog(), Lines{"LoadScene2 index 2"});
-    EXPECT_EQ(store->GetInt(LevelsManager::RestartFlagSaveKey, -1), 0);
+    EXPECT_EQ(saved.GetInt(LevelsManager::RestartFlagSaveKey, -1), 0);
     EXPECT_FALSE(manager.GetLevelCompleteStatus());
 }
 
@@ -63,7 +63,7 @@ TEST_F(LevelsManagerTest, ARandomLevelIsDrawnAfterTheTutorialsAndRepeatedUntilCo
         const int index = manager.LoadLevel(7, LevelLoopMode::Random);
         EXPECT_GE(index, 3) << "never a tutorial level";
         EXPECT_LT(index, 6);
-        EXPECT_EQ(store->GetInt(LevelsManager::RandomLoadLevelNumberSaveKey), index);
+        EXPECT_EQ(saved.GetInt(LevelsManager::RandomLoadLevelNumberSaveKey), index);
         EXPECT_FALSE(manager.GetLevelCompleteStatus());
 
         // Not completed: the same level again, whatever the number asked for.
@@ -92,10 +92,10 @@ TEST_F(LevelsManagerTest, ANegativeLevelNumberIsRejected) {
 TEST_F(LevelsManagerTest, TheCompleteStatusIsStoredAsOneOrZero) {
     LevelsManager& manager = Manager(10, 2);
     manager.SetLevelCompleteStatus(false);
-    EXPECT_EQ(store->GetInt(LevelsManager::RestartFlagSaveKey, -1), 0);
+    EXPECT_EQ(saved.GetInt(LevelsManager::RestartFlagSaveKey, -1), 0);
     manager.SetLevelCompleteStatus(true);
-    EXPECT_EQ(store->GetInt(LevelsManager::RestartFlagSaveKey, -1), 1);
-    store->SetInt(LevelsManager::RestartFlagSaveKey, 2);
+    EXPECT_EQ(saved.GetInt(LevelsManager::RestartFlagSaveKey, -1), 1);
+    saved.SetInt(LevelsManager::RestartFlagSaveKey, 2);
     EXPECT_FALSE(manager.GetLevelCompleteStatus()) << "only 1 is complete";
 }
 

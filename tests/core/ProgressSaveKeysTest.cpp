@@ -1,11 +1,15 @@
-// The progress keys made from object names: each kind of component that keeps one lists, from its
-// names alone, the keys it writes once it runs, and a level that makes two of them list one key
-// does not load.
+// The progress keys: the fixed ones keep the names the saves of every earlier version use, and
+// each kind of component that keeps a key made from object names lists, from its names alone, the
+// keys it writes once it runs, and a level that makes two of them list one key does not load.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "core/GameController.h"
+#include "core/GameVariables.h"
+#include "core/LevelsManager.h"
 #include "platform/level/LevelLoader.h"
 #include "production/MachineFixture.h"
 
@@ -45,7 +49,7 @@ class ProgressSaveKeysTest : public MachineTest {
     // The keys the first component of `type` on the object at `path` lists.
     std::vector<std::string> ListedKeys(const std::string& path, const std::string& type) const {
         std::vector<std::string> keys;
-        const platform::GameObject* object = world->Find(path);
+        const platform::GameObject* object = world.Find(path);
         EXPECT_NE(object, nullptr) << path;
         for (std::size_t i = 0; object != nullptr && i < object->componentCount(); ++i) {
             if (object->component(i).typeName() == type) {
@@ -57,6 +61,43 @@ class ProgressSaveKeysTest : public MachineTest {
         return keys;
     }
 };
+
+// The names are written out here on purpose: renaming a constant would lose every player's
+// progress, so it has to fail a test first.
+TEST_F(ProgressSaveKeysTest, TheFixedKeysKeepTheNamesTheSavesUseAndTheGameWritesUnderThem) {
+    struct Row {
+        std::string key;
+        std::string constant;
+        // Writes the key through the game (in this order: a random level is drawn only after a
+        // completed one), or nothing for the key only the start money writes.
+        std::function<void()> write;
+    };
+    const auto variables = [] { return &GameVariables::RequireInstance(); };
+    const auto levels = [] { return &LevelsManager::RequireInstance(); };
+    const std::vector<Row> rows = {
+        {"LevelNumber", GameVariables::LevelNumberSaveKey, [&] { variables()->SetLevelNumber(4); }},
+        {"CoinsCount", GameVariables::CoinsCountSaveKey, [&] { variables()->SetCoinsCount(7); }},
+        {"ExtraCoinsCount", GameVariables::ExtraCoinsCountSaveKey,
+         [&] { variables()->SetExtraCoinsCount(2); }},
+        {"IsNoFirstGame", GameController::IsNoFirstGameSaveKey, nullptr},
+        {"IsRestart", LevelsManager::RestartFlagSaveKey,
+         [&] { levels()->SetLevelCompleteStatus(true); }},
+        {"RandomLoadLevelNumber", LevelsManager::RandomLoadLevelNumberSaveKey,
+         [&] { levels()->LoadLevel(9, LevelLoopMode::Random); }},
+    };
+    StartGame({{{"name", "LevelsManager"},
+                {"components",
+                 {{{"type", "LevelsManager"}, {"_levelsCount", 3}, {"_tutorLevelsCount", 1}}}}}});
+    Frames(1);
+    for (const Row& row : rows) {
+        EXPECT_EQ(row.constant, row.key);
+        if (!row.write)
+            continue;
+        EXPECT_FALSE(saved.HasKey(row.key)) << row.key << " is written only by its action";
+        row.write();
+        EXPECT_TRUE(saved.HasKey(row.key)) << row.key;
+    }
+}
 
 TEST_F(ProgressSaveKeysTest, EachKindListsTheKeysItWritesOnceItRuns) {
     struct Row {
@@ -126,15 +167,15 @@ TEST_F(ProgressSaveKeysTest, ALevelThatGivesTwoOfThemOneKeyFailsNamingBoth) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        world = std::make_unique<platform::World>();
+        RestartWorld();
         json objects = {MachineObject("Pump", "Machine")};
         for (const json& object : row.objects)
             objects.push_back(object);
         const platform::Status status =
-            platform::LevelLoader::LoadJson(*world, {{"objects", objects}}, "test.json");
+            platform::LevelLoader::LoadJson(world, {{"objects", objects}}, "test.json");
         EXPECT_EQ(status.ok(), row.message.empty());
         EXPECT_EQ(status.message(), row.message);
-        EXPECT_EQ(world->rootCount(), row.message.empty() ? objects.size() : 0u);
+        EXPECT_EQ(world.rootCount(), row.message.empty() ? objects.size() : 0u);
     }
 }
 

@@ -83,7 +83,7 @@ TEST_F(SaveableVariableTest, LoadingKeepsTheValueWithinTheBounds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.saved)
-            store->SetInt(c.what, *c.saved);
+            saved.SetInt(c.what, *c.saved);
         SaveableVariable& v = CreateVariable(
             {.valueName = c.what, .defaultValue = c.defaultValue, .maxValue = c.maxValue});
         Heard heard;
@@ -108,11 +108,11 @@ TEST_F(SaveableVariableTest, AnAssignmentIsClampedSavedAndAnnouncedEvenWhenUncha
     for (const auto& [assigned, kept] : assignedAndKept) {
         SCOPED_TRACE(assigned);
         heard.clear();
-        const int flushes = store->FlushCount();
+        const int flushes = saved.FlushCount();
         storage.SetValue(assigned);
         EXPECT_EQ(storage.Value(), kept);
         EXPECT_EQ(Stored()["Storage"], kept);
-        EXPECT_EQ(store->FlushCount(), flushes + 1);
+        EXPECT_EQ(saved.FlushCount(), flushes + 1);
         EXPECT_EQ(heard, Heard{kept});
     }
     EXPECT_EQ(storage.MaxValue(), 10);
@@ -123,7 +123,7 @@ TEST_F(SaveableVariableTest, ASecondInitializeNeitherReloadsNorAnnounces) {
     power.Initialize();
     Heard heard;
     Listen(power, heard);
-    store->SetInt("Power", 8);
+    saved.SetInt("Power", 8);
 
     power.Initialize();
 
@@ -132,7 +132,7 @@ TEST_F(SaveableVariableTest, ASecondInitializeNeitherReloadsNorAnnounces) {
 }
 
 TEST_F(SaveableVariableTest, TheVariableInitializesItselfBeforeItsFirstFrameUnlessItsOwnerDid) {
-    store->SetInt("Cashiers", 6);
+    saved.SetInt("Cashiers", 6);
     SaveableVariable& alone = CreateVariable({.valueName = "Cashiers"});
     SaveableVariable& owned = CreateVariable({.valueName = "Cashiers"});
     Heard heardAlone, heardOwned;
@@ -140,7 +140,7 @@ TEST_F(SaveableVariableTest, TheVariableInitializesItselfBeforeItsFirstFrameUnle
     Listen(owned, heardOwned);
     owned.Initialize();
 
-    Step(2);
+    Frames(2);
 
     EXPECT_EQ(alone.Value(), 6);
     EXPECT_EQ(heardAlone, Heard{6});

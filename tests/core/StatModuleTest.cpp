@@ -17,7 +17,7 @@ class StatModuleTest : public test::ShellTest {
     void SetUp() override {
         ShellTest::SetUp();
         LoadShell();
-        Run(0.5f);  // the first launch: nothing runs until the controller starts it
+        Seconds(0.5f);  // the first launch: nothing runs until the controller starts it
         initializeCountAtLoad = Analytics().initializeCount();
         Analytics().Clear();
     }
@@ -82,7 +82,7 @@ TEST_F(StatModuleTest, ARestartMidRunSendsASecondStartAndNoFinishAndResetsTheTim
     MarkFirstGamePlayed();  // the start money was picked up
     Play(5.0f);
     Controller().RestartLevel();
-    Run(1.0f);
+    Seconds(1.0f);
     EXPECT_EQ(Analytics().Count(ProgressionStatus::Start, "Level_1"), 2);
     Play(2.0f);
     Controller().GameWin();

@@ -27,7 +27,7 @@ class TestSwitchesTest : public test::ShellTest {
           { "name": "Starter", "components": [ { "type": "TestGameStarter",
               "_enablingObject": "Switched" } ] },
           { "name": "Switched", "active": false } ] })");
-        Run(0.5f);
+        Seconds(0.5f);
         TakeLog();
     }
 

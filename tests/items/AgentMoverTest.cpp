@@ -52,7 +52,7 @@ class AgentMoverTest : public test::CarrierTest {
                                    {{"type", "AgentMover"}}}}}}));
         mover = &Get<AgentMover>("Walker");
         walker = &Obj("Walker").transform();
-        Frames(1);
+        ExactFrames(1);
     }
     Steer& SteerFor(Vec3 direction, int frames) {
         auto* steer = Obj("Walker").AddComponent<Steer>();
@@ -72,9 +72,9 @@ TEST_F(AgentMoverTest, ADirectMoveIsTheVelocityInItsOwnFrameAndTheNextThenTheAge
     // Pushing against the edge of the floor, just to the left: the agent itself stands still
     // there, while the pushes still report their own velocity.
     Steer& steer = SteerFor(Vec3(-1, 0, 0), 20);
-    Frames(16);
+    ExactFrames(16);
     const Vec3 atEdge = walker->position();
-    Frames(6);
+    ExactFrames(6);
     ASSERT_EQ(steer.velocities.size(), 22u);
     EXPECT_EQ(walker->position(), atEdge) << "not at the edge yet";
     EXPECT_TRUE(Near(steer.velocities[19], Vec3(-4, 0, 0))) << "the frame of the last push";
@@ -88,11 +88,11 @@ TEST_F(AgentMoverTest, ADirectMoveWalksDirectionTimesSpeedAndTurnsAtTheAngularSp
     const Vec3 start = walker->position();
     // Half a unit long: half the speed, to the right of where it faces.
     SteerFor(Vec3(0.5f, 0, 0), 32);
-    Frames(1);
+    ExactFrames(1);
     EXPECT_TRUE(Near(walker->rotation(), Yaw(10))) << "10° in a frame";
-    Frames(8);
+    ExactFrames(8);
     EXPECT_TRUE(Near(walker->rotation(), Yaw(90)));
-    Frames(23);
+    ExactFrames(23);
     EXPECT_TRUE(Near(walker->rotation(), Yaw(90))) << "turned past the direction";
     EXPECT_TRUE(Near(walker->position(), start + Vec3(1, 0, 0), 0.01f)) << "2 m/s for 0.5 s";
 }
@@ -101,7 +101,7 @@ TEST_F(AgentMoverTest, AZeroDirectionNeitherMovesNorTurnsNorCountsAsAMove) {
     Scene();
     const Vec3 start = walker->position();
     Steer& steer = SteerFor(Vec3(1e-6f, 0, 0), 10);
-    Frames(10);
+    ExactFrames(10);
     EXPECT_EQ(walker->position(), start);
     EXPECT_TRUE(Near(walker->rotation(), Yaw(0)));
     EXPECT_TRUE(Near(steer.velocities.back(), Vec3(0, 0, 0)));
@@ -113,12 +113,12 @@ TEST_F(AgentMoverTest, AWalkEndsWithinItsStoppingDistanceAndAFifthOfAMetre) {
         world.DestroyAll();
         Scene(stopping);
         mover->MoveToPos(Vec3(-3, 0, 1));
-        Frames(1);
+        ExactFrames(1);
         EXPECT_FALSE(mover->IsMoveEnd()) << "4 m to go";
         int frames = 0;
         while (!mover->IsMoveEnd() && frames < 5 * 64) {
             EXPECT_GE(agent().remainingDistance(), stopping + AgentMover::MoveEndTolerance);
-            Frames(1);
+            ExactFrames(1);
             ++frames;
         }
         EXPECT_TRUE(mover->IsMoveEnd()) << "never arrived";
@@ -130,12 +130,12 @@ TEST_F(AgentMoverTest, AWalkEndsWithinItsStoppingDistanceAndAFifthOfAMetre) {
 TEST_F(AgentMoverTest, StopMoveHaltsAWalkWhereTheWalkerStands) {
     Scene();
     mover->MoveToPos(Vec3(-3, 0, 3));
-    Frames(32);
+    ExactFrames(32);
     ASSERT_GT(glm::length(mover->CurrentVelocity()), 2.0f) << "under way";
     const Vec3 stoppedAt = walker->position();
     mover->StopMove();
     // It brakes, overshoots a little and comes back to where it was told to stop.
-    Frames(3 * 64);
+    ExactFrames(3 * 64);
     EXPECT_TRUE(mover->IsMoveEnd());
     EXPECT_LT(glm::length(mover->CurrentVelocity()), 0.05f);
     EXPECT_LT(glm::length(walker->position() - stoppedAt), AgentMover::MoveEndTolerance);

@@ -1,7 +1,6 @@
 // Worlds for the tests of the player, its movement and the carry visuals: level snippets loaded
 // through LevelLoader::LoadJson (so the configuration fields are exercised as a level file sets
-// them), an in-memory preferences store with the GameVariables that saved levels need, lookups by
-// object path and frames of an exact length.
+// them) on the shared world fixture, with the GameVariables object that saved levels need.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "WorldFixture.h"
 #include "core/GameVariables.h"
 #include "platform/app/World.h"
 #include "platform/base/Math.h"
@@ -24,50 +24,13 @@ using platform::Quat;
 using platform::Vec3;
 using Json = nlohmann::json;
 
-// One frame: a power of two, so that frame times add up exactly.
-constexpr float kStep = 1.0f / 64.0f;
-
-class CarrierTest : public ::testing::Test {
+class CarrierTest : public WorldFixture {
   protected:
-    CarrierTest() {
-        auto prefs = std::make_unique<platform::MemoryPrefsStore>();
-        store = prefs.get();
-        world.SetPrefs(std::move(prefs));
-    }
-
-    void SetUp() override {
-        ASSERT_EQ(GameVariables::Instance(), nullptr) << "an earlier test left its GameVariables";
-    }
-
     // Loads the objects of a level snippet; the test stops if they do not load.
     void Load(const Json& objects) {
-        const platform::Status status =
-            platform::LevelLoader::LoadJson(world, Json{{"objects", objects}}, "carrier-test.json");
-        ASSERT_TRUE(status.ok()) << status.message();
+        WorldFixture::Load(Json{{"objects", objects}}, "carrier-test.json");
     }
     void Load(const char* objectsText) { Load(Json::parse(objectsText)); }
-
-    platform::GameObject& Obj(const std::string& path) const {
-        platform::GameObject* object = world.Find(path);
-        if (object == nullptr)
-            throw std::runtime_error("no object " + path);
-        return *object;
-    }
-    template <class T>
-    T& Get(const std::string& path) const {
-        T* component = Obj(path).GetComponent<T>();
-        if (component == nullptr)
-            throw std::runtime_error("no such component on " + path);
-        return *component;
-    }
-
-    void Frames(int count, float seconds = kStep) {
-        for (int i = 0; i < count; ++i)
-            world.Step(seconds);
-    }
-
-    platform::World world;
-    platform::MemoryPrefsStore* store = nullptr;
 };
 
 // Positions compared within a thousandth.

@@ -91,7 +91,7 @@ class StackMonitorTest : public CarryVisualsTest {
 
 TEST_F(StackMonitorTest, ShowsTheCountOverTheCapacityAndPulsesOnEachChange) {
     ItemsStack& pile = MonitoredStack(/*vibrate=*/true);
-    Frames(1);
+    ExactFrames(1);
     EXPECT_EQ(Label(), "0/5");
     EXPECT_EQ(Pulses(), 0u) << "showing the first count is not a change";
 
@@ -103,7 +103,7 @@ TEST_F(StackMonitorTest, ShowsTheCountOverTheCapacityAndPulsesOnEachChange) {
 
 TEST_F(StackMonitorTest, StaysStillWithoutVibration) {
     ItemsStack& pile = MonitoredStack(/*vibrate=*/false);
-    Frames(1);
+    ExactFrames(1);
     AddItem(pile);
     EXPECT_EQ(Label(), "1/5");
     EXPECT_EQ(world.haptics().pulses().size(), 0u);
@@ -111,7 +111,7 @@ TEST_F(StackMonitorTest, StaysStillWithoutVibration) {
 
 TEST_F(StackMonitorTest, ACapacityUpgradeWithoutACountChangeStillRefreshesTheLabel) {
     ItemsStack& pile = MonitoredStack(/*vibrate=*/true);
-    Frames(1);
+    ExactFrames(1);
     AddItem(pile);
     pile.SetStackSize(8);
     EXPECT_EQ(Label(), "1/8");
@@ -120,7 +120,7 @@ TEST_F(StackMonitorTest, ACapacityUpgradeWithoutACountChangeStillRefreshesTheLab
 
 TEST_F(StackMonitorTest, ADisabledMonitorNeitherPulsesNorWritesAndCatchesUpWhenEnabled) {
     ItemsStack& pile = MonitoredStack(/*vibrate=*/true);
-    Frames(1);
+    ExactFrames(1);
     auto& monitor = Get<ItemStackMonitor>("Label");
     monitor.SetEnabled(false);
     AddItem(pile);
@@ -153,9 +153,9 @@ TEST_F(CarryVisualsTest, ASmoothSliderClosesTheShareOfTheGapItsSmoothnessLeavesO
                                     {"_smoothnes", c.smoothness},
                                     {"_value", 1}}}}}}));
         auto& slider = Get<platform::UiSlider>("Bar");
-        Frames(1);
+        ExactFrames(1);
         EXPECT_FLOAT_EQ(slider.value(), c.afterOneFrame);
-        Frames(200);
+        ExactFrames(200);
         if (c.smoothness < 1.0f)
             EXPECT_FLOAT_EQ(slider.value(), 1.0f) << "never arrives";
         else
@@ -173,7 +173,7 @@ TEST_F(CarryVisualsTest, AHardSetSliderIsThereAtOnceAndAnewTargetGlides) {
     EXPECT_FLOAT_EQ(smooth.Value(), 0.8f);
 
     smooth.SetValue(0.4f);
-    Frames(1);
+    ExactFrames(1);
     EXPECT_FLOAT_EQ(slider.value(), 0.6f);
 }
 
@@ -186,13 +186,13 @@ TEST_F(CarryVisualsTest, ABillboardLooksTheWayTheCameraLooksAndKeepsUpIfAsked) {
                                                    "_updateRotation": true }] }])");
     platform::Transform& camera = Obj("Camera").transform();
     const Vec3 firstForward = camera.forward();
-    Frames(1);
+    ExactFrames(1);
     EXPECT_TRUE(Near(Obj("Fixed").transform().forward(), firstForward));
     EXPECT_TRUE(Near(Obj("Turning").transform().forward(), firstForward));
     EXPECT_NEAR(Obj("Fixed").transform().right().y, 0.0f, 1e-5f) << "the billboard leans";
 
     camera.SetRotation(platform::QuatFromEulerDegrees(Vec3(90, 0, 0)));  // straight down
-    Frames(1);
+    ExactFrames(1);
     EXPECT_TRUE(Near(Obj("Fixed").transform().forward(), firstForward));
     EXPECT_TRUE(Near(Obj("Turning").transform().forward(), Vec3(0, -1, 0)));
     EXPECT_TRUE(Near(Obj("Turning").transform().up(), camera.up()));
@@ -247,7 +247,7 @@ TEST_F(ScreenFollowTest, ALabelMovesTowardsWhereTheCameraShowsItsTarget) {
         test::Json config = {{"_updateMode", "UPDATE"}, {"_isMove", true}};
         config.update(c.config);
         Scene(config);
-        Frames(1);
+        ExactFrames(1);
         const Vec2 centre = LabelCentre();
         EXPECT_NEAR(centre.x, c.afterOneFrame.x, 0.01f);
         EXPECT_NEAR(centre.y, c.afterOneFrame.y, 0.01f);
@@ -256,7 +256,7 @@ TEST_F(ScreenFollowTest, ALabelMovesTowardsWhereTheCameraShowsItsTarget) {
 
 TEST_F(ScreenFollowTest, ALabelArrivesOverItsTargetKeepsItsSizeAndStaysWithoutOne) {
     Scene({{"_updateMode", "UPDATE"}, {"_isMove", true}, {"_smoothnes", 0.5}});
-    Frames(40);
+    ExactFrames(40);
     const platform::ScreenRect rect = Get<platform::UiRect>("Label").ScreenRect();
     EXPECT_NEAR(rect.Center().x, 270.0f, 0.01f);
     EXPECT_NEAR(rect.Center().y, 480.0f, 0.01f);
@@ -265,7 +265,7 @@ TEST_F(ScreenFollowTest, ALabelArrivesOverItsTargetKeepsItsSizeAndStaysWithoutOn
     auto& follower = Get<UiSpaceFollower>("Label");
     follower.SetTarget(nullptr);
     Obj("Camera").transform().SetPosition(Vec3(3, 0, 0));
-    Frames(5);
+    ExactFrames(5);
     EXPECT_NEAR(LabelCentre().x, 270.0f, 0.01f);
 }
 
@@ -273,13 +273,13 @@ TEST_F(ScreenFollowTest, ALabelFollowsThroughTheMainCameraOfTheMoment) {
     // A second room's camera, 10 m to the left of the first, takes over after the label started:
     // the target now shows right of the screen's middle.
     Scene({{"_updateMode", "UPDATE"}, {"_isMove", true}, {"_smoothnes", 0}});
-    Frames(1);
+    ExactFrames(1);
     ASSERT_NEAR(LabelCentre().x, 270.0f, 0.01f);
     platform::GameObject* next = world.CreateObject("NextRoomCamera");
     next->transform().SetPosition(Vec3(-10, 0, 0));
     next->AddComponent<platform::Camera>();
     Obj("Camera").SetActive(false);
-    Frames(1);
+    ExactFrames(1);
     const Vec3 shown = next->GetComponent<platform::Camera>()->WorldToScreenPoint(Vec3(0, 0, 10));
     EXPECT_GT(shown.x, 400.0f);
     EXPECT_NEAR(LabelCentre().x, shown.x, 0.01f);
@@ -341,7 +341,7 @@ TEST_F(ScreenFollowTest, ALabelKeepsOverItsTargetWhateverMovesTheCameraTheCanvas
         const platform::Transform& eye = Obj("Rig/Camera").transform();
         Obj("Target").transform().SetPosition(eye.position() + eye.right() * 2.0f +
                                               eye.up() * 1.0f + eye.forward() * 10.0f);
-        Frames(1);
+        ExactFrames(1);
         const Vec2 size = world.screenSize();
         const float tanHalf =
             std::tan(glm::radians(Get<platform::Camera>("Rig/Camera").fieldOfView) * 0.5f);
@@ -362,16 +362,16 @@ TEST_F(CarryVisualsTest, TheProductionBarShowsExactlyWhileTheMachineWorksAndFill
                   "_progresViewObject": ".", "_slider": "." }] }])");
     auto& machine = Get<FakeProducer>("Machine");
     auto& slider = Get<platform::UiSlider>("Bar");
-    Frames(1);
+    ExactFrames(1);
     EXPECT_TRUE(Obj("Bar").activeSelf()) << "nothing changes before the first status change";
 
     machine.timer = 1.5f;
     machine.SetWork(true);
-    Frames(1);
+    ExactFrames(1);
     EXPECT_TRUE(Obj("Bar").activeSelf());
     EXPECT_FLOAT_EQ(slider.value(), 0.25f);
     machine.timer = 0.5f;
-    Frames(1);
+    ExactFrames(1);
     EXPECT_FLOAT_EQ(slider.value(), 0.75f);
 
     machine.SetWork(false);
@@ -380,7 +380,7 @@ TEST_F(CarryVisualsTest, TheProductionBarShowsExactlyWhileTheMachineWorksAndFill
     machine.timer = 2.0f;
     machine.SetWork(true);
     EXPECT_TRUE(Obj("Bar").activeSelf());
-    Frames(1);
+    ExactFrames(1);
     EXPECT_FLOAT_EQ(slider.value(), 0.0f);
 }
 
@@ -417,7 +417,7 @@ TEST_F(CarryVisualsTest, TheGroundProbeHitsOnlyTheLayersItLooksForWithinItsReach
                                    {"_layerMask", c.layerMask},
                                    {"_boxCastForm", "."},
                                    {"_boxCastDistance", c.distance}}}}}}));
-        Frames(1);
+        ExactFrames(1);
         auto& probe = Get<GroundChecker>("Probe");
         EXPECT_EQ(probe.IsGrounded(), c.grounded);
         EXPECT_TRUE(Near(probe.GroundNormal(), Vec3(0, 1, 0)));

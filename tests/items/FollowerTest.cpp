@@ -67,7 +67,7 @@ TEST_F(FollowerTest, EachModeClosesTheGapToTheTargetPositionItsOwnWay) {
                {"_isMove", true},
                {"_speed", c.speed},
                {"_maxDeltaPos", c.maxDeltaPos}});
-        Frames(1);
+        ExactFrames(1);
         EXPECT_TRUE(Near(Follower().position(), c.afterOneFrame));
         EXPECT_TRUE(Near(Follower().rotation(), Yaw(0))) << "rotation is off";
     }
@@ -97,7 +97,7 @@ TEST_F(FollowerTest, EachModeTurnsTowardsTheTargetRotationItsOwnWay) {
                {"_isRotate", true},
                {"_speed", c.speed},
                {"_maxDeltaRot", c.maxDeltaRot}});
-        Frames(1);
+        ExactFrames(1);
         EXPECT_TRUE(Near(Follower().rotation(), Yaw(c.yawAfterOneFrame)));
         EXPECT_TRUE(Near(Follower().position(), Vec3(10, 0, 0))) << "moved without _isMove";
     }
@@ -108,11 +108,11 @@ TEST_F(FollowerTest, MoveTowardsReachesATargetOneUnitAwayAfterHalfASecondAndStay
              { "name": "Follower", "components": [{ "type": "Follower", "_followTarget": "Target",
                  "_updateMode": "UPDATE", "_followMode": "MOVETOWARDS", "_isMove": true,
                  "_maxDeltaPos": 2 }] }])");
-    Frames(31);
+    ExactFrames(31);
     EXPECT_GT(glm::length(Follower().position() - Vec3(1, 0, 0)), 0.02f) << "arrived early";
-    Frames(1);
+    ExactFrames(1);
     EXPECT_TRUE(Near(Follower().position(), Vec3(1, 0, 0), 1e-5f));
-    Frames(32);
+    ExactFrames(32);
     EXPECT_EQ(Follower().position(), Vec3(1, 0, 0));
 }
 
@@ -136,7 +136,7 @@ TEST_F(FollowerTest, EachUpdateModeMovesAtItsMomentWithItsClock) {
                {"_isMove", true},
                {"_maxDeltaPos", 1.0f}});
         const Vec3 start = Follower().position();
-        Frames(1, 0.05f);
+        world.Step(0.05f);  // one long frame
         EXPECT_NEAR(glm::length(Follower().position() - start), c.movedInOneFrame, 1e-4f);
     }
 }
@@ -159,7 +159,7 @@ TEST_F(FollowerTest, AfterTheUpdatesAFollowerSeesWhereTheTargetWentThisFrame) {
         // Share 1: each follow lands on the target.
         Scene({{"_updateMode", Name(mode)}, {"_isMove", true}, {"_speed", 64.0f}});
         Obj("Target").AddComponent<Walker>();
-        Frames(3);
+        ExactFrames(3);
         const float targetX = Obj("Target").transform().position().x;
         const float lag = mode == UpdateMode::LATEUPDATE ? 0.0f : 1.0f;
         EXPECT_NEAR(Follower().position().x, targetX - lag, 1e-4f);

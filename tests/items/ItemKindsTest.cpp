@@ -103,7 +103,7 @@ TEST_F(ItemKindsTest, DestroyAsksTheFactoryAndDoesNothingElse) {
     // Nobody made them: the requests go unheard and the items stay.
     dye.Destroy();
     clothes.Destroy();
-    Step();
+    Frames();
     EXPECT_EQ(world.Find("Component"), &component.gameObject());
     EXPECT_EQ(world.Find("Device"), &device.gameObject());
 
@@ -112,7 +112,7 @@ TEST_F(ItemKindsTest, DestroyAsksTheFactoryAndDoesNothingElse) {
     clothes.DestroyEvent.Subscribe([&requests](Clothes& c) { requests.push_back(&c); });
     dye.Destroy();
     clothes.Destroy();
-    Step();
+    Frames();
 
     EXPECT_EQ(requests, (std::vector<const void*>{&dye, &clothes}));
     EXPECT_FALSE(component.gameObject().destroyed()) << "only the listener destroys";

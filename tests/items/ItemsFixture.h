@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "WorldFixture.h"
 #include "items/Clothes.h"
 #include "items/CollectableItem.h"
 #include "items/Dye.h"
@@ -51,9 +52,7 @@ using StackConfig = ItemsStackTestAccess::Config;
 using platform::Quat;
 using platform::Vec3;
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-class ItemsTest : public ::testing::Test {
+class ItemsTest : public WorldFixture {
   protected:
     // An item without a kind (as a money item looks to the stacks).
     CollectableItem& Plain(const std::string& name, float size = 1.0f) {
@@ -114,11 +113,6 @@ class ItemsTest : public ::testing::Test {
         return count;
     }
 
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i)
-            world.Step(kFrame);
-    }
-
     // The names of the stack's items, head first.
     static std::vector<std::string> NamesOf(const ItemsStack& stack) {
         std::vector<std::string> names;
@@ -126,8 +120,6 @@ class ItemsTest : public ::testing::Test {
             names.push_back(item->gameObject().name());
         return names;
     }
-
-    platform::World world;
 
   private:
     std::deque<int> _changeCounts;  // keeps each counter in place

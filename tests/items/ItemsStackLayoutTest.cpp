@@ -45,7 +45,7 @@ TEST_F(PileLayoutTest, ItemsCloseHalfTheWayEachFrameAndRestOnEachOther) {
     };
 
     for (int frame = 1; frame <= 4; ++frame) {
-        Step();
+        Frames();
         const float left = std::pow(0.5f, static_cast<float>(frame));
         for (const auto& [name, place] : places) {
             SCOPED_TRACE(std::string(name) + " after frame " + std::to_string(frame));
@@ -54,35 +54,35 @@ TEST_F(PileLayoutTest, ItemsCloseHalfTheWayEachFrameAndRestOnEachOther) {
                 << "turned with the pile at once";
         }
     }
-    Step(30);
+    Frames(30);
     for (const auto& [name, place] : places)
         EXPECT_TRUE(Near(At(name), place)) << name;
 }
 
 TEST_F(PileLayoutTest, ThePileFollowsItsStackWithALagAndDropsWhatWasTakenOut) {
     ItemsStack& pile = LoadedPile();
-    Step(30);
+    Frames(30);
     CollectableItem* top = nullptr;
     ASSERT_TRUE(pile.TryExtract(top));
     const Vec3 takenAt = top->transform().position();
 
     const Vec3 moved = kPilePosition + Vec3(4, 0, 0);
     pile.transform().SetPosition(moved);
-    Step();
+    Frames();
     EXPECT_TRUE(Near(At("a"), kPilePosition + Vec3(2, 0, 0))) << "half way after one frame";
-    Step(30);
+    Frames(30);
 
     EXPECT_TRUE(Near(At("a"), moved));
     EXPECT_TRUE(Near(At("b"), moved + Vec3(0, 0.5f, 0)));
     EXPECT_TRUE(Near(top->transform().position(), takenAt)) << "no longer the pile's to move";
 
     // A pile long at rest still follows its stack, and a new item still glides in.
-    Step(60);
+    Frames(60);
     pile.transform().SetPosition(kPilePosition);
-    Step(30);
+    Frames(30);
     EXPECT_TRUE(Near(At("a"), kPilePosition));
     pile.AddItem(top);
-    Step(30);
+    Frames(30);
     EXPECT_TRUE(Near(top->transform().position(), kPilePosition + Vec3(0, 0.75f, 0)));
 }
 
@@ -90,7 +90,7 @@ TEST_F(PileLayoutTest, TheHeightCurveSetsTheSpeedOfEachPlace) {
     // Full speed at the bottom, half at height 0.5 and above (the curve holds its end value).
     LoadedPile({.lerpSpeedByHeight = platform::Curve{{{0.0f, 1.0f}, {0.5f, 0.5f}}, false}});
 
-    Step();
+    Frames();
 
     EXPECT_TRUE(Near(At("a"), kPilePosition * 0.5f));
     EXPECT_TRUE(Near(At("b"), (kPilePosition + Vec3(0, 0.5f, 0)) * 0.25f));
@@ -99,7 +99,7 @@ TEST_F(PileLayoutTest, TheHeightCurveSetsTheSpeedOfEachPlace) {
 
 TEST_F(PileLayoutTest, APileAddingAtTheBottomPutsTheNewestItemOnTheFloor) {
     LoadedPile({.addFirst = false});
-    Step(60);
+    Frames(60);
 
     EXPECT_TRUE(Near(At("c"), kPilePosition));
     EXPECT_TRUE(Near(At("b"), kPilePosition + Vec3(0, 1.0f, 0)));
@@ -128,17 +128,17 @@ TEST_F(SlotsLayoutTest, ItemsGlideToTheirSlotsFrameByFrameAndArriveWhenTheTimeIs
     shelf.AddItem(&a);
     const auto distance = [&a, this] { return glm::length(a.transform().position() - kSlots[0]); };
 
-    Step();
+    Frames();
     // A thirtieth of the elapsed share of the time: 1/30 of the way in the first frame.
     EXPECT_NEAR(distance(), 29.0f / 30.0f, 1e-4f);
     float last = distance();
     for (int frame = 2; frame < 30; ++frame) {
-        Step();
+        Frames();
         EXPECT_LE(distance(), last) << "frame " << frame;
         last = distance();
     }
     EXPECT_LT(last, 1e-3f);
-    Step();
+    Frames();
 
     ExpectOnSlots({{"a", 0}});
 }
@@ -148,7 +148,7 @@ TEST_F(SlotsLayoutTest, ItemsPastTheLastSlotShareItAndTheNewestTakesSlotZero) {
     for (const char* name : {"i5", "i4", "i3", "i2", "i1"})
         shelf.AddItem(&Plain(name));
 
-    Step(31);
+    Frames(31);
 
     ExpectOnSlots({{"i1", 0}, {"i2", 1}, {"i3", 2}, {"i4", 2}, {"i5", 2}});
     CollectableItem* out = nullptr;
@@ -160,10 +160,10 @@ TEST_F(SlotsLayoutTest, BetweenChangesNothingMovesTheItems) {
     FixedPositionsItemsStack& shelf = Slots(kSlots, kRefresh);
     CollectableItem& a = Plain("a");
     shelf.AddItem(&a);
-    Step(31);
+    Frames(31);
 
     a.transform().SetPosition(Vec3(9, 9, 9));
-    Step(60);
+    Frames(60);
 
     EXPECT_TRUE(Near(a.transform().position(), Vec3(9, 9, 9)));
 }
@@ -171,7 +171,7 @@ TEST_F(SlotsLayoutTest, BetweenChangesNothingMovesTheItems) {
 TEST_F(SlotsLayoutTest, AChangeDuringAGlideReplacesItWithOneFromWhereTheItemsAre) {
     FixedPositionsItemsStack& shelf = Slots(kSlots, kRefresh);
     shelf.AddItem(&Plain("a"));
-    Step(10);
+    Frames(10);
     const Vec3 aBefore = world.Find("a")->transform().position();
 
     shelf.AddItem(&Plain("b"));  // a now belongs on slot 1
@@ -182,7 +182,7 @@ TEST_F(SlotsLayoutTest, AChangeDuringAGlideReplacesItWithOneFromWhereTheItemsAre
     const float share = 1.0f - (29.0f / 30.0f) * (29.0f / 30.0f);
     EXPECT_TRUE(
         Near(world.Find("a")->transform().position(), aBefore + (kSlots[1] - aBefore) * share));
-    Step(30);
+    Frames(30);
     EXPECT_EQ(world.routines().RunningCount(), 0u);
     ExpectOnSlots({{"b", 0}, {"a", 1}});
 }

@@ -294,7 +294,7 @@ TEST_F(ItemsStackTest, LoweringOrRaisingTheCapacityDropsNothingAndIsAnnounced) {
         const int& changes = CountChanges(stack);
 
         stack.SetStackSize(3);
-        Step(30);
+        Frames(30);
 
         EXPECT_EQ(stack.StackSize(), 3);
         EXPECT_EQ(NamesOf(stack), all);
@@ -303,7 +303,7 @@ TEST_F(ItemsStackTest, LoweringOrRaisingTheCapacityDropsNothingAndIsAnnounced) {
         EXPECT_EQ(stack.Count(), 5);
 
         stack.SetStackSize(7);
-        Step(30);
+        Frames(30);
 
         EXPECT_EQ(NamesOf(stack), all);
         EXPECT_FALSE(stack.IsFool());
@@ -322,7 +322,7 @@ TEST_F(ItemsStackTest, AnItemDestroyedWhileListedLeavesItsStack) {
         const int& changes = CountChanges(stack);
 
         world.Destroy(world.Find("b"));
-        Step(30);  // the stack keeps laying out what is left
+        Frames(30);  // the stack keeps laying out what is left
 
         EXPECT_EQ(stack.Count(), 2);
         EXPECT_EQ(NamesOf(stack), (Names{"c", "a"}));
@@ -369,7 +369,7 @@ TEST_F(ItemsStackTest, AHiddenStackHidesWhatItHoldsAndShowsItAgainWithItself) {
         stack.SetEnabled(true);
         EXPECT_TRUE(shown(b));
         world.DestroyAll();
-        Step();
+        Frames();
     }
 }
 
@@ -379,13 +379,13 @@ TEST_F(ItemsStackTest, ADestroyedStackLetsGoOfItsItems) {
     doomed.AddItem(&a);
 
     world.Destroy(&doomed.gameObject());
-    Step();
+    Frames();
 
     ItemsStack& next = Pile({}, "Next");
     next.AddItem(&a);
     EXPECT_EQ(NamesOf(next), Names{"a"});
     world.Destroy(&a.gameObject());
-    Step();
+    Frames();
     EXPECT_TRUE(next.IsEmpty());
 }
 

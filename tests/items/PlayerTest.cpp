@@ -85,7 +85,7 @@ class PlayerTest : public test::CarrierTest {
                 level("PowerLevel", "PlayerPower")}}}}));
         player = &Get<Player>("Player");
         body = &Obj("Player").transform();
-        Frames(1);
+        ExactFrames(1);
     }
 
     void Hold(Vec2 stick) { world.joystick().Hold(stick); }
@@ -104,7 +104,7 @@ class PlayerTest : public test::CarrierTest {
 TEST_F(PlayerTest, NoTouchNoMove) {
     Scene();
     const Vec3 start = body->position();
-    Frames(kHalfSecond);
+    ExactFrames(kHalfSecond);
     EXPECT_EQ(body->position(), start);
     EXPECT_TRUE(Near(body->rotation(), test::Yaw(0)));
     EXPECT_EQ(glm::length(player->Mover()->CurrentVelocity()), 0.0f);
@@ -116,16 +116,16 @@ TEST_F(PlayerTest, AFingerOnTheScreenSteersAndLiftingItStopsAtOnce) {
     // Down low on the screen, then dragged one joystick radius to the right.
     const Vec2 touch(270, 800);
     world.input().PointerDown(touch);
-    Frames(1);
+    ExactFrames(1);
     world.input().PointerMove(touch + Vec2(platform::Joystick::kDefaultRadius, 0));
-    Frames(kHalfSecond);
+    ExactFrames(kHalfSecond);
     EXPECT_TRUE(Near(body->position(), start + Vec3(2, 0, 0), 0.02f)) << "4 m/s for 0.5 s";
     EXPECT_TRUE(Near(body->forward(), Vec3(1, 0, 0))) << "faces where it walks";
 
     world.input().PointerUp(touch + Vec2(platform::Joystick::kDefaultRadius, 0));
-    Frames(1);
+    ExactFrames(1);
     const Vec3 lifted = body->position();
-    Frames(kHalfSecond);
+    ExactFrames(kHalfSecond);
     EXPECT_EQ(body->position(), lifted);
 }
 
@@ -156,7 +156,7 @@ TEST_F(PlayerTest, TheStickSteersInTheCamerasFrameAtTheSameSpeedInEveryScreenDir
         Scene({.cameraRotation = c.cameraRotation});
         const Vec3 start = body->position();
         Hold(c.stick);
-        Frames(kHalfSecond);
+        ExactFrames(kHalfSecond);
         EXPECT_TRUE(Near(body->position() - start, c.walked, 0.02f));
     }
 }
@@ -179,13 +179,13 @@ TEST_F(PlayerTest, SpeedFollowsTheSavedSpeedLevelFromTheFirstFrameOn) {
                      std::to_string(c.timeScale));
         world.DestroyAll();
         Release();
-        store->SetInt("PlayerSpeed", c.savedLevel);
+        saved.SetInt("PlayerSpeed", c.savedLevel);
         world.time().SetTimeScale(c.timeScale);
         Scene({.position = Vec3(-3.2f, 0, -3)});
         EXPECT_EQ(player->Mover()->MaxSpeed(), c.speed);
         const Vec3 start = body->position();
         Hold(Vec2(1, 0));
-        Frames(kHalfSecond);
+        ExactFrames(kHalfSecond);
         EXPECT_NEAR(body->position().x - start.x, c.walked, 0.02f);
     }
 }
@@ -194,7 +194,7 @@ TEST_F(PlayerTest, ASpeedUpgradeTakesEffectAtOnceAndIsSaved) {
     Scene();
     Level("SpeedLevel").SetValue(2);
     EXPECT_EQ(player->Mover()->MaxSpeed(), 6.0f);
-    EXPECT_EQ(store->GetInt("PlayerSpeed"), 2);
+    EXPECT_EQ(saved.GetInt("PlayerSpeed"), 2);
 }
 
 TEST_F(PlayerTest, ALevelChangeWhileThePlayerIsOffIsCaughtUpWhenItComesBack) {
@@ -210,13 +210,13 @@ TEST_F(PlayerTest, ALevelChangeWhileThePlayerIsOffIsCaughtUpWhenItComesBack) {
 TEST_F(PlayerTest, WalkingIntoAWallStopsAtTheWall) {
     Scene({.position = Vec3(-1, 0, 0)});
     Hold(Vec2(1, 0));
-    Frames(2 * 64);
+    ExactFrames(2 * 64);
     const Vec3 atWall = body->position();
     // The wall's face is at x = 2; the walker keeps its radius (0.4) off it, give or take a cell.
     EXPECT_GT(atWall.x, 1.3f);
     EXPECT_LT(atWall.x, 1.65f);
     EXPECT_NEAR(atWall.z, 0.0f, 0.01f);
-    Frames(kHalfSecond);
+    ExactFrames(kHalfSecond);
     EXPECT_TRUE(Near(body->position(), atWall, 1e-4f)) << "pushes on through the wall";
 }
 
@@ -297,7 +297,7 @@ TEST_F(PlayerTest, ZonesSeeTheBodyAsACarrierAndACashWorker) {
 }
 
 TEST_F(PlayerTest, AShortLevelTableUsesItsLastEntryAndSaysSoOnce) {
-    store->SetInt("PlayerSpeed", 4);
+    saved.SetInt("PlayerSpeed", 4);
     ::testing::internal::CaptureStderr();
     Scene({.speeds = {4, 5}, .capacities = {3, 5, 8, 9, 10}, .maxLevel = 4});
     Level("SpeedLevel").SetValue(3);
@@ -313,10 +313,10 @@ TEST_F(PlayerTest, TheCarryAnimationFollowsTheWalkAndThePile) {
     auto& animator = Get<platform::Animator>("Player");
     EXPECT_TRUE(animator.GetBool("StackIsEmpty")) << "empty hands from the first frame";
     Hold(Vec2(1, 0));
-    Frames(3);
+    ExactFrames(3);
     EXPECT_FLOAT_EQ(animator.GetFloat("Speed"), 0.5f) << "4 m/s is half of full speed";
     Release();
-    Frames(4);
+    ExactFrames(4);
     EXPECT_FLOAT_EQ(animator.GetFloat("Speed"), 0.0f);
 
     player->AddItem(NewItem("Item"));
@@ -345,8 +345,8 @@ TEST_F(PlayerTest, AWalkingFrameWithEveryCarryVisualAllocatesNothing) {
                    "_followMode": "SLERP", "_isMove": true, "_smoothnes": 0.5 },
                  { "type": "SmoothSlider", "_slider": ".", "_smoothnes": 0.99, "_value": 1 }] }])");
     Hold(Vec2(0.6f, 0.8f));
-    Frames(8);
-    EXPECT_EQ(test::AllocationsIn([&] { Frames(16); }), 0);
+    ExactFrames(8);
+    EXPECT_EQ(test::AllocationsIn([&] { ExactFrames(16); }), 0);
     EXPECT_GT(Get<platform::UiSlider>("Label").value(), 0.0f) << "the slider was not gliding";
 }
 #endif

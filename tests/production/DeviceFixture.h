@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Cat.h"
+#include "WorldFixture.h"
 #include "items/Clothes.h"
 #include "items/CollectableItem.h"
 #include "items/Dye.h"
@@ -30,8 +31,6 @@ namespace gf::test {
 
 using nlohmann::json;
 using platform::Vec3;
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 // A carrier for the zones: an ItemsStack on its back behind IItemCollector, on a moving body.
 class TestCarrier : public platform::Component, public IItemCollector {
@@ -109,16 +108,13 @@ inline json FactoryObject(const std::string& name) {
                {"_materials", MaterialPaths()}}}}};
 }
 
-class DeviceSceneTest : public ::testing::Test {
+class DeviceSceneTest : public WorldFixture {
   protected:
     void SetUp() override {
+        WorldFixture::SetUp();
         ASSERT_EQ(ClothesFactory::Instance(), nullptr) << "an earlier test left its factory";
     }
 
-    void Load(const json& level) {
-        const platform::Status status = platform::LevelLoader::LoadJson(world, level, "test.json");
-        ASSERT_TRUE(status.ok()) << status.message();
-    }
     // Materials, the device template and one factory, plus `objects`.
     void LoadFactoryScene(json objects = json::array()) {
         objects.insert(objects.begin(), FactoryObject("Factory"));
@@ -134,8 +130,8 @@ class DeviceSceneTest : public ::testing::Test {
     }
 
     Clothes& MakeDevice(ClothesType type, std::vector<ColorType> colors, Vec3 at = Vec3(0.0f)) {
-        return *ClothesFactory::Instance()->Create(type, Colors(std::move(colors)), at,
-                                                   platform::IdentityQuat());
+        return *ClothesFactory::RequireInstance().Create(type, Colors(std::move(colors)), at,
+                                                         platform::IdentityQuat());
     }
     CollectableItem& MakeComponent(ColorType color, const std::string& name = "Component") {
         platform::GameObject* o = world.CreateObject(name);
@@ -165,14 +161,6 @@ class DeviceSceneTest : public ::testing::Test {
             [this, &times] { times.push_back(world.time().time()); });
         return times;
     }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            world.Step(kFrame);
-    }
-    void Seconds(float seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5f)); }
-
-    platform::World world;
 
   private:
     std::deque<std::vector<double>> _times;

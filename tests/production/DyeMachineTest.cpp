@@ -183,7 +183,7 @@ class DyeMachineViewTest : public DyeMachineTest {
     }
     float ContainerX(int i) const { return Container(i).transform().position().x; }
     float Fill(int i) const {
-        return world->Find("Red/Body/View/Dye" + std::to_string(i) + "/Fill")
+        return world.Find("Red/Body/View/Dye" + std::to_string(i) + "/Fill")
             ->transform()
             .localScale()
             .y;

@@ -42,7 +42,7 @@ class DyeModelTest : public MachineTest {
         return Get<platform::MeshRenderer>(path);
     }
     const platform::Material* Plain() const { return &Get<platform::Material>("Materials/Plain"); }
-    float Fill() const { return world->Find("Model/Fill")->transform().localScale().y; }
+    float Fill() const { return world.Find("Model/Fill")->transform().localScale().y; }
 };
 
 TEST_F(DyeModelTest, BothModelsWearTheMaterialOfANewColourAndRejectOneOutsideTheColours) {
@@ -96,7 +96,7 @@ TEST_F(DyeModelTest, ANewFillEasesInOverAThirdOfASecondAndTinyChangesAreIgnored)
 }
 
 TEST_F(DyeModelTest, AHiddenModelTakesItsFillAtOnce) {
-    world->Find("Model")->SetActive(false);
+    world.Find("Model")->SetActive(false);
     Model().SetFullness(0.5f);
     EXPECT_FLOAT_EQ(Fill(), 0.5f);
 }
@@ -140,7 +140,7 @@ TEST_F(DyeModelTest, ANewerFactoryReplacesTheOlderOneTogetherWithItsItems) {
     Load({{"objects", {machines_test::DyeFactoryObject("NewDyeFactory")}}});
     Frames(1);
 
-    EXPECT_EQ(world->Find("DyeFactory"), nullptr);
+    EXPECT_EQ(world.Find("DyeFactory"), nullptr);
     EXPECT_EQ(DyeFactory::Instance(), &Get<DyeFactory>("NewDyeFactory"));
     EXPECT_TRUE(pile.IsEmpty());
     EXPECT_EQ(MakeComponent(ColorType::RED).gameObject().parent()->name(), "NewDyeFactory");

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "WorldFixture.h"
 #include "core/GameVariables.h"
 #include "core/SaveableVariable.h"
 #include "items/Clothes.h"
@@ -34,37 +35,9 @@ namespace gf::machines_test {
 using nlohmann::json;
 using platform::Vec3;
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
+using test::SharedPrefs;
 inline const std::vector<std::string> kColorNames = {"NONE", "RED", "GREEN", "BLUE", "ORANGE"};
-
-// Hands every call to a store that outlives the world.
-class SharedPrefs final : public platform::PrefsStore {
-  public:
-    explicit SharedPrefs(platform::MemoryPrefsStore& store) : _store(store) {}
-
-    bool HasKey(std::string_view key) const override { return _store.HasKey(key); }
-    int GetInt(std::string_view key, int defaultValue) const override {
-        return _store.GetInt(key, defaultValue);
-    }
-    float GetFloat(std::string_view key, float defaultValue) const override {
-        return _store.GetFloat(key, defaultValue);
-    }
-    std::string GetString(std::string_view key, std::string_view defaultValue) const override {
-        return _store.GetString(key, defaultValue);
-    }
-    void SetInt(std::string_view key, int value) override { _store.SetInt(key, value); }
-    void SetFloat(std::string_view key, float value) override { _store.SetFloat(key, value); }
-    void SetString(std::string_view key, std::string_view value) override {
-        _store.SetString(key, value);
-    }
-    void DeleteKey(std::string_view key) override { _store.DeleteKey(key); }
-    void DeleteAll() override { _store.DeleteAll(); }
-    platform::Status Flush() override { return _store.Flush(); }
-    std::vector<platform::PrefEntry> Entries() const override { return _store.Entries(); }
-
-  private:
-    platform::MemoryPrefsStore& _store;
-};
 
 // "/Materials/RED" and the like, one per colour, and a "/Materials/Plain".
 inline json MaterialsObject() {
@@ -215,20 +188,17 @@ inline json PrintMachineObject(const std::string& name, const std::string& type,
     return MachineObject(name, "PrintMachine", fields, children, body);
 }
 
-class MachineTest : public ::testing::Test {
+class MachineTest : public test::WorldFixture {
   protected:
     void SetUp() override {
-        ASSERT_EQ(GameVariables::Instance(), nullptr) << "an earlier test left its GameVariables";
+        WorldFixture::SetUp();
         ASSERT_EQ(DyeFactory::Instance(), nullptr) << "an earlier test left its factory";
     }
-    void TearDown() override { world.reset(); }
 
     // A new game on the kept store: the shared objects, then `objects` in this order (which is the
     // order in which they start up).
     void StartGame(json objects) {
-        world.reset();
-        world = std::make_unique<platform::World>();
-        world->SetPrefs(std::make_unique<SharedPrefs>(saved));
+        RestartWorld();
         json all = {{{"name", "GameVariables"}, {"components", {{{"type", "GameVariables"}}}}},
                     MaterialsObject(),
                     DyeFactoryObject(),
@@ -238,20 +208,7 @@ class MachineTest : public ::testing::Test {
         Load({{"templates", {{"Dye", DyeTemplate()}, {"Device", DeviceTemplate()}}},
               {"objects", all}});
     }
-    void Load(const json& level) {
-        const platform::Status status = platform::LevelLoader::LoadJson(*world, level, "test.json");
-        ASSERT_TRUE(status.ok()) << status.message();
-    }
 
-    template <class T>
-    T& Get(const std::string& path) const {
-        platform::GameObject* object = world->Find(path);
-        EXPECT_NE(object, nullptr) << path;
-        T* component = object->GetComponent<T>();
-        EXPECT_NE(component, nullptr) << path;
-        return *component;
-    }
-    bool Shown(const std::string& path) const { return world->Find(path)->activeInHierarchy(); }
     const platform::Material* ColorMaterial(ColorType color) const {
         return &Get<platform::Material>("Materials/" + kColorNames[ColorIndex(color)]);
     }
@@ -261,24 +218,15 @@ class MachineTest : public ::testing::Test {
 
     // A component made by the factory, as the game makes them.
     CollectableItem& MakeComponent(ColorType color, Vec3 at = Vec3(0.0f)) {
-        Dye* dye = DyeFactory::Instance()->Create(color, at, platform::IdentityQuat());
+        Dye* dye = DyeFactory::RequireInstance().Create(color, at, platform::IdentityQuat());
         return *dye->gameObject().GetComponent<CollectableItem>();
     }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            world->Step(kFrame);
-    }
-    void Seconds(float seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5f)); }
 
     // Counts the raises of a machine event.
     static int& Count(platform::Event<Machine&>& event, int& counter) {
         event.Subscribe([&counter](Machine&) { ++counter; });
         return counter;
     }
-
-    platform::MemoryPrefsStore saved;
-    std::unique_ptr<platform::World> world;
 };
 
 }  // namespace gf::machines_test

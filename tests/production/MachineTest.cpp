@@ -44,9 +44,9 @@ class MachineBaseTest : public MachineTest {
     std::string Look(const std::string& name) const {
         const Machine& m = MachineAt(name);
         std::string look = m.IsCreated() ? "created" : m.IsOpen() ? "open" : "closed";
-        if (world->Find(name + "/Blank")->activeSelf())
+        if (world.Find(name + "/Blank")->activeSelf())
             look += " +blank";
-        if (world->Find(name + "/Body")->activeSelf())
+        if (world.Find(name + "/Body")->activeSelf())
             look += " +body";
         return look;
     }
@@ -312,7 +312,7 @@ TEST_F(MachineBaseTest, ADestroyedMachineStopsListeningToItsPreviousMachine) {
     Machine& a = MachineAt("A");
     const std::size_t listeners = a.CreateMachineEvent.HandlerCount();
 
-    world->Destroy(world->Find("B"));
+    world.Destroy(world.Find("B"));
     Frames(1);
     a.CreateMachine();
 

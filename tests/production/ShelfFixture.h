@@ -206,11 +206,6 @@ inline json ViewerObjects(const ShelfScene& scene) {
 
 class ShelfSceneTest : public DeviceSceneTest {
   protected:
-    void SetUp() override {
-        DeviceSceneTest::SetUp();
-        ASSERT_EQ(GameVariables::Instance(), nullptr) << "an earlier test left its GameVariables";
-    }
-
     void LoadShelfScene(const ShelfScene& scene = {}) {
         json objects = {{{"name", "GameVariables"}, {"components", {{{"type", "GameVariables"}}}}},
                         PrinterObject(scene),
@@ -230,7 +225,6 @@ class ShelfSceneTest : public DeviceSceneTest {
     SaveableVariable& ShelfStorage() const {
         return *world.Find("Shelf/StorageLevel")->GetComponent<SaveableVariable>();
     }
-    bool Shown(const std::string& path) const { return world.Find(path)->activeInHierarchy(); }
     // The kind whose model is shown among the kind-named children of `path`, or "" if none
     // or several are.
     std::string ShownKind(const platform::GameObject& object) const {

@@ -184,17 +184,17 @@ class TapToBuyTest : public MachineActivatorsTest {
         json camera = {
             {"name", "Camera"}, {"position", {0, 0, -10}}, {"components", {{{"type", "Camera"}}}}};
         StartGame({MachineObject("Pump", "Machine", {{"_defaultOpen", true}}), tap, camera});
-        world->time().SetWallClock([this] { return _wall; });
+        world.time().SetWallClock([this] { return _wall; });
         Frames(1);
     }
     // Presses the middle of the screen for `seconds` of wall-clock time.
     void Tap(double seconds) {
-        const platform::Vec2 middle = world->screenSize() * 0.5f;
-        world->input().PointerDown(middle);
+        const platform::Vec2 middle = world.screenSize() * 0.5f;
+        world.input().PointerDown(middle);
         Frames(1);
         _wall += std::chrono::duration_cast<std::chrono::system_clock::duration>(
             std::chrono::duration<double>(seconds));
-        world->input().PointerUp(middle);
+        world.input().PointerUp(middle);
         Frames(1);
     }
     std::chrono::system_clock::time_point _wall{std::chrono::seconds(1'000'000)};
@@ -224,7 +224,7 @@ TEST_F(TapToBuyTest, AShortTapWhileAffordableBuysAndEverythingElseFails) {
         EXPECT_EQ(Created(), row.bought) << what;
         EXPECT_EQ(GameVariables::Instance()->CoinsCount(), row.coinsAfter) << what;
         EXPECT_EQ(StoredInt("CoinsCount"), row.coinsAfter) << what;
-        const auto& pulses = world->haptics().pulses();
+        const auto& pulses = world.haptics().pulses();
         if (row.feltNothing)
             EXPECT_TRUE(pulses.empty()) << what << ": a long press is no tap";
         else

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "WorldFixture.h"
 #include "core/GameVariables.h"
 #include "platform/app/World.h"
 #include "platform/level/LevelLoader.h"
@@ -23,7 +24,7 @@ namespace gf::money_test {
 using nlohmann::json;
 using platform::Vec3;
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 const Vec3 kOutside(20, 0, 0);
 
 inline json NoteTemplate() {
@@ -86,62 +87,28 @@ inline json HeapPaths(int count) {
     return paths;
 }
 
-class MoneySceneTest : public ::testing::Test {
+class MoneySceneTest : public test::WorldFixture {
   protected:
-    void SetUp() override {
-        ASSERT_EQ(GameVariables::Instance(), nullptr) << "an earlier test left its GameVariables";
-    }
-    void TearDown() override { world.reset(); }
-
     // A new game on the kept store: the GameVariables, then `objects` in this order.
     void StartGame(json objects) {
-        world.reset();
-        world = std::make_unique<platform::World>();
-        world->SetPrefs(std::make_unique<machines_test::SharedPrefs>(saved));
+        RestartWorld();
         json all = {{{"name", "GameVariables"}, {"components", {{{"type", "GameVariables"}}}}}};
         for (json& o : objects)
             all.push_back(std::move(o));
         Load({{"templates", {{"Note", NoteTemplate()}, {"Fx", FxTemplate()}}}, {"objects", all}});
     }
-    void Load(const json& level) {
-        const platform::Status status = platform::LevelLoader::LoadJson(*world, level, "test.json");
-        ASSERT_TRUE(status.ok()) << status.message();
-    }
-
-    platform::GameObject& Obj(const std::string& path) const {
-        platform::GameObject* object = world->Find(path);
-        EXPECT_NE(object, nullptr) << path;
-        return *object;
-    }
-    template <class T>
-    T& Get(const std::string& path) const {
-        T* component = Obj(path).GetComponent<T>();
-        EXPECT_NE(component, nullptr) << path;
-        return *component;
-    }
-    bool Exists(const std::string& path) const { return world->Find(path) != nullptr; }
-    bool Shown(const std::string& path) const { return Obj(path).activeInHierarchy(); }
 
     // Top-level objects named `name` (the effects made from a template).
     int CountRoots(const std::string& name) const {
         int count = 0;
-        for (std::size_t i = 0; i < world->rootCount(); ++i)
-            count += world->root(i).name() == name ? 1 : 0;
+        for (std::size_t i = 0; i < world.rootCount(); ++i)
+            count += world.root(i).name() == name ? 1 : 0;
         return count;
     }
 
-    int Coins() const { return GameVariables::Instance()->CoinsCount(); }
+    int Coins() const { return GameVariables::RequireInstance().CoinsCount(); }
     void WalkTo(Vec3 at) { Obj("Player").transform().SetPosition(at); }
-    double Now() const { return world->time().time(); }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            world->Step(kFrame);
-    }
-    void Seconds(float seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5f)); }
-
-    platform::MemoryPrefsStore saved;
-    std::unique_ptr<platform::World> world;
+    double Now() const { return world.time().time(); }
 };
 
 }  // namespace gf::money_test

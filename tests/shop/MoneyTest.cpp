@@ -84,7 +84,7 @@ TEST_F(MoneyTest, TheFactoryMakesNotesUnderItselfAndDestroysThemWhenTheyAsk) {
 
 TEST_F(MoneyTest, ANoteNobodyMadeStaysWhenItAsksToBeDestroyed) {
     StartGame({FactoryObject("MoneyFactory")});
-    platform::GameObject* loose = world->CreateObject("Loose");
+    platform::GameObject* loose = world.CreateObject("Loose");
     Money* note = loose->AddComponent<Money>();
     note->SetCost(10);
     note->Destroy();
@@ -146,7 +146,7 @@ TEST_F(MoneyTest, APileCreditsItsWholeValueOnThePlayersFirstEntryOnly) {
 TEST_F(MoneyTest, OnlyThePlayerCollectsAPile) {
     StartGame({PileObject(2), PlayerObject()});
     Pile().SetMoneyCount(900);
-    platform::GameObject* walker = world->CreateObject("Walker");
+    platform::GameObject* walker = world.CreateObject("Walker");
     walker->transform().SetPosition(kOutside);
     walker->AddComponent<platform::Body>();
     walker->AddComponent<platform::BoxCollider>();
@@ -172,7 +172,7 @@ TEST_F(MoneyTest, TheNotesLeaveOneByOneFlyHalfASecondAndThePileGoesThreeSecondsA
     std::vector<double> arrived(kNotes, -1.0);
     double gone = -1.0;
     for (int frame = 0; frame < 300 && gone < 0.0; ++frame) {
-        world->Step(kFrame);
+        world.Step(kFrame);
         if (entered < 0.0 && Coins() > 0)
             entered = Now();
         if (!Exists("Pile")) {
@@ -228,7 +228,7 @@ TEST_F(MoneyTest, APileFlashesOnItsFirstFrameAndItsGlowShrinksAwayOnCollection) 
     EXPECT_EQ(CountRoots("Fx"), 2) << "the collect effect";
     const double collected = Now();
     while (Now() - collected < 0.75 - 1e-4)
-        world->Step(kFrame);
+        world.Step(kFrame);
     EXPECT_NEAR(Obj("Pile/Glow").transform().localScale().x, 0.5f, 0.03f);
     Seconds(0.8f);
     EXPECT_EQ(Obj("Pile/Glow").transform().localScale(), Vec3(0.0f));
@@ -293,7 +293,7 @@ TEST_F(StartMoneyTest, ANewPlayerCollectsTheStartMoneyOnceAndItStaysGoneAfterARe
     EXPECT_FALSE(Exists("StartMoney")) << "gone after its notes have flown";
 
     StartLevel();
-    const platform::GameObject* left = world->Find("StartMoney");
+    const platform::GameObject* left = world.Find("StartMoney");
     EXPECT_TRUE(left == nullptr || left->destroyed()) << "removed at creation";
     Frames(1);
     EXPECT_FALSE(Exists("StartMoney"));

@@ -102,9 +102,7 @@ class PayingZonesTest : public MachineTest {
         StartWith({bank, zone});
     }
     void StartWith(json objects) {
-        world.reset();
-        world = std::make_unique<platform::World>();
-        world->SetPrefs(std::make_unique<SharedPrefs>(saved));
+        RestartWorld();
         json all = {{{"name", "GameVariables"}, {"components", {{{"type", "GameVariables"}}}}},
                     {{"name", "MoneyFactory"},
                      {"components", {{{"type", "MoneyFactory"}, {"_moneyPrefab", "Money"}}}}}};
@@ -116,7 +114,7 @@ class PayingZonesTest : public MachineTest {
 
     // A body with a Player marker (its upgrade wiring is not needed here, so it never starts).
     platform::GameObject& MakeWalker(bool isPlayer, Vec3 at) {
-        platform::GameObject* o = world->CreateObject(isPlayer ? "Player" : "Stranger");
+        platform::GameObject* o = world.CreateObject(isPlayer ? "Player" : "Stranger");
         o->transform().SetPosition(at);
         o->AddComponent<platform::BoxCollider>();
         o->AddComponent<platform::Body>();
@@ -130,19 +128,19 @@ class PayingZonesTest : public MachineTest {
         std::vector<int> payments;
         int last = GameVariables::Instance()->CoinsCount();
         for (int i = 0; i < static_cast<int>(std::lround(seconds / kFrame)); ++i) {
-            world->Step(kFrame);
+            world.Step(kFrame);
             const int now = GameVariables::Instance()->CoinsCount();
             if (now != last) {
                 payments.push_back(last - now);
                 if (times)
-                    times->push_back(world->time().time());
+                    times->push_back(world.time().time());
             }
             last = now;
         }
         return payments;
     }
     int Coins() const { return GameVariables::Instance()->CoinsCount(); }
-    std::size_t Notes() const { return world->Find("MoneyFactory")->childCount(); }
+    std::size_t Notes() const { return world.Find("MoneyFactory")->childCount(); }
 };
 
 TEST_F(PayingZonesTest, AMachineOfPrice1000IsPaidInSixStepsAfterTheStartDelayAndThenCreated) {
@@ -153,7 +151,7 @@ TEST_F(PayingZonesTest, AMachineOfPrice1000IsPaidInSixStepsAfterTheStartDelayAnd
     player.transform().SetPosition(kInside);
 
     std::vector<double> times;
-    const double enteredAt = world->time().time();
+    const double enteredAt = world.time().time();
     const std::vector<int> payments = PaymentsWhile(1.5f, &times);
     EXPECT_EQ(payments, (std::vector<int>{167, 167, 167, 167, 167, 165}));
     ASSERT_EQ(times.size(), 6u);
@@ -166,7 +164,7 @@ TEST_F(PayingZonesTest, AMachineOfPrice1000IsPaidInSixStepsAfterTheStartDelayAnd
     EXPECT_TRUE(activator.IsTargetSumReached());
     EXPECT_EQ(activator.CurrentSum(), 1000);
     EXPECT_EQ(Coins(), 4000);
-    EXPECT_EQ(world->haptics().Count(platform::HapticPulse::Medium), 6u);
+    EXPECT_EQ(world.haptics().Count(platform::HapticPulse::Medium), 6u);
     EXPECT_EQ(StoredInt("ShopCurrentSum"), 1000);
     EXPECT_EQ(StoredInt("CoinsCount"), 4000);
 
@@ -183,7 +181,7 @@ TEST_F(PayingZonesTest, APlayerShortOfCoinsPaysWhatItHasAndResumesAtOnceWithNewC
 
     GameVariables::Instance()->AddCoins(1000);
     std::vector<double> times;
-    const double addedAt = world->time().time();
+    const double addedAt = world.time().time();
     const std::vector<int> payments = PaymentsWhile(0.05f, &times);
     ASSERT_EQ(payments, (std::vector<int>{167})) << "the delay has passed already";
     EXPECT_LE(times[0] - addedAt, 0.05);
@@ -213,11 +211,11 @@ TEST_F(PayingZonesTest, EveryPaymentFliesOneNoteOfValueZeroThatIsDestroyedWhenIt
     std::size_t mostNotes = 0;
     for (int i = 0; i < 90; ++i) {
         const int before = Coins();
-        world->Step(kFrame);
+        world.Step(kFrame);
         if (Coins() != before) {
             payments.push_back(before - Coins());
             // The coins drop at the payment, when the note has only just left.
-            platform::GameObject& note = world->Find("MoneyFactory")->child(Notes() - 1);
+            platform::GameObject& note = world.Find("MoneyFactory")->child(Notes() - 1);
             EXPECT_EQ(note.GetComponent<Money>()->Cost(), 0);
         }
         mostNotes = std::max(mostNotes, Notes());
@@ -239,11 +237,11 @@ TEST_F(PayingZonesTest, ANoteThatGoesWithItsReplacedFactoryOnTheWayEndsItsFlight
     Load({{"objects",
            {{{"name", "NewerFactory"},
              {"components", {{{"type", "MoneyFactory"}, {"_moneyPrefab", "Money"}}}}}}}});
-    ASSERT_EQ(world->Find("MoneyFactory"), nullptr);
+    ASSERT_EQ(world.Find("MoneyFactory"), nullptr);
     const std::vector<int> payments = PaymentsWhile(1.0f);
     EXPECT_FALSE(payments.empty()) << "the zone goes on taking payments";
     Seconds(1.0f);
-    EXPECT_EQ(world->Find("NewerFactory")->childCount(), 0u) << "the newer notes landed";
+    EXPECT_EQ(world.Find("NewerFactory")->childCount(), 0u) << "the newer notes landed";
 }
 
 TEST_F(PayingZonesTest, TheBankTakesATenthOfItsTargetFromTheFirstStepTenTimesInAll) {
@@ -251,7 +249,7 @@ TEST_F(PayingZonesTest, TheBankTakesATenthOfItsTargetFromTheFirstStepTenTimesInA
     auto& bank = Get<NextLevelBank>("Bank");
     MakeWalker(true, kInside);
     std::vector<double> times;
-    const double enteredAt = world->time().time();
+    const double enteredAt = world.time().time();
     const std::vector<int> payments = PaymentsWhile(2.0f, &times);
     EXPECT_EQ(payments, std::vector<int>(10, 2500));
     ASSERT_FALSE(times.empty());

@@ -99,8 +99,7 @@ TEST_F(PaymentTransactionTest, EveryFlushOfAPaymentHoldsTheCoinsTakenTogetherWit
         totals.push_back(file.GetInt("CoinsCount", -1) + file.GetInt("ShopCurrentSum", 0));
     });
     CheckedSqlitePrefs& store = *prefs;
-    world = std::make_unique<platform::World>();
-    world->SetPrefs(std::move(prefs));
+    RestartWorld(std::move(prefs));
     Load({{"objects",
            {{{"name", "GameVariables"}, {"components", {{{"type", "GameVariables"}}}}},
             MachineObject("Pump", "Machine", {{"_defaultOpen", true}}),
@@ -116,7 +115,7 @@ TEST_F(PaymentTransactionTest, EveryFlushOfAPaymentHoldsTheCoinsTakenTogetherWit
                 {"_machineActivator", "/Shop/Activator"},
                 {"_takePoint", "/Zone"}}}}}}}});
     Frames(1);
-    platform::GameObject* player = world->CreateObject("Player");
+    platform::GameObject* player = world.CreateObject("Player");
     player->AddComponent<platform::BoxCollider>();
     player->AddComponent<platform::Body>();
     player->AddComponent<Player>()->SetEnabled(false);
@@ -124,8 +123,8 @@ TEST_F(PaymentTransactionTest, EveryFlushOfAPaymentHoldsTheCoinsTakenTogetherWit
     totals.clear();
     const int flushesBefore = store.flushes;
     const auto& activator = Get<MachineActivator2>("Shop/Activator");
-    while (activator.CurrentSum() == 0 && world->time().time() < 2.0)
-        world->Step(kFrame);
+    while (activator.CurrentSum() == 0 && world.time().time() < 2.0)
+        world.Step(kFrame);
     ASSERT_EQ(activator.CurrentSum(), 167);
     EXPECT_EQ(store.flushes - flushesBefore, 1) << "one payment, one transaction";
     EXPECT_EQ(totals, (std::vector<int>{5000}));
@@ -140,9 +139,8 @@ TEST_F(PaymentTransactionTest,
        SaveBatchesNestAndFlushOnceAtTheEndOfTheOutermostOnlyIfSomethingChanged) {
     auto prefs = std::make_unique<CheckedSqlitePrefs>(Path(), nullptr);
     CheckedSqlitePrefs& store = *prefs;
-    world = std::make_unique<platform::World>();
-    world->SetPrefs(std::move(prefs));
-    GameVariables& variables = *world->CreateObject("GameVariables")->AddComponent<GameVariables>();
+    RestartWorld(std::move(prefs));
+    GameVariables& variables = *world.CreateObject("GameVariables")->AddComponent<GameVariables>();
     { GameVariables::SaveBatch idle(variables); }
     EXPECT_EQ(store.flushes, 0) << "nothing saved, nothing flushed";
     {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,6 +27,21 @@ TEST(AbbrevationUtilityTest, LargeAmountsGetOneDecimalAndTheSuffixOfTheLargestTh
         // Halves go away from zero.
         {1250.0f, "1.3k"},
         {-1250.0f, "-1.3k"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AbbrevationUtility::AbbreviateNumber(c.number), c.text) << "for " << c.number;
+}
+
+TEST(AbbrevationUtilityTest, InfinitiesAndNotANumberAreWrittenAsTheyAre) {
+    struct Case {
+        float number;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {std::numeric_limits<float>::infinity(), "inf"},
+        {-std::numeric_limits<float>::infinity(), "-inf"},
+        {std::numeric_limits<float>::quiet_NaN(), "nan"},
+        {-std::numeric_limits<float>::quiet_NaN(), "-nan"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(AbbrevationUtility::AbbreviateNumber(c.number), c.text) << "for " << c.number;

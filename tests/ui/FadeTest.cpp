@@ -43,13 +43,13 @@ TEST_F(FadeTest, FadingOnFromHalfCoveredRisesFromThereAndTakesTheFullDuration) {
     float last = Alpha();
     EXPECT_GE(last, 0.5f);
     for (int frame = 0; frame < 63; ++frame) {
-        world.Step(test::kFrame);
+        ExactFrames();
         EXPECT_GE(Alpha(), last);
         last = Alpha();
     }
     EXPECT_LT(Alpha(), 1.0f) << "still rising just before the second is over";
     EXPECT_NEAR(Alpha(), 1.0f, 0.02f);
-    Run(0.05f);
+    ExactSeconds(0.05f);
     EXPECT_EQ(Alpha(), 1.0f);
 }
 
@@ -59,9 +59,9 @@ TEST_F(FadeTest, AFadeCompletesWhileTheGameIsPausedOrSlowed) {
         Fade& fade = CreateFade(true);
         world.time().SetTimeScale(scale);
         fade.FadeOff(1.0f);
-        Run(0.5f);
+        ExactSeconds(0.5f);
         EXPECT_NEAR(Alpha(), 0.5f, 0.02f);
-        Run(0.55f);
+        ExactSeconds(0.55f);
         EXPECT_EQ(Alpha(), 0.0f);
         world.DestroyAll();
     }
@@ -76,11 +76,11 @@ TEST_F(FadeTest, ADurationOfZeroSetsTheAlphaAtOnce) {
 TEST_F(FadeTest, TheLastFadeAskedForWins) {
     Fade& fade = CreateFade(true);
     fade.FadeOff(1.0f);
-    Run(0.5f);
+    ExactSeconds(0.5f);
     fade.FadeOn(0.5f);  // from about 0.5 back up to 1
-    Run(0.25f);
+    ExactSeconds(0.25f);
     EXPECT_NEAR(Alpha(), 0.75f, 0.03f);
-    Run(1.0f);
+    ExactSeconds(1.0f);
     EXPECT_EQ(Alpha(), 1.0f) << "the fade-off was replaced, not resumed";
 }
 

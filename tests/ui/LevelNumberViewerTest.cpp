@@ -12,7 +12,7 @@ namespace {
 class LevelNumberViewerTest : public test::ShellTest {};
 
 TEST_F(LevelNumberViewerTest, ShowsTheSavedLevelFromTheFirstFrameAndFollowsEachChange) {
-    store->SetInt(GameVariables::LevelNumberSaveKey, 3);
+    saved.SetInt(GameVariables::LevelNumberSaveKey, 3);
     Load(R"({ "objects": [
         { "name": "GameVariables", "components": [ { "type": "GameVariables" } ] },
         { "name": "LevelLabel", "components": [ { "type": "UiText", "text": "placeholder" },

@@ -15,14 +15,14 @@ class PopupButtonsTest : public test::ShellTest {
         ShellTest::SetUp();
         MarkFirstGamePlayed();
         LoadShell();
-        Run(1.0f);
+        ExactSeconds(1.0f);
         TakeLog();
     }
 
     // Opens a popup and waits until its body shows.
     void Open(void (UIController::*open)()) {
         (UIController::Instance()->*open)();
-        Run(0.5f);
+        ExactSeconds(0.5f);
     }
 };
 
@@ -33,7 +33,7 @@ TEST_F(PopupButtonsTest, TheWinPopupsNextButtonGoesToTheNextLevelAndCloses) {
     Click("UI/WinPopup/Body/NextButton");
     EXPECT_EQ(TakeLog(), (Lines{"GameController: Game WIN (level 1)", "event level 2",
                                 "GameController: Start Game (level 2)", "event start"}));
-    Run(1.0f);
+    ExactSeconds(1.0f);
     EXPECT_FALSE(Shown("UI/WinPopup"));
 }
 
@@ -47,7 +47,7 @@ TEST_F(PopupButtonsTest, TheRestartButtonsOfBothPopupsRestartTheLevelAndClose) {
             (std::string(popup) == "UI/WinPopup" ? "WinRestartButton" : "LoseRestartButton");
         Click(button);
         EXPECT_EQ(TakeLog(), Lines{"GameController: RESTART Game (level 1)"});
-        Run(1.0f);
+        ExactSeconds(1.0f);
         EXPECT_FALSE(Shown(popup));
         EXPECT_EQ(TakeLog(), (Lines{"GameController: Start Game (level 1)", "event start"}));
     }
@@ -56,7 +56,7 @@ TEST_F(PopupButtonsTest, TheRestartButtonsOfBothPopupsRestartTheLevelAndClose) {
 TEST_F(PopupButtonsTest, TheCoinBonusButtonDoesNothing) {
     Open(&UIController::OpenWinPopup);
     Click("UI/WinPopup/Body/AddCoinsButton");
-    Run(1.0f);
+    ExactSeconds(1.0f);
     EXPECT_EQ(TakeLog(), Lines{});
     EXPECT_TRUE(Shown("UI/WinPopup/Body"));
     EXPECT_EQ(GameVariables::Instance()->CoinsCount(), 0);
@@ -66,7 +66,7 @@ TEST_F(PopupButtonsTest, TheStandaloneRestartButtonRestartsTheLevel) {
     ASSERT_TRUE(Shown("UI/Overlay/Body/OverlayRestartButton"));
     Click("UI/Overlay/Body/OverlayRestartButton");
     EXPECT_EQ(TakeLog(), Lines{"GameController: RESTART Game (level 1)"});
-    Run(1.0f);
+    ExactSeconds(1.0f);
     EXPECT_EQ(TakeLog(), (Lines{"GameController: Start Game (level 1)", "event start"}));
 }
 

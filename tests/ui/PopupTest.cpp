@@ -40,10 +40,10 @@ class PopupTest : public test::ShellTest {
 TEST_F(PopupTest, OpeningShowsTheBodyAfterTheDelayAndRaisesTheFlagOnActiveAnimators) {
     ThePopup().OpenPopup();
     EXPECT_TRUE(PopupActive());
-    Run(0.2f);
+    ExactSeconds(0.2f);
     EXPECT_FALSE(BodyShown());
     EXPECT_FALSE(IsOpenFlag("Canvas/Popup/Body"));
-    Run(0.1f);
+    ExactSeconds(0.1f);
     EXPECT_TRUE(BodyShown());
     EXPECT_TRUE(IsOpenFlag("Canvas/Popup/Body"));
     EXPECT_FALSE(IsOpenFlag("Canvas/Popup/Hidden")) << "an inactive animator is left alone";
@@ -51,16 +51,16 @@ TEST_F(PopupTest, OpeningShowsTheBodyAfterTheDelayAndRaisesTheFlagOnActiveAnimat
 
 TEST_F(PopupTest, ClosingClearsTheFlagAfterTheDelayAndHidesEverythingAfterTheAnimation) {
     ThePopup().OpenPopup();
-    Run(0.5f);
+    ExactSeconds(0.5f);
     ThePopup().ClosePopup();
-    Run(0.2f);
+    ExactSeconds(0.2f);
     EXPECT_TRUE(IsOpenFlag("Canvas/Popup/Body"));
-    Run(0.1f);
+    ExactSeconds(0.1f);
     EXPECT_FALSE(IsOpenFlag("Canvas/Popup/Body"));
     EXPECT_TRUE(BodyShown()) << "the closing animation plays on the body";
-    Run(0.4f);
+    ExactSeconds(0.4f);
     EXPECT_TRUE(BodyShown());
-    Run(0.1f);
+    ExactSeconds(0.1f);
     EXPECT_FALSE(Obj("Canvas/Popup/Body").activeSelf());
     EXPECT_FALSE(PopupActive());
 }
@@ -69,21 +69,21 @@ TEST_F(PopupTest, OpeningThenClosingAtOnceNeverShowsTheBody) {
     ThePopup().OpenPopup();
     ThePopup().ClosePopup();
     for (int frame = 0; frame < 47; ++frame) {  // 0.25 + 0.5 s less a frame
-        world.Step(test::kFrame);
+        ExactFrames();
         ASSERT_FALSE(BodyShown()) << "frame " << frame;
         ASSERT_TRUE(PopupActive()) << "frame " << frame;
     }
-    world.Step(test::kFrame);
+    ExactFrames();
     EXPECT_FALSE(PopupActive());
 }
 
 TEST_F(PopupTest, OpeningDuringTheClosingCancelsIt) {
     ThePopup().OpenPopup();
-    Run(0.5f);
+    ExactSeconds(0.5f);
     ThePopup().ClosePopup();
-    Run(0.5f);
+    ExactSeconds(0.5f);
     ThePopup().OpenPopup();
-    Run(1.0f);
+    ExactSeconds(1.0f);
     EXPECT_TRUE(PopupActive());
     EXPECT_TRUE(BodyShown());
     EXPECT_TRUE(IsOpenFlag("Canvas/Popup/Body"));
@@ -92,12 +92,12 @@ TEST_F(PopupTest, OpeningDuringTheClosingCancelsIt) {
 TEST_F(PopupTest, PopupsWaitOnGameTime) {
     world.time().SetTimeScale(0.0f);
     ThePopup().OpenPopup();
-    Run(2.0f);
+    ExactSeconds(2.0f);
     EXPECT_FALSE(BodyShown()) << "a paused game opens nothing";
     world.time().SetTimeScale(0.5f);
-    Run(0.45f);
+    ExactSeconds(0.45f);
     EXPECT_FALSE(BodyShown());
-    Run(0.1f);
+    ExactSeconds(0.1f);
     EXPECT_TRUE(BodyShown());
 }
 
@@ -106,29 +106,29 @@ TEST_F(PopupTest, UnderAnInactiveParentOpeningOnlyActivatesThePopupItself) {
     ThePopup().OpenPopup();
     EXPECT_TRUE(PopupActive());
     Obj("Canvas").SetActive(true);
-    Run(1.0f);
+    ExactSeconds(1.0f);
     EXPECT_FALSE(BodyShown()) << "no opening was started";
 }
 
 TEST_F(PopupTest, ClosingAPopupThatIsNotShownDoesNothing) {
     ThePopup().ClosePopup();
-    Run(1.0f);
+    ExactSeconds(1.0f);
     EXPECT_FALSE(PopupActive());
 
     ThePopup().OpenPopup();
-    Run(0.5f);
+    ExactSeconds(0.5f);
     Obj("Canvas").SetActive(false);
     ThePopup().ClosePopup();
     Obj("Canvas").SetActive(true);
-    Run(1.0f);
+    ExactSeconds(1.0f);
     EXPECT_TRUE(BodyShown()) << "the close request under a hidden parent was ignored";
 }
 
 TEST_F(PopupTest, TheCloseButtonClosesThePopup) {
     ThePopup().OpenPopup();
-    Run(0.5f);
+    ExactSeconds(0.5f);
     Click("Canvas/Popup/Body/CloseButton");
-    Run(1.0f);
+    ExactSeconds(1.0f);
     EXPECT_FALSE(PopupActive());
 }
 

@@ -145,7 +145,7 @@ TEST_F(ResCountViewerTest, CountingRunsOnGameTime) {
     world.time().SetTimeScale(0.0f);
     Variables().SetCoinsCount(400);
     const std::string paused = Text();
-    Run(2.0f);
+    Seconds(2.0f);
     EXPECT_EQ(Text(), paused);
     EXPECT_NE(Text(), "400");
     world.time().SetTimeScale(1.0f);

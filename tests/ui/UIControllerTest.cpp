@@ -22,19 +22,19 @@ class UIControllerTest : public test::ShellTest {
 };
 
 TEST_F(UIControllerTest, EveryRunStartOpensTheOverlayAndTheEndOfARunOpensNothing) {
-    Run(0.5f);
+    Seconds(0.5f);
     EXPECT_TRUE(Shown("UI/Overlay/Body"));
 
     Ui().HideGameOverlay();
-    Run(1.0f);
+    Seconds(1.0f);
     ASSERT_FALSE(Shown("UI/Overlay"));
     GameController::Instance()->GameWin();
-    Run(1.0f);
+    Seconds(1.0f);
     EXPECT_FALSE(Shown("UI/Overlay"));
     EXPECT_FALSE(Shown("UI/WinPopup"));
 
     EventManager::Broadcast(GameEventsHandler::GameStartEvent());
-    Run(0.5f);
+    Seconds(0.5f);
     EXPECT_TRUE(Shown("UI/Overlay/Body"));
 }
 
@@ -50,16 +50,16 @@ TEST_F(UIControllerTest, EachPopupOpensAndClosesOnRequest) {
         {&UIController::OpenLosePopup, &UIController::CloseLosePopup, "UI/LosePopup"},
         {&UIController::ViewGameOverlay, &UIController::HideGameOverlay, "UI/Overlay"},
     };
-    Run(1.0f);
+    Seconds(1.0f);
     Ui().HideGameOverlay();
-    Run(1.0f);
+    Seconds(1.0f);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.popup);
         (Ui().*c.open)();
-        Run(0.5f);
+        Seconds(0.5f);
         EXPECT_TRUE(Shown(std::string(c.popup) + "/Body"));
         (Ui().*c.close)();
-        Run(1.0f);
+        Seconds(1.0f);
         EXPECT_FALSE(Shown(c.popup));
     }
 }
@@ -67,10 +67,10 @@ TEST_F(UIControllerTest, EachPopupOpensAndClosesOnRequest) {
 TEST_F(UIControllerTest, CloseAllClosesEveryPopupAndTheOverlay) {
     Ui().OpenWinPopup();
     Ui().OpenLosePopup();
-    Run(0.5f);
+    Seconds(0.5f);
     ASSERT_TRUE(Shown("UI/Overlay/Body"));
     Ui().CloseAll();
-    Run(1.0f);
+    Seconds(1.0f);
     for (const char* popup : {"UI/StartPopup", "UI/WinPopup", "UI/LosePopup", "UI/Overlay"})
         EXPECT_FALSE(Shown(popup)) << popup;
 }
@@ -82,7 +82,7 @@ TEST_F(UIControllerTest, ALaterControllerRemovesItselfAndDoesNotListen) {
         "_losePopup": "UI/StartPopup", "_overlay": "UI/StartPopup" } ] } ] })");
     EXPECT_EQ(UIController::Instance(), first);
     EXPECT_EQ(world.Find("SecondUi"), nullptr);
-    Run(0.5f);
+    Seconds(0.5f);
     EXPECT_FALSE(Shown("UI/StartPopup")) << "the copy opened nothing on the run start";
 }
 

@@ -1,8 +1,7 @@
-// Worlds for the tests of the game-run shell: an in-memory preferences store, level snippets loaded
-// through LevelLoader::LoadJson, the small shell scene (the run-wide singletons with the start, win
-// and lose popups, the overlay and the fade), frames of an exact length, clicks on buttons through
-// the UI pointer pass, and a recorder that writes the run's bus events into the world's log, so
-// that log lines and events can be read in one order.
+// Worlds for the tests of the game-run shell, on the shared world fixture: the small shell scene
+// (the run-wide singletons with the start, win and lose popups, the overlay and the fade), clicks
+// on buttons through the UI pointer pass, and a recorder that writes the
+// run's bus events into the world's log, so that log lines and events can be read in one order.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "WorldFixture.h"
 #include "core/EventManager.h"
 #include "core/GameController.h"
 #include "core/GameEvents.h"
@@ -35,9 +35,6 @@
 namespace gf::test {
 
 using Lines = std::vector<std::string>;
-
-// One frame: a power of two, so that waits and timers add up exactly.
-constexpr float kFrame = 1.0f / 64.0f;
 
 // Writes "event start", "event win", "event lose" and "event level N" into a world's log.
 class RunRecorder {
@@ -115,57 +112,25 @@ inline constexpr const char* kShellLevel = R"({
   ]
 })";
 
-class ShellTest : public ::testing::Test {
+class ShellTest : public WorldFixture {
   protected:
-    ShellTest() {
-        auto prefs = std::make_unique<platform::MemoryPrefsStore>();
-        store = prefs.get();
-        world.SetPrefs(std::move(prefs));
-    }
-
     void SetUp() override {
-        ASSERT_EQ(GameVariables::Instance(), nullptr) << "an earlier test left its singletons";
-        ASSERT_EQ(GameController::Instance(), nullptr);
+        WorldFixture::SetUp();
+        ASSERT_EQ(GameController::Instance(), nullptr) << "an earlier test left its singletons";
         ASSERT_EQ(UIController::Instance(), nullptr);
         ASSERT_EQ(Fade::Instance(), nullptr);
         ASSERT_EQ(StatModule::Instance(), nullptr);
         ASSERT_EQ(LevelsManager::Instance(), nullptr);
     }
 
-    // Loads a level snippet; a test fails at once if it does not load.
+    // Loads a level snippet written as JSON text; a test fails at once if it does not load.
     void Load(const std::string& json, const std::string& file = "test.json") {
-        const platform::Status status =
-            platform::LevelLoader::LoadJson(world, nlohmann::json::parse(json), file);
-        ASSERT_TRUE(status.ok()) << status.message();
+        WorldFixture::Load(nlohmann::json::parse(json), file);
     }
 
     void LoadShell() { Load(kShellLevel, "shell.json"); }
     // A later launch: the first game was begun in an earlier one.
-    void MarkFirstGamePlayed() { store->SetInt(GameController::IsNoFirstGameSaveKey, 1); }
-
-    // Frames of kFrame real seconds, as many as fit in `seconds`.
-    void Run(float seconds) {
-        const int frames = static_cast<int>(seconds / kFrame + 0.5f);
-        for (int i = 0; i < frames; ++i)
-            world.Step(kFrame);
-    }
-
-    platform::GameObject& Obj(const std::string& path) const {
-        platform::GameObject* object = world.Find(path);
-        EXPECT_NE(object, nullptr) << "no object " << path;
-        if (object == nullptr)
-            throw std::runtime_error("no object " + path);
-        return *object;
-    }
-    template <class T>
-    T& Get(const std::string& path) const {
-        T* component = Obj(path).GetComponent<T>();
-        if (component == nullptr)
-            throw std::runtime_error("no component on " + path);
-        return *component;
-    }
-
-    bool Shown(const std::string& path) const { return Obj(path).activeInHierarchy(); }
+    void MarkFirstGamePlayed() { saved.SetInt(GameController::IsNoFirstGameSaveKey, 1); }
 
     // Presses and releases the pointer on a button, over two frames.
     void Click(const std::string& buttonPath) {
@@ -191,8 +156,6 @@ class ShellTest : public ::testing::Test {
         return lines;
     }
 
-    platform::World world;
-    platform::MemoryPrefsStore* store = nullptr;
     RunRecorder run{world.log()};
 };
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cassert>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -12,19 +13,26 @@ namespace platform {
 WalSyncer::WalSyncer(std::string logPath) : path_(std::move(logPath)), thread_([this] { Run(); }) {}
 
 WalSyncer::~WalSyncer() {
+    Stop();
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+void WalSyncer::Stop() {
+    if (!thread_.joinable())
+        return;
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
     wake_.notify_one();
     thread_.join();
-    if (fd_ >= 0)
-        ::close(fd_);
 }
 
 void WalSyncer::Poke() {
     {
         std::lock_guard lock(mutex_);
+        assert(!stopping_ && "a stopped syncer takes no more commits");
         ++requested_;
     }
     wake_.notify_one();
@@ -32,6 +40,7 @@ void WalSyncer::Poke() {
 
 Status WalSyncer::SyncNow() {
     std::unique_lock lock(mutex_);
+    assert(!stopping_ && "a stopped syncer syncs no more");
     const std::uint64_t wanted = ++requested_;
     wake_.notify_one();
     synced_.wait(lock, [&] { return done_ >= wanted; });
@@ -51,6 +60,11 @@ Status WalSyncer::TakeFailure() {
 std::uint64_t WalSyncer::syncCount() const {
     std::lock_guard lock(mutex_);
     return syncs_;
+}
+
+std::uint64_t WalSyncer::coveredRequests() const {
+    std::lock_guard lock(mutex_);
+    return done_;
 }
 
 void WalSyncer::Run() {

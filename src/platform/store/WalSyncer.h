@@ -17,7 +17,7 @@ namespace platform {
 class WalSyncer {
   public:
     explicit WalSyncer(std::string logPath);
-    // Syncs what was committed before, then stops the thread.
+    // Stops (if not yet stopped) and closes the log.
     ~WalSyncer();
     WalSyncer(const WalSyncer&) = delete;
     WalSyncer& operator=(const WalSyncer&) = delete;
@@ -30,8 +30,14 @@ class WalSyncer {
     // The first sync failure since the last call, cleared by reading it; ok when there was none.
     Status TakeFailure();
 
+    // Syncs what was committed before, then stops the thread; once is enough, and neither Poke
+    // nor SyncNow may follow.
+    void Stop();
+
     // How many times the log file was synced.
     std::uint64_t syncCount() const;
+    // How many requests (pokes and SyncNow calls) the finished syncs have covered.
+    std::uint64_t coveredRequests() const;
 
   private:
     void Run();

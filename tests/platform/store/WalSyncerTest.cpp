@@ -62,11 +62,16 @@ TEST_F(WalSyncerTest, ALogThatCannotBeOpenedIsReportedOnceByName) {
 
 TEST_F(WalSyncerTest, StoppingWithSyncsPendingFinishesThem) {
     std::ofstream(log_) << "pages";
-    auto syncer = std::make_unique<WalSyncer>(log_);
+    WalSyncer syncer(log_);
     for (int i = 0; i < 1000; ++i)
-        syncer->Poke();
-    syncer.reset();  // joins the thread; hangs here if a poke were lost
-    SUCCEED();
+        syncer.Poke();
+    syncer.Stop();  // joins the thread
+    EXPECT_EQ(syncer.coveredRequests(), 1000u) << "every poke before the stop was synced";
+    EXPECT_GE(syncer.syncCount(), 1u);
+    EXPECT_LE(syncer.syncCount(), 1000u);
+    EXPECT_TRUE(syncer.TakeFailure().ok());
+    syncer.Stop();
+    EXPECT_EQ(syncer.coveredRequests(), 1000u) << "a second stop does nothing";
 }
 
 TEST_F(WalSyncerTest, AStoreFlushIsOnDiskOnceItSaysSo) {
