@@ -71,6 +71,7 @@ int ShopClient::GetClothesCost() {
 }
 
 void ShopClient::MoveToHanger() {
+    _isAfterDevice = true;
     StartBehaviour(MoveToHangerCoroutine());
 }
 
@@ -79,6 +80,7 @@ void ShopClient::GoExitAndRetry() {
 }
 
 void ShopClient::TakeClothes() {
+    _isAfterDevice = false;
     if (Clothes* clothes = _hanger->ExtractClothes())
         itemsStack->AddItem(clothes->gameObject().GetComponent<CollectableItem>());
     StandToCashQueue();

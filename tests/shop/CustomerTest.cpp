@@ -188,5 +188,35 @@ TEST_F(CustomerTest, CustomersAppearOnlyAtActiveSpawnPoints) {
     }
 }
 
+TEST_F(CustomerTest, AShelvedDeviceWaitsOnlyWhileACustomerIsAfterIt) {
+    // One queue place: the first customer fills the desk, the second finds it full.
+    LoadShopScene({.desks = {CashDesk{.places = 1}}, .minDelay = 2.0f, .maxDelay = 2.0f});
+    const auto now = [this] { return world.time().time(); };
+    PutDevice();
+    double calledAt = -1.0;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (calledAt < 0.0 && Spawner().ClientsCount() == 1)
+                calledAt = now();
+            return ShelfCount() == 0;
+        },
+        30.0f));
+    const double firstWait = now() - calledAt;
+    EXPECT_GT(firstWait, 1.0);
+    EXPECT_NEAR(Spawner().LongestShelfWait(), firstWait, 2 * kFrame)
+        << "from when the customer came, not from when the device was put";
+    Seconds(3.0f);
+    EXPECT_NEAR(Spawner().LongestShelfWait(), firstWait, 2 * kFrame)
+        << "a taken device waits no more";
+
+    // The second customer goes out without it and comes back: its device waits all the while.
+    PutDevice();
+    ASSERT_TRUE(RunUntil([&] { return Spawner().ClientsCount() == 2; }, 3.0f));
+    calledAt = now();
+    Seconds(20.0f);
+    EXPECT_EQ(ShelfCount(), 1);
+    EXPECT_NEAR(Spawner().LongestShelfWait(), now() - calledAt, 2 * kFrame);
+}
+
 }  // namespace
 }  // namespace gf::test
