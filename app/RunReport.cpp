@@ -124,7 +124,7 @@ void AddMachines(const platform::World& world, nlohmann::json& report) {
 }  // namespace
 // --- end of the machines ---
 
-// --- The shop: how long devices waited on their shelves for the customers after them ---
+// --- The shop: how long devices waited on their shelves for the customers coming for them ---
 namespace {
 
 double LongestShelfWaitUnder(const platform::GameObject& object) {

@@ -1,8 +1,9 @@
 // How long the devices of one shelf (HangerMachine) wait for their customers. A device's wait is
-// the game time it sits on the shelf while some customer (ShopClient) is after a device of that
-// shelf: walking to it, looking at it or outside waiting to try again. The spawner
-// (ShopClientSpawner) keeps one clock per shelf, tells it every new count of the shelf and runs it
-// on the frames its customers want a device; the run report reads the longest wait.
+// the game time it sits on the shelf while some customer (ShopClient) of that shelf is in the shop
+// for one (walking to the shelf or looking at it, not outside waiting to try again) and some cash
+// desk has room: with every desk full the device waits for the cashier, not for a customer. The
+// spawner (ShopClientSpawner) keeps one clock per shelf, tells it every new count of the shelf and
+// runs it on the frames its customers want a device; the run report reads the longest wait.
 #pragma once
 
 #include <cstddef>

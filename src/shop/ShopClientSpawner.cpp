@@ -43,12 +43,15 @@ void ShopClientSpawner::OnDisable() {
 
 void ShopClientSpawner::Update() {
     const float dt = time().deltaTime();
+    // With every desk full a customer rightly leaves the device where it is: it waits for the
+    // cashier then, not for its customer.
+    const bool deskFree = _queue->HasFreeSlot();
     for (std::size_t i = 0; i < _hangerMachines.size(); ++i) {
         const HangerMachine* hanger = _hangerMachines[i];
         const bool wanted = std::any_of(_clients.begin(), _clients.end(), [hanger](const auto& c) {
-            return c.first->Hanger() == hanger && c.first->IsAfterDevice();
+            return c.first->Hanger() == hanger && c.first->IsAtOrBoundForShelf();
         });
-        _waitClocks[i].Tick(dt, wanted);
+        _waitClocks[i].Tick(dt, wanted && deskFree);
     }
 }
 

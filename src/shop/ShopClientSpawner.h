@@ -2,7 +2,7 @@
 // creates, after a random delay, one customer (ShopClient) from a random look at a random active
 // spawn point, as its own child, and sends it to that shelf with the dispatcher (CashesQueue).
 // Removes each customer once it reports that it has left the shop. Keeps, per shelf, how long its
-// devices have waited for the customers after them (ShelfWaitClock).
+// devices have waited for the customers coming for them (ShelfWaitClock).
 #pragma once
 
 #include <utility>
@@ -46,7 +46,7 @@ class ShopClientSpawner : public platform::Component {
     int ClientsCount() const { return static_cast<int>(_clients.size()); }
     ShopClient& Client(int index) const { return *_clients[static_cast<std::size_t>(index)].first; }
     // The longest time, in seconds of game time, a device of one of its shelves sat there while a
-    // customer was after a device of that shelf; 0 before any.
+    // customer was walking to that shelf or looking at it and a desk had room; 0 before any.
     double LongestShelfWait() const;
 
   private:

@@ -184,11 +184,9 @@ TEST(ProductionChainProcessTest, AFirstLaunchPlayedByTheScriptEndsWithDevicesOnT
     EXPECT_EQ(shelf["product"]["colors"], nlohmann::json::array({"RED", "NONE"}));
     EXPECT_EQ(report["player"]["items"], 0);
     // No cash desk is built, so the customers called for the devices come and go without them:
-    // the devices have waited for them, though not for the whole run.
+    // the devices wait for a desk, not for the customers.
     ASSERT_TRUE(report.contains("longest_shelf_wait_seconds")) << report.dump(2);
-    const double waited = report["longest_shelf_wait_seconds"].get<double>();
-    EXPECT_GT(waited, 1.0);
-    EXPECT_LT(waited, report["game_seconds"].get<double>() - 10.0);
+    EXPECT_EQ(report["longest_shelf_wait_seconds"], 0.0);
 }
 
 TEST(ProductionChainProcessTest, ARestartKeepsTheMachinesBuiltButNotTheDevices) {

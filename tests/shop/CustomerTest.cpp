@@ -188,7 +188,7 @@ TEST_F(CustomerTest, CustomersAppearOnlyAtActiveSpawnPoints) {
     }
 }
 
-TEST_F(CustomerTest, AShelvedDeviceWaitsOnlyWhileACustomerIsAfterIt) {
+TEST_F(CustomerTest, AShelvedDeviceWaitsOnlyWhileACustomerComesForItAndADeskHasRoom) {
     // One queue place: the first customer fills the desk, the second finds it full.
     LoadShopScene({.desks = {CashDesk{.places = 1}}, .minDelay = 2.0f, .maxDelay = 2.0f});
     const auto now = [this] { return world.time().time(); };
@@ -209,13 +209,13 @@ TEST_F(CustomerTest, AShelvedDeviceWaitsOnlyWhileACustomerIsAfterIt) {
     EXPECT_NEAR(Spawner().LongestShelfWait(), firstWait, 2 * kFrame)
         << "a taken device waits no more";
 
-    // The second customer goes out without it and comes back: its device waits all the while.
+    // The desk is full now: the second customer comes, goes out without its device and comes
+    // back, and the device meanwhile waits for the cashier, not for the customer.
     PutDevice();
     ASSERT_TRUE(RunUntil([&] { return Spawner().ClientsCount() == 2; }, 3.0f));
-    calledAt = now();
     Seconds(20.0f);
     EXPECT_EQ(ShelfCount(), 1);
-    EXPECT_NEAR(Spawner().LongestShelfWait(), now() - calledAt, 2 * kFrame);
+    EXPECT_NEAR(Spawner().LongestShelfWait(), firstWait, 2 * kFrame);
 }
 
 }  // namespace
