@@ -1,5 +1,6 @@
 #include "RunReport.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "core/GameVariables.h"
@@ -12,6 +13,7 @@
 #include "production/HangerMachine.h"
 #include "production/Machine.h"
 #include "production/PrintMachine.h"
+#include "shop/ShopClientSpawner.h"
 
 namespace gf {
 
@@ -122,6 +124,31 @@ void AddMachines(const platform::World& world, nlohmann::json& report) {
 }  // namespace
 // --- end of the machines ---
 
+// --- The shop: how long devices waited on their shelves for the customers coming for them ---
+namespace {
+
+double LongestShelfWaitUnder(const platform::GameObject& object) {
+    if (object.destroyed())
+        return 0.0;
+    double longest = 0.0;
+    if (const auto* spawner = object.GetComponent<ShopClientSpawner>())
+        longest = spawner->LongestShelfWait();
+    for (std::size_t i = 0; i < object.childCount(); ++i)
+        longest = std::max(longest, LongestShelfWaitUnder(object.child(i)));
+    return longest;
+}
+
+// Over every room's customers, shown or not.
+void AddShelfWait(const platform::World& world, nlohmann::json& report) {
+    double longest = 0.0;
+    for (std::size_t i = 0; i < world.rootCount(); ++i)
+        longest = std::max(longest, LongestShelfWaitUnder(world.root(i)));
+    report["longest_shelf_wait_seconds"] = longest;
+}
+
+}  // namespace
+// --- end of the shop ---
+
 nlohmann::json RunReport::Build(platform::World& world) {
     nlohmann::json report;
     report["game_seconds"] = world.time().time();
@@ -133,6 +160,7 @@ nlohmann::json RunReport::Build(platform::World& world) {
     }
     AddPlayer(world, report);
     AddMachines(world, report);
+    AddShelfWait(world, report);
     return report;
 }
 

@@ -49,8 +49,14 @@ platform::Vec3 AgentMover::CurrentVelocity() const {
 }
 
 bool AgentMover::IsMoveEnd() const {
-    return _navMeshAgent->remainingDistance() <
-           _navMeshAgent->stoppingDistance() + MoveEndTolerance;
+    const float end = _navMeshAgent->stoppingDistance() + MoveEndTolerance;
+    const float remaining = _navMeshAgent->remainingDistance();
+    if (remaining < end)
+        return true;
+    // Held up by the crowd within a body's width of the end, someone stands there: this is as
+    // close as the walker gets while they do.
+    return _navMeshAgent->isStalled() &&
+           remaining < end + StalledReachRadii * _navMeshAgent->radius();
 }
 
 void AgentMover::Move(const platform::Vec3& direction) {

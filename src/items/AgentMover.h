@@ -22,6 +22,10 @@ class AgentMover : public platform::Component {
   public:
     // Remaining distance within which a walk counts as done, beyond the stopping distance.
     static constexpr float MoveEndTolerance = 0.2f;
+    // A walk the crowd has stalled (NavAgent::isStalled) also counts as done this many agent
+    // radii further out: others stand at its end, and several walkers sent to one place all get
+    // there, side by side.
+    static constexpr float StalledReachRadii = 2.0f;
     // Squared lengths below this are no direction at all.
     static constexpr float ZeroDirectionSqr = 1e-10f;
 
@@ -37,7 +41,8 @@ class AgentMover : public platform::Component {
 
     // The direct-move velocity in the frame of a Move and the next, otherwise the agent's own.
     platform::Vec3 CurrentVelocity() const;
-    // The agent's remaining distance is below its stopping distance + MoveEndTolerance.
+    // The agent's remaining distance is below its stopping distance + MoveEndTolerance, or, when
+    // the crowd has stalled it, below that + StalledReachRadii radii.
     bool IsMoveEnd() const;
 
     // Walks one frame in `direction` (its length scales the speed): turns towards it by at most

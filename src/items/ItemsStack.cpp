@@ -115,33 +115,53 @@ constexpr float kSameRotation = 1.0f - 1e-7f;
 void ItemsStack::UpdateItemsPositions() {
     if (IsEmpty())
         return;
-    // A pile that came to rest stays at rest until it moves or its content changes.
-    if (_settled && transform().version() == _settledVersion)
+    // A pile at rest stays so until its stack moves, its content changes or one of its items is
+    // moved by anything else.
+    if (_settled && transform().version() == _settledVersion &&
+        ItemsVersionSum() == _settledItemsVersion) {
         return;
+    }
     const platform::Vec3 base = transform().position();
     const platform::Quat rotation = transform().rotation();
     const float step = _mixingSpeed * time().deltaTime();
     float height = 0.0f;
-    bool moved = false;
+    bool atRest = true;
     for (CollectableItem* item : _items.BackEnumerator()) {
         platform::Transform& t = item->transform();
         // An item at rest in its place is left alone, so that its world values stay cached.
         if (std::abs(glm::dot(t.rotation(), rotation)) < kSameRotation) {
             t.SetRotation(rotation);
-            moved = true;
+            atRest = false;
         }
-        const float share = std::clamp(step * _lerpSpeedByHeighCurve.Evaluate(height), 0.0f, 1.0f);
-        const platform::Vec3 place = base + platform::Vec3(0.0f, height, 0.0f);
-        const platform::Vec3 now = t.position();
-        const platform::Vec3 next = glm::mix(now, place, share);
-        if (glm::dot(next - now, next - now) > kAtRest * kAtRest) {
-            t.SetPosition(next);
-            moved = true;
-        }
+        const float placeHeight = height;
         height += item->Size();
+        const platform::Vec3 place = base + platform::Vec3(0.0f, placeHeight, 0.0f);
+        const platform::Vec3 now = t.position();
+        if (glm::dot(place - now, place - now) <= kAtRest * kAtRest)
+            continue;
+        atRest = false;
+        // Stopped time moves nothing, and the pile is not at rest until every item is in place.
+        const float share =
+            std::clamp(step * _lerpSpeedByHeighCurve.Evaluate(placeHeight), 0.0f, 1.0f);
+        if (share <= 0.0f)
+            continue;
+        platform::Vec3 next = glm::mix(now, place, share);
+        // The last hair of the way (or a step rounding can no longer make) is taken at once.
+        if (next == now || glm::dot(place - next, place - next) <= kAtRest * kAtRest)
+            next = place;
+        t.SetPosition(next);
     }
-    _settled = !moved;
+    _settled = atRest;
     _settledVersion = transform().version();
+    _settledItemsVersion = ItemsVersionSum();
+}
+
+std::uint32_t ItemsStack::ItemsVersionSum() const {
+    // Versions only grow, so any change of an item changes the sum.
+    std::uint32_t sum = 0;
+    for (const CollectableItem* item : _items)
+        sum += item->transform().version();
+    return sum;
 }
 
 void ItemsStack::TakeOut(CollectableItem* item) {

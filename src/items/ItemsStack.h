@@ -82,9 +82,12 @@ class ItemsStack : public platform::Component {
 
     // Hides or shows an item along with this stack.
     void ShowWithStack(CollectableItem& item, bool shown);
-    // The pile is at rest: no item moved last time and nothing changed since.
+    // The pile is at rest: every item stood in its place last time and nothing changed since.
     bool _settled = false;
-    std::uint32_t _settledVersion = 0;  // the stack's transform then
+    std::uint32_t _settledVersion = 0;       // the stack's transform then
+    std::uint32_t _settledItemsVersion = 0;  // the sum of its items' transform versions then
+    // The sum of the items' transform versions: changes with any move of an item.
+    std::uint32_t ItemsVersionSum() const;
     // Takes out `item`, which the list holds, and announces it.
     void TakeOut(CollectableItem* item);
     // The first item, in `order`, whose object carries a Kind that satisfies `match`.

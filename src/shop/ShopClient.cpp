@@ -71,14 +71,17 @@ int ShopClient::GetClothesCost() {
 }
 
 void ShopClient::MoveToHanger() {
+    _isAtOrBoundForShelf = true;
     StartBehaviour(MoveToHangerCoroutine());
 }
 
 void ShopClient::GoExitAndRetry() {
+    _isAtOrBoundForShelf = false;
     StartBehaviour(GoOutAndRetryCoroutine());
 }
 
 void ShopClient::TakeClothes() {
+    _isAtOrBoundForShelf = false;
     if (Clothes* clothes = _hanger->ExtractClothes())
         itemsStack->AddItem(clothes->gameObject().GetComponent<CollectableItem>());
     StandToCashQueue();

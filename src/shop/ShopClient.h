@@ -49,6 +49,10 @@ class ShopClient : public platform::Component {
     int GetClothesCost();
     // Standing at the last place it was sent to and done turning.
     bool IsWait() const { return _isWait; }
+    // The shelf it was sent to, and whether it is in the shop for a device of it: walking to the
+    // shelf or looking at it (not on its way out, nor outside waiting to try again).
+    const HangerMachine* Hanger() const { return _hanger; }
+    bool IsAtOrBoundForShelf() const { return _isAtOrBoundForShelf; }
 
     float BaseSpeed() const { return _baseSpeed; }
     platform::Vec3 SpawnPos() const { return _spawnPos; }
@@ -82,6 +86,7 @@ class ShopClient : public platform::Component {
     CashesQueue* _queue = nullptr;
     float _baseSpeed = 0.0f;
     bool _isWait = false;
+    bool _isAtOrBoundForShelf = false;
     platform::RoutineHandle _currentBehaviourCoroutine;
 };
 

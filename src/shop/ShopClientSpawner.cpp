@@ -4,6 +4,7 @@
 
 #include "platform/app/World.h"
 #include "platform/base/Random.h"
+#include "platform/base/Time.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Template.h"
 #include "platform/scene/Transform.h"
@@ -13,18 +14,57 @@
 
 namespace gf {
 
+void ShopClientSpawner::Awake() {
+    _waitClocks.assign(_hangerMachines.size(), ShelfWaitClock());
+}
+
 void ShopClientSpawner::OnEnable() {
     _hangerTokens.clear();
-    for (HangerMachine* hanger : _hangerMachines) {
+    _countTokens.clear();
+    for (std::size_t i = 0; i < _hangerMachines.size(); ++i) {
+        HangerMachine* hanger = _hangerMachines[i];
         _hangerTokens.push_back(
             hanger->AddClothesEvent.Subscribe(this, &ShopClientSpawner::OnClothesAdded));
+        _countTokens.push_back(hanger->ChangeClothesCountEvent.Subscribe(
+            [this, i](int count) { OnClothesCountChanged(i, count); }));
+        // What changed while the spawner was off starts or stops waiting now.
+        _waitClocks[i].CountChanged(hanger->ClothesCount());
     }
 }
 
 void ShopClientSpawner::OnDisable() {
-    for (std::size_t i = 0; i < _hangerTokens.size(); ++i)
+    for (std::size_t i = 0; i < _hangerTokens.size(); ++i) {
         _hangerMachines[i]->AddClothesEvent.Unsubscribe(_hangerTokens[i]);
+        _hangerMachines[i]->ChangeClothesCountEvent.Unsubscribe(_countTokens[i]);
+    }
     _hangerTokens.clear();
+    _countTokens.clear();
+}
+
+void ShopClientSpawner::Update() {
+    const float dt = time().deltaTime();
+    // With every desk full a customer rightly leaves the device where it is: it waits for the
+    // cashier then, not for its customer.
+    const bool deskFree = _queue->HasFreeSlot();
+    for (std::size_t i = 0; i < _hangerMachines.size(); ++i) {
+        const HangerMachine* hanger = _hangerMachines[i];
+        const bool wanted = std::any_of(_clients.begin(), _clients.end(), [&](const auto& c) {
+            const ShopClient* client = world().Resolve(c.first);
+            return client != nullptr && client->Hanger() == hanger && client->IsAtOrBoundForShelf();
+        });
+        _waitClocks[i].Tick(dt, wanted && deskFree);
+    }
+}
+
+double ShopClientSpawner::LongestShelfWait() const {
+    double longest = 0.0;
+    for (const ShelfWaitClock& clock : _waitClocks)
+        longest = std::max(longest, clock.Longest());
+    return longest;
+}
+
+void ShopClientSpawner::OnClothesCountChanged(std::size_t shelf, int count) {
+    _waitClocks[shelf].CountChanged(count);
 }
 
 ShopClient* ShopClientSpawner::Client(int index) const {

@@ -1,7 +1,8 @@
 // Calls the shop's customers: for every device put on one of its shelves (HangerMachine) it
 // creates, after a random delay, one customer (ShopClient) from a random look at a random active
 // spawn point, as its own child, and sends it to that shelf with the dispatcher (CashesQueue).
-// Removes each customer once it reports that it has left the shop.
+// Removes each customer once it reports that it has left the shop. Keeps, per shelf, how long its
+// devices have waited for the customers coming for them (ShelfWaitClock).
 #pragma once
 
 #include <utility>
@@ -12,6 +13,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Routine.h"
+#include "shop/ShelfWaitClock.h"
 
 namespace platform {
 class Template;
@@ -35,16 +37,23 @@ class ShopClientSpawner : public platform::Component {
         f("_maxDelay", &ShopClientSpawner::_maxDelay);
     }
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    // Runs the shelves' wait clocks.
+    void Update() override;
 
     // The customers called so far that have not left, oldest first; nullptr for one that went
     // another way (with its object destroyed by someone else).
     int ClientsCount() const { return static_cast<int>(_clients.size()); }
     ShopClient* Client(int index) const;
+    // The longest time, in seconds of game time, a device of one of its shelves sat there while a
+    // customer was walking to that shelf or looking at it and a desk had room; 0 before any.
+    double LongestShelfWait() const;
 
   private:
     void OnClothesAdded(HangerMachine& hanger);
+    void OnClothesCountChanged(std::size_t shelf, int count);
     platform::Routine SpawnCoroutine(platform::Ref<HangerMachine> hanger);
     void Destroy(ShopClient& client);
 
@@ -58,6 +67,9 @@ class ShopClientSpawner : public platform::Component {
 
     // State.
     std::vector<platform::EventToken> _hangerTokens;
+    std::vector<platform::EventToken> _countTokens;
+    // One per shelf, in the order of _hangerMachines.
+    std::vector<ShelfWaitClock> _waitClocks;
     // Each customer with its DestroyEvent subscription.
     std::vector<std::pair<platform::Ref<ShopClient>, platform::EventToken>> _clients;
     // Scratch list of the spawn points that are active.

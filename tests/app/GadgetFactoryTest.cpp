@@ -41,6 +41,7 @@ TEST(GadgetFactoryTest, DeveloperKeysInAScriptAddCoinsThatThePrefsToolShows) {
     EXPECT_EQ(report["level"], 1);
     EXPECT_EQ(report["coins"], 20000000);
     EXPECT_EQ(report["extra_coins"], 10);
+    EXPECT_EQ(report["longest_shelf_wait_seconds"], 0.0) << "no device was ever on a shelf";
 }
 
 TEST(GadgetFactoryTest, PressingNDeletesEverySavedValue) {

@@ -90,6 +90,10 @@ TEST(Level1Test, TheScriptedPlayFromAFreshInstallWinsTheLevelAndOpensRoomTwo) {
     const nlohmann::json r = nlohmann::json::parse(in);
     EXPECT_EQ(r["level"], 2);
     EXPECT_GT(r["game_seconds"].get<double>(), playTime);
+    // Devices were sold all through the level; none waited for its customers for long.
+    const double waited = r["longest_shelf_wait_seconds"].get<double>();
+    EXPECT_GT(waited, 1.0);
+    EXPECT_LT(waited, 60.0);
     for (const nlohmann::json& machine : r["machines"]) {
         if (machine["path"].get<std::string>().starts_with(kRoom)) {
             EXPECT_EQ(machine["state"], "created") << machine["path"];

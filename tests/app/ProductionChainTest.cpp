@@ -183,6 +183,10 @@ TEST(ProductionChainProcessTest, AFirstLaunchPlayedByTheScriptEndsWithDevicesOnT
     EXPECT_EQ(shelf["product"]["type"], "WATCH");
     EXPECT_EQ(shelf["product"]["colors"], nlohmann::json::array({"RED", "NONE"}));
     EXPECT_EQ(report["player"]["items"], 0);
+    // No cash desk is built, so the customers called for the devices come and go without them:
+    // the devices wait for a desk, not for the customers.
+    ASSERT_TRUE(report.contains("longest_shelf_wait_seconds")) << report.dump(2);
+    EXPECT_EQ(report["longest_shelf_wait_seconds"], 0.0);
 }
 
 TEST(ProductionChainProcessTest, ARestartKeepsTheMachinesBuiltButNotTheDevices) {

@@ -3,6 +3,8 @@
 // after each change, then leave them alone.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -105,6 +107,60 @@ TEST_F(PileLayoutTest, APileAddingAtTheBottomPutsTheNewestItemOnTheFloor) {
     EXPECT_TRUE(Near(At("b"), kPilePosition + Vec3(0, 1.0f, 0)));
     EXPECT_TRUE(Near(At("a"), kPilePosition + Vec3(0, 1.25f, 0)));
 }
+
+// A run of time scales, each held for some frames; then, maybe, item b is moved by hand.
+struct TimeScaleRun {
+    const char* what;
+    std::vector<std::pair<float, int>> scales;  // time scale, frames stepped at it
+    bool moveByHand = false;  // then b is put elsewhere and time runs at full speed
+};
+
+void PrintTo(const TimeScaleRun& run, std::ostream* out) {
+    *out << run.what;
+}
+
+class PileUnderTimeScaleTest : public PileLayoutTest,
+                               public ::testing::WithParamInterface<TimeScaleRun> {};
+
+TEST_P(PileUnderTimeScaleTest, ItemsStoppedWithTimeGoOnToTheirPlacesAndAMovedItemIsPulledBack) {
+    const TimeScaleRun& run = GetParam();
+    LoadedPile();
+    for (const auto& [scale, frames] : run.scales) {
+        world.time().SetTimeScale(scale);
+        const Vec3 before = At("b");
+        Frames(frames);
+        if (scale == 0.0f) {
+            EXPECT_EQ(At("b"), before) << "stopped time moves nothing";
+        }
+    }
+    if (run.moveByHand) {
+        world.Find("b")->transform().SetPosition(Vec3(-3, 2, 7));
+        Frames();
+        world.time().SetTimeScale(1.0f);
+        Frames(60);
+    }
+
+    EXPECT_TRUE(Near(At("a"), kPilePosition));
+    EXPECT_TRUE(Near(At("b"), kPilePosition + Vec3(0, 0.5f, 0)));
+    EXPECT_TRUE(Near(At("c"), kPilePosition + Vec3(0, 0.75f, 0)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, PileUnderTimeScaleTest,
+    ::testing::Values(
+        TimeScaleRun{"time stops half-way, then runs again", {{1.0f, 2}, {0.0f, 30}, {1.0f, 60}}},
+        TimeScaleRun{"time slows down, then runs again", {{1.0f, 2}, {0.2f, 30}, {1.0f, 60}}},
+        TimeScaleRun{"time stops before the first move", {{0.0f, 5}, {1.0f, 60}}},
+        TimeScaleRun{"at rest, then b is moved by hand", {{1.0f, 60}}, true},
+        TimeScaleRun{"time stops and b is moved by hand", {{1.0f, 2}, {0.0f, 10}}, true}),
+    [](const ::testing::TestParamInfo<TimeScaleRun>& info) {
+        std::string name;
+        for (const char* c = info.param.what; *c != '\0'; ++c) {
+            if (std::isalnum(static_cast<unsigned char>(*c)))
+                name += *c;
+        }
+        return name;
+    });
 
 class SlotsLayoutTest : public ItemsTest {
   protected:

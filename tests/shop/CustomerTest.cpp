@@ -188,5 +188,35 @@ TEST_F(CustomerTest, CustomersAppearOnlyAtActiveSpawnPoints) {
     }
 }
 
+TEST_F(CustomerTest, AShelvedDeviceWaitsOnlyWhileACustomerComesForItAndADeskHasRoom) {
+    // One queue place: the first customer fills the desk, the second finds it full.
+    LoadShopScene({.desks = {CashDesk{.places = 1}}, .minDelay = 2.0f, .maxDelay = 2.0f});
+    const auto now = [this] { return world.time().time(); };
+    PutDevice();
+    double calledAt = -1.0;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (calledAt < 0.0 && Spawner().ClientsCount() == 1)
+                calledAt = now();
+            return ShelfCount() == 0;
+        },
+        30.0f));
+    const double firstWait = now() - calledAt;
+    EXPECT_GT(firstWait, 1.0);
+    EXPECT_NEAR(Spawner().LongestShelfWait(), firstWait, 2 * kFrame)
+        << "from when the customer came, not from when the device was put";
+    Seconds(3.0f);
+    EXPECT_NEAR(Spawner().LongestShelfWait(), firstWait, 2 * kFrame)
+        << "a taken device waits no more";
+
+    // The desk is full now: the second customer comes, goes out without its device and comes
+    // back, and the device meanwhile waits for the cashier, not for the customer.
+    PutDevice();
+    ASSERT_TRUE(RunUntil([&] { return Spawner().ClientsCount() == 2; }, 3.0f));
+    Seconds(20.0f);
+    EXPECT_EQ(ShelfCount(), 1);
+    EXPECT_NEAR(Spawner().LongestShelfWait(), firstWait, 2 * kFrame);
+}
+
 }  // namespace
 }  // namespace gf::test

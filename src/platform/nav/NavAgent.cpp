@@ -57,6 +57,7 @@ void NavAgent::OnEnable() {
 void NavAgent::OnDisable() {
     hasDestination_ = false;
     parked_ = false;
+    ResetStall();
     velocity_ = Vec3(0.0f);
     if (crowd_)
         crowd_->Remove(*this);
@@ -74,6 +75,7 @@ bool NavAgent::SetDestination(Vec3 target) {
     crowd_->Refresh();
     destination_ = target;
     hasDestination_ = true;
+    ResetStall();
     if (!crowdAgent())
         return false;  // kept until the agent joins a mesh
     return RequestDestination();
@@ -93,6 +95,7 @@ bool NavAgent::RequestDestination() {
         ApplyParams();
     }
     parked_ = false;
+    ResetStall();
     arrivedAt_ = snapped;
     return crowd.requestMoveTarget(crowdIndex_, ref, &snapped.x);
 }
@@ -100,6 +103,7 @@ bool NavAgent::RequestDestination() {
 void NavAgent::ResetPath() {
     hasDestination_ = false;
     parked_ = false;
+    ResetStall();
     if (!crowdAgent())
         return;
     crowd_->detour()->resetMoveTarget(crowdIndex_);
@@ -158,6 +162,19 @@ bool NavAgent::pathPending() const {
     return !agent || Pending(*agent);  // off the mesh, it waits for one
 }
 
+bool NavAgent::isStalled() const {
+    if (!hasDestination_ || parked_ || !crowd_)
+        return false;
+    crowd_->Refresh();
+    return crowdAgent() != nullptr && stalled_;
+}
+
+void NavAgent::ResetStall() {
+    stalled_ = false;
+    wayStepCount_ = 0;
+    headway_ = 0.0f;
+}
+
 bool NavAgent::isOnNavMesh() const {
     if (!crowd_)
         return false;
@@ -209,6 +226,7 @@ void NavAgent::Move(Vec3 offset) {
 bool NavAgent::Warp(Vec3 position) {
     hasDestination_ = false;
     parked_ = false;
+    ResetStall();
     velocity_ = Vec3(0.0f);
     followed_ = position;
     stepFrom_ = position;

@@ -52,6 +52,10 @@ class NavAgent final : public Component {
     float remainingDistance() const;
     bool hasPath() const;
     bool pathPending() const;
+    // On its way, but the crowd holds it back: it has come along its path slower than
+    // NavCrowd::kStallSpeed of late (others stand where it is going, or in its way), and has not
+    // got going again since. A new destination starts afresh.
+    bool isStalled() const;
 
     // Moves by `offset` across the floor, sliding along walls and stopping at the edge of the
     // walkable area; the transform follows at once. Does nothing while off the mesh.
@@ -121,6 +125,16 @@ class NavAgent final : public Component {
     Vec3 velocity_{0.0f};
     Vec3 followed_{0.0f};  // where the agent was shown last
     Vec3 stepFrom_{0.0f};  // where the crowd's last step started from
+    // Stall tracking, by the crowd before each step: the speed it comes along its path at,
+    // smoothed (`headway_`), measured along `heading_` (towards the next corner of its path as
+    // it was at `stallFrom_`, where it stood before the last step); the crowd steps it has been
+    // on its way, up to NavCrowd::kStallSteps.
+    void ResetStall();
+    bool stalled_ = false;
+    int wayStepCount_ = 0;
+    float headway_ = 0.0f;
+    Vec3 stallFrom_{0.0f};
+    Vec3 heading_{0.0f};
 };
 
 }  // namespace platform

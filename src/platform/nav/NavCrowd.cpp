@@ -124,6 +124,30 @@ void NavCrowd::ParkAndSteerWalkers() {
             crowd_->requestMoveVelocity(agent->crowdIndex_, kZero);
             agent->parked_ = true;
         }
+        // How fast an agent on its way comes along its path, smoothed over kStallSeconds: held
+        // back by the crowd, or shuffling round others without coming nearer, it is stalled.
+        const Vec3 at(ag->npos[0], ag->npos[1], ag->npos[2]);
+        const bool onItsWay = !agent->parked_ && agent->hasDestination_ &&
+                              ag->targetState == DT_CROWDAGENT_TARGET_VALID;
+        if (onItsWay) {
+            const float headway = (at.x - agent->stallFrom_.x) * agent->heading_.x +
+                                  (at.z - agent->stallFrom_.z) * agent->heading_.z;
+            agent->headway_ += (headway / kStep - agent->headway_) * (kStep / kStallSeconds);
+            if (agent->wayStepCount_ < kStallSteps)
+                ++agent->wayStepCount_;
+            agent->stalled_ = agent->wayStepCount_ >= kStallSteps &&
+                              agent->headway_ < (agent->stalled_ ? kUnstallSpeed : kStallSpeed);
+        } else {
+            agent->ResetStall();
+        }
+        agent->stallFrom_ = at;
+        agent->heading_ = Vec3(0.0f);
+        if (onItsWay && ag->ncorners > 0) {
+            const float dx = ag->cornerVerts[0] - at.x;
+            const float dz = ag->cornerVerts[2] - at.z;
+            if (const float length = std::hypot(dx, dz); length > 1e-4f)
+                agent->heading_ = Vec3(dx / length, 0.0f, dz / length);
+        }
         const bool walking = !agent->parked_ && ag->targetState != DT_CROWDAGENT_TARGET_NONE &&
                              (ag->targetState != DT_CROWDAGENT_TARGET_VALID || !still);
         if (walking)

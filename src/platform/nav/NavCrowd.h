@@ -39,6 +39,13 @@ class NavCrowd {
     static constexpr float kStep = 1.0f / 30.0f;
     // Avoidance settings, from the most important agents (priority 0) to the least (99).
     static constexpr int kPriorityBands = 4;
+    // An agent on its way for kStallSeconds that comes along its path slower than kStallSpeed
+    // (smoothed over kStallSeconds) is stalled (NavAgent::isStalled) until it comes faster than
+    // kUnstallSpeed; kStallSteps is kStallSeconds in the crowd's steps.
+    static constexpr float kStallSeconds = 0.5f;
+    static constexpr float kStallSpeed = 0.1f;
+    static constexpr float kUnstallSpeed = 0.3f;
+    static constexpr int kStallSteps = static_cast<int>(kStallSeconds / kStep + 0.5f);
 
     explicit NavCrowd(World& world);
     NavCrowd(const NavCrowd&) = delete;
@@ -63,7 +70,8 @@ class NavCrowd {
     friend class NavAgent;
 
     // Before each step: parks agents at rest at their destination (and sends those pushed off
-    // back), and lets only agents on their way sample avoidance velocities.
+    // back), counts how long agents on their way have made no headway, and lets only agents on
+    // their way sample avoidance velocities.
     void ParkAndSteerWalkers();
 
     // Called by NavAgent.
