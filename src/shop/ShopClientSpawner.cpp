@@ -48,11 +48,16 @@ void ShopClientSpawner::Update() {
     const bool deskFree = _queue->HasFreeSlot();
     for (std::size_t i = 0; i < _hangerMachines.size(); ++i) {
         const HangerMachine* hanger = _hangerMachines[i];
-        const bool wanted = std::any_of(_clients.begin(), _clients.end(), [&](const auto& c) {
+        const platform::Vec3 point = hanger->TakeClothesPoint();
+        const auto wanting = std::count_if(_clients.begin(), _clients.end(), [&](const auto& c) {
             const ShopClient* client = world().Resolve(c.first);
-            return client != nullptr && client->Hanger() == hanger && client->IsAtOrBoundForShelf();
+            if (client == nullptr || client->Hanger() != hanger || !client->IsAtOrBoundForShelf())
+                return false;
+            platform::Vec3 d = client->transform().position() - point;
+            d.y = 0.0f;
+            return glm::dot(d, d) <= AtShelfDistance * AtShelfDistance;
         });
-        _waitClocks[i].Tick(dt, wanted && deskFree);
+        _waitClocks[i].Tick(dt, deskFree ? static_cast<int>(wanting) : 0);
     }
 }
 

@@ -47,8 +47,11 @@ class ShopClientSpawner : public platform::Component {
     // another way (with its object destroyed by someone else).
     int ClientsCount() const { return static_cast<int>(_clients.size()); }
     ShopClient* Client(int index) const;
+    // A customer bound for its shelf and this close to the take point (metres, on the floor) is
+    // at the shelf: the walk from the door is the room's length, not a wait for a device.
+    static constexpr float AtShelfDistance = 4.0f;
     // The longest time, in seconds of game time, a device of one of its shelves sat there while a
-    // customer was walking to that shelf or looking at it and a desk had room; 0 before any.
+    // customer after it was at that shelf and a desk had room; 0 before any.
     double LongestShelfWait() const;
 
   private:

@@ -188,23 +188,29 @@ TEST_F(CustomerTest, CustomersAppearOnlyAtActiveSpawnPoints) {
     }
 }
 
-TEST_F(CustomerTest, AShelvedDeviceWaitsOnlyWhileACustomerComesForItAndADeskHasRoom) {
+TEST_F(CustomerTest, AShelvedDeviceWaitsOnlyWhileACustomerIsAtTheShelfForItAndADeskHasRoom) {
     // One queue place: the first customer fills the desk, the second finds it full.
     LoadShopScene({.desks = {CashDesk{.places = 1}}, .minDelay = 2.0f, .maxDelay = 2.0f});
     const auto now = [this] { return world.time().time(); };
+    const auto atShelf = [this] {
+        platform::Vec3 d = Spawner().Client(0)->transform().position() - Shelf().TakeClothesPoint();
+        d.y = 0.0f;
+        return glm::length(d) <= ShopClientSpawner::AtShelfDistance;
+    };
     PutDevice();
-    double calledAt = -1.0;
+    double cameAt = -1.0;
     ASSERT_TRUE(RunUntil(
         [&] {
-            if (calledAt < 0.0 && Spawner().ClientsCount() == 1)
-                calledAt = now();
+            if (cameAt < 0.0 && Spawner().ClientsCount() == 1 && atShelf())
+                cameAt = now();
             return ShelfCount() == 0;
         },
         30.0f));
-    const double firstWait = now() - calledAt;
+    ASSERT_GE(cameAt, 0.0);
+    const double firstWait = now() - cameAt;
     EXPECT_GT(firstWait, 1.0);
     EXPECT_NEAR(Spawner().LongestShelfWait(), firstWait, 2 * kFrame)
-        << "from when the customer came, not from when the device was put";
+        << "from when the customer came up to the shelf, not from when the device was put";
     Seconds(3.0f);
     EXPECT_NEAR(Spawner().LongestShelfWait(), firstWait, 2 * kFrame)
         << "a taken device waits no more";
