@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <fstream>
+#include <vector>
 
 #include "core/GameVariables.h"
+#include "core/SaveableVariable.h"
 #include "items/ItemsStack.h"
 #include "items/Player.h"
 #include "platform/app/World.h"
@@ -93,6 +95,16 @@ void AddMachineDetails(const Machine& machine, nlohmann::json& entry) {
                             {"colors", ColorsOf(shelf->Colors())}};
     }
     entry["stacks"] = stacks;
+
+    // The saved levels by name: {"speed": 0, "storage": 1, ...}.
+    std::vector<Machine::NamedLevel> named;
+    machine.CollectLevels(named);
+    nlohmann::json levels = nlohmann::json::object();
+    for (const Machine::NamedLevel& level : named) {
+        if (level.level != nullptr)
+            levels[level.name] = level.level->StoredValue();
+    }
+    entry["levels"] = levels;
 }
 
 void AddMachinesUnder(const platform::GameObject& object, nlohmann::json& machines) {

@@ -43,6 +43,16 @@ std::string SaveableVariable::SaveKeyFromNames() const {
     return parent != nullptr ? parent->name() + "_" + _valueName : std::string();
 }
 
+int SaveableVariable::StoredValue() const {
+    if (_isInit)
+        return _value;
+    const GameVariables* variables = GameVariables::Instance();
+    const std::string key = SaveKeyFromNames();
+    const int stored = variables != nullptr && !key.empty() ? variables->LoadInt(key, _defaultValue)
+                                                            : _defaultValue;
+    return std::max(0, std::min(stored, _maxValue));
+}
+
 void SaveableVariable::SetValue(int value) {
     GameVariables& variables = GameVariables::RequireInstance();
     assert(!_saveKey.empty() && "Initialize a saved value before assigning it");

@@ -1,17 +1,19 @@
 // One bounded, persisted integer of a scene object, such as an upgrade level or a staff count.
 // Keeps its value within 0 … MaxValue, saves each assignment through GameVariables::Instance() and
-// tells its owners through ValueChangedEvent.
+// tells its owners through ValueChangedEvent. As an IUpgreadable its level is its value, so an
+// upgrade station can raise it.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "core/IUpgreadable.h"
 #include "platform/base/Event.h"
 #include "platform/scene/Component.h"
 
 namespace gf {
 
-class SaveableVariable : public platform::Component {
+class SaveableVariable : public platform::Component, public IUpgreadable {
   public:
     template <class F>
     static void Fields(F& f) {
@@ -36,10 +38,18 @@ class SaveableVariable : public platform::Component {
     void Initialize();
 
     int Value() const { return _value; }
+    // The value, also before Initialize() (as the store holds it, clamped): what a report of a
+    // room that never started shows.
+    int StoredValue() const;
     // Clamps to 0 … MaxValue(), saves and announces, also when the value is unchanged. Only after
     // Initialize().
     void SetValue(int value);
     int MaxValue() const { return _maxValue; }
+
+    // IUpgreadable: the value under another name.
+    int MaxLevel() const override { return _maxValue; }
+    int Level() const override { return _value; }
+    void SetLevel(int level) override { SetValue(level); }
 
   private:
     friend struct SaveableVariableTestAccess;

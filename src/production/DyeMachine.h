@@ -62,6 +62,11 @@ class DyeMachine : public Machine, public IProductionProgress {
     platform::EventToken SubscribeWorkStatusChanged(std::function<void()> handler) override;
     void UnsubscribeWorkStatusChanged(platform::EventToken token) override;
 
+    void CollectLevels(std::vector<NamedLevel>& levels) const override {
+        levels.push_back({"speed", _speedLevel});
+        levels.push_back({"storage", _storageLevel});
+    }
+
   private:
     friend struct DyeMachineTestAccess;
 

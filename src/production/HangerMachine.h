@@ -76,6 +76,10 @@ class HangerMachine : public Machine {
     platform::Vec3 TakeClothesPoint() const;
     platform::Vec3 AssistantPoint() const;
 
+    void CollectLevels(std::vector<NamedLevel>& levels) const override {
+        levels.push_back({"storage", _storageLevel});
+    }
+
   private:
     void SetClothesType(gf::ClothesType type);
     void SetColors(ColorList colors);

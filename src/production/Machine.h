@@ -18,6 +18,8 @@
 
 namespace gf {
 
+class SaveableVariable;
+
 class Machine : public platform::Component {
   public:
     template <class F>
@@ -60,6 +62,14 @@ class Machine : public platform::Component {
     bool IsInitialized() const { return _isInitialized; }
     // The machine whose creation opens (or creates) this one, or nullptr.
     Machine* OptionalPreviousMachine() const { return _optionalPreviousMachine; }
+
+    // One saved level of a machine (its speed, storage, ...) under a short name for reports.
+    struct NamedLevel {
+        const char* name;
+        const SaveableVariable* level;
+    };
+    // Appends the machine's saved levels; a machine without any appends nothing.
+    virtual void CollectLevels(std::vector<NamedLevel>& /*levels*/) const {}
 
   protected:
     // Start-up: hides both looks, loads the saved state and shows it. Runs once.

@@ -77,6 +77,12 @@ class PrintMachine : public Machine {
     // The input boards, one per colour slot.
     const std::vector<DyeResource*>& DyeResourcesBoards() const { return _dyeResourcesBoards; }
 
+    void CollectLevels(std::vector<NamedLevel>& levels) const override {
+        levels.push_back({"speed", _speedLevel});
+        levels.push_back({"storage", _storageLevel});
+        levels.push_back({"colors", _colorsLevel});
+    }
+
   private:
     friend struct PrintMachineTestAccess;
 

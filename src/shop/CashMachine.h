@@ -69,6 +69,10 @@ class CashMachine : public Machine {
     bool IsFool() const;
     bool IsEmpty() const;
 
+    void CollectLevels(std::vector<NamedLevel>& levels) const override {
+        levels.push_back({"cashiers", _cashiersCount});
+    }
+
   protected:
     // The machine's start-up, then an empty queue, the money capacity and the saved cashiers.
     void Initialize() override;

@@ -214,5 +214,28 @@ TEST(ProductionChainProcessTest, ARestartKeepsTheMachinesBuiltButNotTheDevices) 
     EXPECT_EQ(MachineEntry(second, kShelf)["stacks"]["shelf"], 0);
 }
 
+TEST(ProductionChainProcessTest, TheReportListsEveryMachinesSavedLevelsAlsoInRoomsNotPlayed) {
+    TempDir data;
+    for (const char* set :
+         {"Room1RedComponentMachine_SpeedLevel int 3", "Room1WatchMachine_StorageLevel int 2",
+          "Room1CashDesk_Cashiers int 1", "Room2GamepadShelf_StorageLevel int 1"})
+        RunGame("prefs --data-dir " + Quote(data.str()) + " set " + set);
+    const nlohmann::json report = ReportOf(data, "--seconds 1");
+    const auto levelsOf = [&](const std::string& path) {
+        for (const nlohmann::json& machine : report.value("machines", nlohmann::json::array())) {
+            if (machine.value("path", "") == "Level/Rooms/" + path)
+                return machine.value("levels", nlohmann::json());
+        }
+        return nlohmann::json();
+    };
+    EXPECT_EQ(levelsOf("Room1/Room1RedComponentMachine"),
+              nlohmann::json({{"speed", 3}, {"storage", 0}}));
+    EXPECT_EQ(levelsOf("Room1/Room1WatchMachine"),
+              nlohmann::json({{"speed", 0}, {"storage", 2}, {"colors", 0}}));
+    EXPECT_EQ(levelsOf("Room1/Room1CashDesk"), nlohmann::json({{"cashiers", 1}}));
+    EXPECT_EQ(levelsOf("Room2/Room2GamepadShelf"), nlohmann::json({{"storage", 1}}));
+    EXPECT_EQ(levelsOf("Room1/Room1Bank"), nlohmann::json::object());
+}
+
 }  // namespace
 }  // namespace gf::test

@@ -1,0 +1,167 @@
+#include "progression/MachineUpgrader.h"
+
+#include <iostream>
+#include <optional>
+
+#include "core/EventManager.h"
+#include "core/GameVariables.h"
+#include "core/IUpgreadable.h"
+#include "platform/app/World.h"
+#include "platform/base/Time.h"
+#include "platform/input/Haptics.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/UiText.h"
+#include "production/Machine.h"
+#include "ui/AbbrevationUtility.h"
+
+namespace gf {
+
+void MachineUpgrader::Start() {
+    IUpgreadable* target = Target();
+    if (target == nullptr) {
+        std::cerr << "MachineUpgrader: " << gameObject().Path()
+                  << ": _upreadableObjectLink names nothing to upgrade; the station stays off\n";
+        SetIsOn(false);
+        return;
+    }
+    if (_cost.size() < static_cast<std::size_t>(target->MaxLevel())) {
+        std::cerr << "MachineUpgrader: " << gameObject().Path() << ": _cost has " << _cost.size()
+                  << " prices but the target goes up to " << target->MaxLevel()
+                  << "; the levels without a price are not for sale\n";
+    }
+    if (target->Level() >= target->MaxLevel()) {
+        gameObject().SetActive(false);  // bought out in an earlier session
+        return;
+    }
+    SetActive();
+    ViewCost();
+    SetIsOn(_previousMachine == nullptr || _previousMachine->IsCreated());
+    EventManager::AddListener(this, &MachineUpgrader::OnChangeCoinsCount);
+    if (_previousMachine != nullptr) {
+        _previousMachineToken = _previousMachine->CreateMachineEvent.Subscribe(
+            this, &MachineUpgrader::OnPreviousMachineCreated);
+    }
+    _started = true;
+}
+
+void MachineUpgrader::OnDestroy() {
+    if (!_started)
+        return;
+    EventManager::RemoveListener(this, &MachineUpgrader::OnChangeCoinsCount);
+    if (_previousMachineToken != 0)
+        _previousMachine->CreateMachineEvent.Unsubscribe(_previousMachineToken);
+    _previousMachineToken = 0;
+    _started = false;
+}
+
+void MachineUpgrader::Update() {
+    // The engine reports a press once it ends; its beginning is seen here.
+    if (_isOn && input().GetPointerDown() && IsPointerOverMe())
+        OnPressBegin();
+}
+
+void MachineUpgrader::OnPress() {
+    OnPressEnd();
+}
+
+void MachineUpgrader::OnPressBegin() {
+    if (!_isOn)
+        return;
+    _isClicked = true;
+    mouseDownTimeCode = time().WallSeconds();
+}
+
+void MachineUpgrader::OnPressEnd() {
+    if (!_isOn || !_isClicked)
+        return;
+    _isClicked = false;
+    if (time().WallSeconds() - mouseDownTimeCode > MaxTapSeconds)
+        return;  // a long press is no tap
+    GameVariables& variables = *GameVariables::Instance();
+    IUpgreadable* target = Target();
+    const int cost = NextCost();
+    if (target != nullptr && _isActive && cost >= 0 && variables.CoinsCount() >= cost) {
+        // The coins and the raised level land in the store together.
+        GameVariables::SaveBatch batch(variables);
+        variables.SetCoinsCount(variables.CoinsCount() - cost);
+        Upgrade(*target);
+        return;
+    }
+    world().haptics().Pulse(platform::HapticPulse::Failure);
+}
+
+void MachineUpgrader::Upgrade(IUpgreadable& target) {
+    world().haptics().Pulse(platform::HapticPulse::Success);
+    target.SetLevel(target.Level() + 1);
+    if (target.Level() < target.MaxLevel()) {
+        ViewCost();
+        SetActive();
+        return;
+    }
+    gameObject().SetActive(false);  // nothing left to buy here
+}
+
+IUpgreadable* MachineUpgrader::Target() const {
+    return world().Resolve(_upreadableObjectLink);
+}
+
+int MachineUpgrader::NextCost() const {
+    const IUpgreadable* target = Target();
+    if (target == nullptr || target->Level() >= target->MaxLevel())
+        return -1;
+    const auto level = static_cast<std::size_t>(target->Level());
+    return level < _cost.size() ? _cost[level] : -1;
+}
+
+void MachineUpgrader::SetIsOn(bool isOn) {
+    _isOn = isOn;
+    if (_body != nullptr)
+        _body->SetActive(isOn);
+    if (!isOn)
+        _isClicked = false;
+}
+
+void MachineUpgrader::SetActive() {
+    const int cost = NextCost();
+    _isActive = cost >= 0 && GameVariables::Instance()->CoinsCount() >= cost;
+    if (_activeState != nullptr)
+        _activeState->SetActive(_isActive);
+    if (_deactiveState != nullptr)
+        _deactiveState->SetActive(!_isActive);
+}
+
+void MachineUpgrader::ViewCost() {
+    const int cost = NextCost();
+    _costTextField->SetText(
+        cost >= 0 ? AbbrevationUtility::AbbreviateNumber(static_cast<float>(cost)) : "-");
+}
+
+void MachineUpgrader::OnChangeCoinsCount(ChangeCoinsCountEvent&) {
+    SetActive();
+}
+
+void MachineUpgrader::OnPreviousMachineCreated(Machine&) {
+    SetIsOn(true);
+}
+
+bool MachineUpgrader::IsPointerOverMe() const {
+    const platform::Camera* camera = world().mainCamera();
+    if (camera == nullptr || !camera->isActiveAndEnabled() || world().ui().PointerOverUi())
+        return false;
+    platform::Vec3 origin;
+    platform::Vec3 direction;
+    camera->ScreenPointToRay(input().PointerPosition(), origin, direction);
+    const std::optional<platform::RaycastHit> hit =
+        world().physics().Raycast(origin, direction, camera->farClip);
+    return hit && &hit->collider->gameObject() == &gameObject();
+}
+
+GF_REGISTER_COMPONENT(MachineUpgrader);
+
+}  // namespace gf

@@ -1,0 +1,115 @@
+// The upgrades of the shipped game, content/game.json: every room has an upgrade zone whose popup
+// sells every level of the room's machines (colours apart: device machines keep their own colour),
+// the desk's cashier and the player's speed and power, each with a price for every step, and the
+// zone stands clear of where customers walk and wait and of the paying spots.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/SaveableVariable.h"
+#include "items/Player.h"
+#include "platform/level/LevelLoader.h"
+#include "platform/scene/GameObject.h"
+#include "production/Machine.h"
+#include "progression/MachineActivator2.h"
+#include "progression/OpenPopupZone.h"
+#include "progression/VariableUpgradePanel.h"
+#include "shop/CashMachine.h"
+#include "ui/Popup.h"
+#include "ui/UiFixture.h"
+
+namespace gf {
+namespace {
+
+void Walk(const platform::GameObject& object, const std::function<void(platform::GameObject&)>& f) {
+    f(const_cast<platform::GameObject&>(object));
+    for (std::size_t i = 0; i < object.childCount(); ++i)
+        Walk(object.child(i), f);
+}
+
+template <class T>
+std::vector<T*> All(const platform::GameObject& root) {
+    std::vector<T*> found;
+    Walk(root, [&](platform::GameObject& o) {
+        for (std::size_t i = 0; i < o.componentCount(); ++i) {
+            if (auto* t = dynamic_cast<T*>(&o.component(i)))
+                found.push_back(t);
+        }
+    });
+    return found;
+}
+
+class UpgradeContentTest : public test::ShellTest,
+                           public ::testing::WithParamInterface<const char*> {
+  protected:
+    void LoadGame() {
+        const platform::Status status = platform::LevelLoader::LoadFile(
+            world, std::string(GF_SOURCE_DIR) + "/content/game.json");
+        ASSERT_TRUE(status.ok()) << status.message();
+    }
+};
+
+TEST_P(UpgradeContentTest, TheRoomsUpgradeZoneSellsEveryLevelOfItsMachinesDeskAndPlayer) {
+    LoadGame();
+    const platform::GameObject& room = Obj(std::string("Level/Rooms/") + GetParam());
+    const std::vector<OpenPopupZone*> zones = All<OpenPopupZone>(room);
+    ASSERT_EQ(zones.size(), 1u);
+    ASSERT_NE(zones[0]->TargetPopup(), nullptr);
+
+    // What the popup sells: each variable with the number of priced steps.
+    std::map<const SaveableVariable*, std::size_t> sold;
+    for (const VariableUpgradePanel* panel :
+         All<VariableUpgradePanel>(zones[0]->TargetPopup()->gameObject())) {
+        ASSERT_NE(panel->Variable(), nullptr) << panel->gameObject().Path();
+        EXPECT_EQ(sold.count(panel->Variable()), 0u) << panel->gameObject().Path() << " twice";
+        sold[panel->Variable()] = panel->PriceCount();
+    }
+
+    std::vector<std::pair<std::string, const SaveableVariable*>> wanted;
+    for (const Machine* machine : All<Machine>(room)) {
+        std::vector<Machine::NamedLevel> levels;
+        machine->CollectLevels(levels);
+        for (const Machine::NamedLevel& level : levels) {
+            if (std::string(level.name) != "colors")
+                wanted.emplace_back(machine->gameObject().Path() + " " + level.name, level.level);
+        }
+    }
+    const Player* player = room.GetComponentInChildren<Player>(true);
+    ASSERT_NE(player, nullptr);
+    wanted.emplace_back("player speed", player->SpeedLevel());
+    wanted.emplace_back("player power", player->PowerLevel());
+    EXPECT_GE(wanted.size(), 13u);
+    for (const auto& [what, variable] : wanted) {
+        ASSERT_EQ(sold.count(variable), 1u) << what << " has no panel";
+        EXPECT_GE(sold[variable], static_cast<std::size_t>(variable->MaxValue()))
+            << what << " lacks a price for a step";
+    }
+}
+
+TEST_P(UpgradeContentTest, TheUpgradeZoneStandsClearOfCustomersAndPayingSpots) {
+    LoadGame();
+    const platform::GameObject& room = Obj(std::string("Level/Rooms/") + GetParam());
+    const platform::Vec3 zone = All<OpenPopupZone>(room).at(0)->transform().position();
+    std::vector<std::pair<std::string, platform::Vec3>> spots;
+    Walk(room, [&](platform::GameObject& o) {
+        const std::string& n = o.name();
+        if (n.rfind("Wait", 0) == 0 || n == "TakeClothesPoint" || n.rfind("Entry", 0) == 0 ||
+            o.GetComponent<MachineActivator2>() != nullptr)
+            spots.emplace_back(o.Path(), o.transform().position());
+    });
+    EXPECT_GE(spots.size(), 10u);
+    for (const auto& [path, at] : spots) {
+        const platform::Vec3 d = at - zone;
+        EXPECT_GE(std::sqrt(d.x * d.x + d.z * d.z), 3.0f) << path;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoom, UpgradeContentTest,
+                         ::testing::Values("Room1", "Room2", "Room3"));
+
+}  // namespace
+}  // namespace gf
