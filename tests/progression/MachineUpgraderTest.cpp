@@ -81,7 +81,7 @@ TEST_F(MachineUpgraderTest, AShortTapWhileAffordableRaisesTheMachineAndEverythin
         EXPECT_EQ(Coins(), row.coinsAfter) << what;
         EXPECT_EQ(StoredInt("CoinsCount"), row.coinsAfter) << what;
         EXPECT_EQ(flushes - flushesBefore, row.levelAfter) << what << ": one purchase, one commit";
-        EXPECT_EQ(world->haptics().pulses(), row.pulses) << what;
+        EXPECT_EQ(world.haptics().pulses(), row.pulses) << what;
         EXPECT_FLOAT_EQ(Cooldown(), row.levelAfter == 1 ? 1.0f : 2.0f)
             << what << ": the machine works at its new speed at once";
     }
@@ -94,7 +94,7 @@ TEST_F(MachineUpgraderTest, TheStationWaitsForItsMachineAndThenShowsTheNextPrice
     Tap(0.1);
     EXPECT_EQ(Level(), 0);
     EXPECT_EQ(Coins(), 1000);
-    EXPECT_TRUE(world->haptics().pulses().empty()) << "an off station does not answer at all";
+    EXPECT_TRUE(world.haptics().pulses().empty()) << "an off station does not answer at all";
 
     Get<DyeMachine>("Red").CreateMachine();
     EXPECT_TRUE(Station().IsOn());

@@ -53,14 +53,14 @@ class UpgradeTest : public MachineTest {
     // The machine fixture's game on a counting store.
     void StartCounted(json objects) {
         StartGame(std::move(objects));
-        world->SetPrefs(std::make_unique<CountingPrefs>(saved, flushes));
+        world.SetPrefs(std::make_unique<CountingPrefs>(saved, flushes));
     }
 
     int Coins() const { return GameVariables::Instance()->CoinsCount(); }
 
     // A body with a Player marker (disabled: its own wiring is not needed here).
     platform::GameObject& MakePlayer(const std::string& name, Vec3 at) {
-        platform::GameObject* o = world->CreateObject(name);
+        platform::GameObject* o = world.CreateObject(name);
         o->transform().SetPosition(at);
         o->AddComponent<platform::BoxCollider>();
         o->AddComponent<platform::Body>();
@@ -70,16 +70,16 @@ class UpgradeTest : public MachineTest {
 
     // Presses the middle of the screen for `seconds` of wall-clock time.
     void Tap(double seconds) {
-        const platform::Vec2 middle = world->screenSize() * 0.5f;
-        world->input().PointerDown(middle);
+        const platform::Vec2 middle = world.screenSize() * 0.5f;
+        world.input().PointerDown(middle);
         Frames(1);
         wall += std::chrono::duration_cast<std::chrono::system_clock::duration>(
             std::chrono::duration<double>(seconds));
-        world->input().PointerUp(middle);
+        world.input().PointerUp(middle);
         Frames(1);
     }
     void UseTestWallClock() {
-        world->time().SetWallClock([this] { return wall; });
+        world.time().SetWallClock([this] { return wall; });
     }
 
     static json CameraObject() {

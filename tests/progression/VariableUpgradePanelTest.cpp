@@ -110,14 +110,14 @@ TEST_F(VariableUpgradePanelTest, OnePressBuysOneStepInOneStoreTransaction) {
     EXPECT_EQ(Text("Cost"), "200") << "the price moves on to the next entry";
     EXPECT_FALSE(ButtonOn()) << "150 coins do not buy the 200 step";
     EXPECT_FLOAT_EQ(Bar(), 1.0f / 3.0f);
-    EXPECT_EQ(world->haptics().pulses(),
+    EXPECT_EQ(world.haptics().pulses(),
               (std::vector<platform::HapticPulse>{platform::HapticPulse::Success}));
 
     Press();  // short by 50 coins
     EXPECT_EQ(Level(), 1);
     EXPECT_EQ(Coins(), 150);
     EXPECT_EQ(flushes - flushesBefore, 1) << "a step that cannot be paid writes nothing";
-    EXPECT_EQ(world->haptics().pulses().size(), 1u);
+    EXPECT_EQ(world.haptics().pulses().size(), 1u);
 }
 
 TEST_F(VariableUpgradePanelTest, TheLastStepShowsMaxAndNothingMoreIsTaken) {
