@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "assistants/Assistant.h"
+
 #include "core/GameVariables.h"
 #include "items/ItemsStack.h"
 #include "items/Player.h"
@@ -122,6 +124,36 @@ void AddMachines(const platform::World& world, nlohmann::json& report) {
 }  // namespace
 // --- end of the machines ---
 
+// --- The assistants: every hired worker with its kind, load and place ---
+namespace {
+
+void AddAssistantsUnder(const platform::GameObject& object, nlohmann::json& assistants) {
+    if (object.destroyed())
+        return;
+    for (std::size_t i = 0; i < object.componentCount(); ++i) {
+        const auto* assistant = dynamic_cast<const Assistant*>(&object.component(i));
+        if (assistant == nullptr)
+            continue;
+        const platform::Vec3 p = object.transform().position();
+        assistants.push_back({{"path", object.Path()},
+                              {"kind", assistant->Kind()},
+                              {"items", CountOf(assistant->itemsStack)},
+                              {"position", nlohmann::json::array({p.x, p.y, p.z})}});
+    }
+    for (std::size_t i = 0; i < object.childCount(); ++i)
+        AddAssistantsUnder(object.child(i), assistants);
+}
+
+void AddAssistants(const platform::World& world, nlohmann::json& report) {
+    nlohmann::json assistants = nlohmann::json::array();
+    for (std::size_t i = 0; i < world.rootCount(); ++i)
+        AddAssistantsUnder(world.root(i), assistants);
+    report["assistants"] = std::move(assistants);
+}
+
+}  // namespace
+// --- end of the assistants ---
+
 nlohmann::json RunReport::Build(platform::World& world) {
     nlohmann::json report;
     report["game_seconds"] = world.time().time();
@@ -133,6 +165,7 @@ nlohmann::json RunReport::Build(platform::World& world) {
     }
     AddPlayer(world, report);
     AddMachines(world, report);
+    AddAssistants(world, report);
     return report;
 }
 

@@ -1,6 +1,6 @@
 // The JSON report of a run (--report FILE), written at exit so a run can be checked from outside:
 // game time, frames, the player's progress, the player's position and load, and every machine
-// with its state and stack counts.
+// with its state and stack counts, and every hired assistant.
 #pragma once
 
 #include <nlohmann/json.hpp>
