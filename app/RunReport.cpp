@@ -14,6 +14,7 @@
 #include "production/HangerMachine.h"
 #include "production/Machine.h"
 #include "production/PrintMachine.h"
+#include "shop/CashMachine.h"
 
 namespace gf {
 
@@ -91,6 +92,8 @@ void AddMachineDetails(const Machine& machine, nlohmann::json& entry) {
         stacks["shelf"] = shelf->ClothesCount();
         entry["product"] = {{"type", NameOf(shelf->ClothesType())},
                             {"colors", ColorsOf(shelf->Colors())}};
+    } else if (const auto* desk = dynamic_cast<const CashMachine*>(&machine)) {
+        stacks["money"] = CountOf(desk->moneyStack);
     }
     entry["stacks"] = stacks;
 }

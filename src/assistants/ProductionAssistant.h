@@ -26,9 +26,7 @@ class ProductionAssistant : public Assistant {
         f("_dyeMachines", &ProductionAssistant::_dyeMachines);
     }
 
-    const std::vector<platform::Ref<PrintMachine>>& PrintMachines() const {
-        return _printMachines;
-    }
+    const std::vector<platform::Ref<PrintMachine>>& PrintMachines() const { return _printMachines; }
     void SetPrintMachines(std::vector<platform::Ref<PrintMachine>> machines);
     const std::vector<platform::Ref<DyeMachine>>& DyeMachines() const { return _dyeMachines; }
     void SetDyeMachines(std::vector<platform::Ref<DyeMachine>> machines);

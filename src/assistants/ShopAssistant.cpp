@@ -71,7 +71,8 @@ PrintMachine* ShopAssistant::SelectPrintMachine() {
 HangerMachine* ShopAssistant::SelectHanger(const PrintMachine& printer) const {
     for (const platform::Ref<HangerMachine>& ref : _hangers) {
         HangerMachine* hanger = world().Resolve(ref);
-        if (hanger != nullptr && hanger->IsCreated() && hanger->ClothesType() == printer.ClothesType())
+        if (hanger != nullptr && hanger->IsCreated() &&
+            hanger->ClothesType() == printer.ClothesType())
             return hanger;
     }
     return nullptr;

@@ -27,9 +27,7 @@ class ShopAssistant : public Assistant {
 
     const std::vector<platform::Ref<HangerMachine>>& Hangers() const { return _hangers; }
     void SetHangers(std::vector<platform::Ref<HangerMachine>> hangers);
-    const std::vector<platform::Ref<PrintMachine>>& PrintMachines() const {
-        return _printMachines;
-    }
+    const std::vector<platform::Ref<PrintMachine>>& PrintMachines() const { return _printMachines; }
     void SetPrintMachines(std::vector<platform::Ref<PrintMachine>> machines);
 
     const char* Kind() const override { return "shop"; }

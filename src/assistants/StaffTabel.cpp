@@ -64,8 +64,8 @@ platform::Routine StaffTabel::CreateCoroutine(float delay) {
     _managersCount->Initialize();
     SpawnShopAssistants(_managersCount->Value());
     if (_managersToken == 0) {
-        _managersToken = _managersCount->ValueChangedEvent.Subscribe(
-            this, &StaffTabel::SpawnShopAssistants);
+        _managersToken =
+            _managersCount->ValueChangedEvent.Subscribe(this, &StaffTabel::SpawnShopAssistants);
     }
 
     _loadersCount->Initialize();
