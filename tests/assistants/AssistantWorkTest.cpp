@@ -28,8 +28,9 @@ class AssistantWorkTest : public AssistantsTest {
 
 TEST_F(AssistantWorkTest, AProductionAssistantStandsStillUntilTheFirstDeviceMachineIsBuilt) {
     FloorScene scene;
-    scene.machines = {At(DyeMachineObject("Dye", "RED", {{"_defaultCreated", true}}), Vec3(0, 0, 5)),
-                      At(PrintMachineObject("Printer", "WATCH", "RED"), Vec3(-8, 0, 0))};
+    scene.machines = {
+        At(DyeMachineObject("Dye", "RED", {{"_defaultCreated", true}}), Vec3(0, 0, 5)),
+        At(PrintMachineObject("Printer", "WATCH", "RED"), Vec3(-8, 0, 0))};
     scene.dyeMachines = {"/Dye"};
     scene.printMachines = {"/Printer"};
     StartHired(scene, 0, 1);
@@ -114,13 +115,13 @@ TEST_P(ShopAssistantShelfTest, TheDevicesGoToTheFirstBuiltShelfOfTheMachinesKind
     const ShelfCase& c = GetParam();
     FloorScene scene;
     const json created = {{"_defaultCreated", true}};
-    scene.machines = {At(PrintMachineObject("Gamepads", "GAMEPAD", "RED", created), Vec3(-8, 0, 0)),
-                      At(PrintMachineObject("Watches", "WATCH", "RED", created), Vec3(8, 0, -5)),
-                      At(ShelfObject("WatchShelf", "Watches", true), Vec3(-10, 0, -8)),
-                      At(ShelfObject("ClosedShelf", "Gamepads", false), Vec3(-4, 0, -8)),
-                      At(ShelfObject("GamepadShelf", "Gamepads", c.gamepadShelfCreated),
-                         Vec3(6, 0, 8)),
-                      At(ShelfObject("LaterShelf", "Gamepads", true), Vec3(10, 0, 8))};
+    scene.machines = {
+        At(PrintMachineObject("Gamepads", "GAMEPAD", "RED", created), Vec3(-8, 0, 0)),
+        At(PrintMachineObject("Watches", "WATCH", "RED", created), Vec3(8, 0, -5)),
+        At(ShelfObject("WatchShelf", "Watches", true), Vec3(-10, 0, -8)),
+        At(ShelfObject("ClosedShelf", "Gamepads", false), Vec3(-4, 0, -8)),
+        At(ShelfObject("GamepadShelf", "Gamepads", c.gamepadShelfCreated), Vec3(6, 0, 8)),
+        At(ShelfObject("LaterShelf", "Gamepads", true), Vec3(10, 0, 8))};
     if (!c.gamepadShelfCreated)
         scene.machines.erase(scene.machines.end() - 1);
     scene.printMachines = {"/Gamepads"};

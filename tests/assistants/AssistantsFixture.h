@@ -66,7 +66,8 @@ inline json ShelfObject(const std::string& name, const std::string& printer, boo
                    {"_storageByLevelValues", {4, 6}},
                    {"_tabelScaleByStorageLevelValues", {1, 1}},
                    {"_tabelModelsByStorageLevelValues", {"./Tabel", "./Tabel"}}};
-    json children = {machines_test::Stack("Stack", 6), {{"name", "Tabel"}},
+    json children = {machines_test::Stack("Stack", 6),
+                     {{"name", "Tabel"}},
                      machines_test::Point("Take", Vec3(0, 0, -2)),
                      machines_test::Point("Assistant", Vec3(0, 0, 2)),
                      machines_test::LevelObject("StorageLevel", 1)};
@@ -112,12 +113,14 @@ class AssistantsTest : public machines_test::MachineTest {
                 {"_moveItemDuration", 0.1}}}}}};
         for (const json& machine : scene.machines)
             objects.push_back(machine);
-        json board = machines_test::MachineObject(
-            "Board", "Machine", {{"_defaultCreated", scene.boardCreated}},
-            {machines_test::Point("Spawn", Vec3(0, 0, 12)),
-             {{"name", "View"}, {"active", false}},
-             SavedCount("Managers", 5), SavedCount("Loaders", 5), SavedCount("Speed", 2),
-             SavedCount("Power", 2)});
+        json board = machines_test::MachineObject("Board", "Machine",
+                                                  {{"_defaultCreated", scene.boardCreated}},
+                                                  {machines_test::Point("Spawn", Vec3(0, 0, 12)),
+                                                   {{"name", "View"}, {"active", false}},
+                                                   SavedCount("Managers", 5),
+                                                   SavedCount("Loaders", 5),
+                                                   SavedCount("Speed", 2),
+                                                   SavedCount("Power", 2)});
         board["components"].push_back({{"type", "StaffTabel"},
                                        {"_staffMachine", "."},
                                        {"_cameraObject", "./View"},
@@ -139,7 +142,8 @@ class AssistantsTest : public machines_test::MachineTest {
         world = std::make_unique<platform::World>();
         world->SetPrefs(std::make_unique<machines_test::SharedPrefs>(saved));
         json all = {{{"name", "GameVariables"}, {"components", {{{"type", "GameVariables"}}}}},
-                    machines_test::MaterialsObject(), machines_test::DyeFactoryObject(),
+                    machines_test::MaterialsObject(),
+                    machines_test::DyeFactoryObject(),
                     machines_test::ClothesFactoryObject()};
         for (json& o : objects)
             all.push_back(std::move(o));
