@@ -4,6 +4,8 @@
 #include <fstream>
 #include <vector>
 
+#include "assistants/Assistant.h"
+
 #include "core/GameVariables.h"
 #include "core/SaveableVariable.h"
 #include "items/ItemsStack.h"
@@ -15,6 +17,7 @@
 #include "production/HangerMachine.h"
 #include "production/Machine.h"
 #include "production/PrintMachine.h"
+#include "shop/CashMachine.h"
 #include "shop/ShopClientSpawner.h"
 
 namespace gf {
@@ -93,6 +96,8 @@ void AddMachineDetails(const Machine& machine, nlohmann::json& entry) {
         stacks["shelf"] = shelf->ClothesCount();
         entry["product"] = {{"type", NameOf(shelf->ClothesType())},
                             {"colors", ColorsOf(shelf->Colors())}};
+    } else if (const auto* desk = dynamic_cast<const CashMachine*>(&machine)) {
+        stacks["money"] = CountOf(desk->moneyStack);
     }
     entry["stacks"] = stacks;
 
@@ -160,6 +165,35 @@ void AddShelfWait(const platform::World& world, nlohmann::json& report) {
 
 }  // namespace
 // --- end of the shop ---
+// --- The assistants: every hired worker with its kind, load and place ---
+namespace {
+
+void AddAssistantsUnder(const platform::GameObject& object, nlohmann::json& assistants) {
+    if (object.destroyed())
+        return;
+    for (std::size_t i = 0; i < object.componentCount(); ++i) {
+        const auto* assistant = dynamic_cast<const Assistant*>(&object.component(i));
+        if (assistant == nullptr)
+            continue;
+        const platform::Vec3 p = object.transform().position();
+        assistants.push_back({{"path", object.Path()},
+                              {"kind", assistant->Kind()},
+                              {"items", CountOf(assistant->itemsStack)},
+                              {"position", nlohmann::json::array({p.x, p.y, p.z})}});
+    }
+    for (std::size_t i = 0; i < object.childCount(); ++i)
+        AddAssistantsUnder(object.child(i), assistants);
+}
+
+void AddAssistants(const platform::World& world, nlohmann::json& report) {
+    nlohmann::json assistants = nlohmann::json::array();
+    for (std::size_t i = 0; i < world.rootCount(); ++i)
+        AddAssistantsUnder(world.root(i), assistants);
+    report["assistants"] = std::move(assistants);
+}
+
+}  // namespace
+// --- end of the assistants ---
 
 nlohmann::json RunReport::Build(platform::World& world) {
     nlohmann::json report;
@@ -173,6 +207,7 @@ nlohmann::json RunReport::Build(platform::World& world) {
     AddPlayer(world, report);
     AddMachines(world, report);
     AddShelfWait(world, report);
+    AddAssistants(world, report);
     return report;
 }
 

@@ -1,0 +1,98 @@
+// Room 2 of the real level with its staff board bought and 10 + 10 assistants hired, customers
+// called by the stocked shelves and the player: one whole frame (game logic, physics, the crowd),
+// against a bare DetourCrowd update of as many agents on the same room's mesh, in the same run.
+#include <DetourCrowd.h>
+#include <DetourNavMeshQuery.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "platform/app/World.h"
+#include "platform/level/LevelLoader.h"
+#include "platform/nav/NavCrowd.h"
+#include "platform/nav/NavMeshSurface.h"
+#include "platform/scene/GameObject.h"
+#include "platform/store/MemoryPrefsStore.h"
+
+namespace {
+
+using platform::NavCrowd;
+using platform::NavMesh;
+using platform::Vec3;
+
+constexpr float kFrame = 1.0f / 60.0f;
+const std::string kSource = GF_BENCH_SOURCE_DIR;
+
+struct CrowdDeleter {
+    void operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
+};
+
+void BM_Room2StaffFrame(benchmark::State& state) {
+    auto prefs = std::make_unique<platform::MemoryPrefsStore>();
+    prefs->SetInt("LevelNumber", 2);
+    prefs->SetInt("IsNoFirstGame", 1);
+    prefs->SetInt("_Machine-Room2StaffBoardIsCreated", 1);
+    prefs->SetInt("Room2StaffBoard_ShopAssistants", 10);
+    prefs->SetInt("Room2StaffBoard_ProductionAssistants", 10);
+    prefs->SetInt("Room2CashDesk_Cashiers", 1);
+    platform::World world;
+    world.SetPrefs(std::move(prefs));
+    if (!platform::LevelLoader::LoadFile(world, kSource + "/content/game.json")) {
+        state.SkipWithError("cannot load the level");
+        return;
+    }
+    // A minute of play: everyone hired, the shelves stocked, customers coming and going.
+    for (int i = 0; i < 60 * 60; ++i)
+        world.Step(kFrame);
+    const int agents = static_cast<int>(world.navCrowd().agentCount());
+
+    // The bare crowd: as many agents on room 2's mesh, walking between random points.
+    platform::NavMeshSurface* surface =
+        world.Find("Level/Rooms")->GetComponent<platform::NavMeshSurface>();
+    NavMesh& mesh = surface->navMesh();
+    std::unique_ptr<dtCrowd, CrowdDeleter> crowd(dtAllocCrowd());
+    crowd->init(NavCrowd::kMaxAgents, NavCrowd::kMaxAgentRadius, mesh.detourMesh());
+    NavCrowd::Configure(*crowd);
+    dtCrowdAgentParams params;
+    NavCrowd::FillAgentParams(0.4f, 2.0f, 3.0f, 12.0f, 50, params);
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> across(-11.0f, 11.0f);
+    auto request = [&](int index) {
+        const Vec3 target(across(rng), 0, across(rng));
+        dtPolyRef ref = 0;
+        Vec3 onMesh(0.0f);
+        mesh.detourQuery()->findNearestPoly(&target.x, &NavMesh::kSearchExtents.x,
+                                            &mesh.detourFilter(), &ref, &onMesh.x);
+        crowd->requestMoveTarget(index, ref, &onMesh.x);
+    };
+    for (int i = 0; i < agents; ++i) {
+        const Vec3 start(across(rng), 0, across(rng));
+        crowd->addAgent(&start.x, &params);
+        request(i);
+    }
+
+    using Clock = std::chrono::steady_clock;
+    double gameSeconds = 0.0, bareSeconds = 0.0;
+    int frames = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        world.Step(kFrame);
+        const auto t1 = Clock::now();
+        crowd->update(kFrame, nullptr);
+        const auto t2 = Clock::now();
+        gameSeconds += std::chrono::duration<double>(t1 - t0).count();
+        bareSeconds += std::chrono::duration<double>(t2 - t1).count();
+        if (++frames % 120 == 0)
+            request(frames / 120 % std::max(agents, 1));
+    }
+    state.counters["agents"] = agents;
+    state.counters["frame_us"] = 1e6 * gameSeconds / frames;
+    state.counters["bare_crowd_us"] = 1e6 * bareSeconds / frames;
+    state.counters["ratio"] = bareSeconds > 0 ? gameSeconds / bareSeconds : 0;
+}
+BENCHMARK(BM_Room2StaffFrame)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,53 @@
+// A hired worker that keeps the device machines (PrintMachine) supplied with components from the
+// component machines (DyeMachine). It knows nothing of what a machine needs and walks one fixed
+// cycle: a device machine drawn at random among those built and the component machine nearest to
+// it; stand at the component machine's assistant point while its output zone loads the pile,
+// stand at the device machine's production-assistant point while its board zones take what they
+// use, and carry whatever is left to the basket. Hired by the staff board (StaffTabel), which
+// hands it the machines and the basket.
+#pragma once
+
+#include <vector>
+
+#include "assistants/Assistant.h"
+#include "platform/scene/Ref.h"
+
+namespace gf {
+
+class DyeMachine;
+class PrintMachine;
+
+class ProductionAssistant : public Assistant {
+  public:
+    template <class F>
+    static void Fields(F& f) {
+        Assistant::Fields(f);
+        f("_printMachines", &ProductionAssistant::_printMachines);
+        f("_dyeMachines", &ProductionAssistant::_dyeMachines);
+    }
+
+    const std::vector<platform::Ref<PrintMachine>>& PrintMachines() const { return _printMachines; }
+    void SetPrintMachines(std::vector<platform::Ref<PrintMachine>> machines);
+    const std::vector<platform::Ref<DyeMachine>>& DyeMachines() const { return _dyeMachines; }
+    void SetDyeMachines(std::vector<platform::Ref<DyeMachine>> machines);
+
+    const char* Kind() const override { return "production"; }
+
+  protected:
+    platform::Routine WorkCoroutine() override;
+
+  private:
+    friend struct AssistantsTestAccess;
+
+    // A built device machine drawn uniformly, or none while none is built.
+    PrintMachine* SelectPrintMachine();
+    // The built component machine nearest to `printer` (the later one on a tie), or the first of
+    // the list when none is built.
+    DyeMachine* SelectDyeMachine(const PrintMachine& printer) const;
+
+    std::vector<platform::Ref<PrintMachine>> _printMachines;
+    std::vector<platform::Ref<DyeMachine>> _dyeMachines;
+    std::vector<PrintMachine*> _builtPrinters;  // scratch of SelectPrintMachine
+};
+
+}  // namespace gf

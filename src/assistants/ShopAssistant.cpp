@@ -1,0 +1,83 @@
+#include "assistants/ShopAssistant.h"
+
+#include <utility>
+
+#include "items/ItemsStack.h"
+#include "platform/app/World.h"
+#include "platform/base/Random.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "production/HangerMachine.h"
+#include "production/PrintMachine.h"
+
+namespace gf {
+
+using platform::Wait;
+
+void ShopAssistant::SetHangers(std::vector<platform::Ref<HangerMachine>> hangers) {
+    _hangers = std::move(hangers);
+}
+
+void ShopAssistant::SetPrintMachines(std::vector<platform::Ref<PrintMachine>> machines) {
+    _printMachines = std::move(machines);
+    _builtPrinters.reserve(_printMachines.size());
+}
+
+platform::Routine ShopAssistant::WorkCoroutine() {
+    // Hired together, assistants set off at different moments.
+    co_await Wait::Seconds(StartDelay());
+    for (;;) {
+        // A new cycle: a device machine, retried every frame until one is built ...
+        PrintMachine* printer = SelectPrintMachine();
+        if (printer == nullptr) {
+            co_await Wait::NextFrame();
+            continue;
+        }
+        // ... and the shelf that sells its kind, if one is built.
+        const platform::Ref<PrintMachine> printerRef(printer);
+        const platform::Ref<HangerMachine> hangerRef(SelectHanger(*printer));
+        co_await StandStill();
+
+        // Load devices at the machine's output.
+        if (PrintMachine* source = world().Resolve(printerRef)) {
+            co_await WalkTo(source->ShopAssistantPoint());
+            co_await StandStill();
+        }
+        // Put them on the shelf.
+        if (HangerMachine* hanger = world().Resolve(hangerRef)) {
+            co_await WalkTo(hanger->AssistantPoint());
+            co_await StandStill();
+        }
+        // What the shelf did not take goes to the basket, as often as it takes.
+        while (HasItems()) {
+            co_await WalkTo(BasketPosition()->transform().position());
+            co_await StandStill();
+        }
+    }
+}
+
+PrintMachine* ShopAssistant::SelectPrintMachine() {
+    _builtPrinters.clear();
+    for (const platform::Ref<PrintMachine>& ref : _printMachines) {
+        PrintMachine* machine = world().Resolve(ref);
+        if (machine != nullptr && machine->IsCreated())
+            _builtPrinters.push_back(machine);
+    }
+    if (_builtPrinters.empty())
+        return nullptr;
+    const int pick = random().Range(0, static_cast<int>(_builtPrinters.size()));
+    return _builtPrinters[static_cast<std::size_t>(pick)];
+}
+
+HangerMachine* ShopAssistant::SelectHanger(const PrintMachine& printer) const {
+    for (const platform::Ref<HangerMachine>& ref : _hangers) {
+        HangerMachine* hanger = world().Resolve(ref);
+        if (hanger != nullptr && hanger->IsCreated() &&
+            hanger->ClothesType() == printer.ClothesType())
+            return hanger;
+    }
+    return nullptr;
+}
+
+GF_REGISTER_COMPONENT(ShopAssistant);
+
+}  // namespace gf
