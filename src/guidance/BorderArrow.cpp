@@ -21,8 +21,11 @@ float SignOrPlus(float v) {
 void BorderArrow::Awake() {
     SetBorderOffset(_borderOffset);
     _screenTg = _screenYh / _screenXh;
-    if (_canvasCamera == nullptr)
-        _canvasCamera = world().mainCamera();
+}
+
+const platform::Camera* BorderArrow::ViewCamera() const {
+    // The main camera is looked up each time: it changes with the room being played.
+    return _canvasCamera != nullptr ? _canvasCamera : world().mainCamera();
 }
 
 void BorderArrow::OnDestroy() {
@@ -39,10 +42,11 @@ void BorderArrow::SetBorderOffset(float value) {
 }
 
 void BorderArrow::Update() {
-    if (_target == nullptr || _canvasCamera == nullptr)
+    const platform::Camera* camera = ViewCamera();
+    if (_target == nullptr || camera == nullptr)
         return;
     // The camera counts pixels from the top; the arrow from the bottom.
-    const platform::Vec3 projected = _canvasCamera->WorldToScreenPoint(_target->position());
+    const platform::Vec3 projected = camera->WorldToScreenPoint(_target->position());
     PlaceFor(platform::Vec2(projected.x, std::floor(world().screenSize().y) - projected.y));
 }
 

@@ -33,7 +33,7 @@ class BorderArrow : public platform::Component {
     // users holding it let go.
     platform::Event<BorderArrow&> DestroyedEvent;
 
-    // Measures the screen and picks the camera.
+    // Measures the screen.
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
@@ -50,6 +50,9 @@ class BorderArrow : public platform::Component {
     float ScreenTg() const { return _screenTg; }
     platform::Vec2 Center() const { return _center; }
     platform::GameObject* ArrowPivot() const { return _arrowPivot; }
+    // The camera the target is seen through: the one set in the level, else the world's main
+    // camera of the moment.
+    const platform::Camera* ViewCamera() const;
 
     // Places the pivot for a target projected at `screenPoint` (pixels from the lower left).
     void PlaceFor(platform::Vec2 screenPoint);

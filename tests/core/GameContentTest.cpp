@@ -9,12 +9,16 @@
 #include <vector>
 
 #include "core/LevelRoomLoader.h"
+#include "items/ItemsStack.h"
 #include "platform/level/LevelLoader.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMeshSurface.h"
+#include "platform/scene/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/UiText.h"
+#include "production/DestroyItemsArea.h"
 #include "production/Machine.h"
+#include "shop/NextLevelBank.h"
 #include "ui/UiFixture.h"
 
 namespace gf {
@@ -167,6 +171,110 @@ TEST_P(QueuePlacesTest, EveryQueuePlaceLeavesRoomToWalkPastTheCustomerOnIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRoom, QueuePlacesTest, ::testing::Values(1, 2, 3));
+
+// A room reached by the level changing in play behaves as the same room launched at its level:
+// its bank, which starts watching its machine in a routine of its Start, hears the machine being
+// bought and shows it through its view camera; the main camera is the room's own before and
+// after. (A room hidden on the first frame once lost the routines its Start began.)
+struct ReachedRoom {
+    int level;
+    std::string room;
+    bool inPlay;  // reached from the level before it, rather than launched at its level
+};
+
+class ReachedRoomTest : public GameContentTest, public ::testing::WithParamInterface<ReachedRoom> {
+  protected:
+    const platform::Camera* MainCameraOf(const std::string& path) const {
+        return Obj(path).GetComponent<platform::Camera>();
+    }
+};
+
+TEST_P(ReachedRoomTest, ARoomReachedInPlayHearsItsMachinesAsWhenLaunchedAtItsLevel) {
+    const ReachedRoom& c = GetParam();
+    MarkFirstGamePlayed();
+    store->SetInt(GameVariables::LevelNumberSaveKey, c.inPlay ? c.level - 1 : c.level);
+    LoadGame();
+    Run(1.0f);
+    if (c.inPlay) {
+        Run(10.0f);  // played for a while in the room before
+        GameVariables::Instance()->SetLevelNumber(c.level);
+        Run(3.0f);  // behind the curtain
+    }
+    const std::string at = "Level/Rooms/" + c.room + "/";
+    ASSERT_TRUE(Shown("Level/Rooms/" + c.room));
+    EXPECT_EQ(world.mainCamera(), MainCameraOf(at + "CameraRig/MainCamera"));
+
+    Run(NextLevelBank::WatchMachineDelay + 1.0f);
+    Get<Machine>(at + c.room + "Bank").CreateMachine();
+    Run(1.5f);  // past the view's delay of 1 s
+    EXPECT_TRUE(Shown(at + c.room + "Bank/ViewCamera"));
+    EXPECT_EQ(world.mainCamera(), MainCameraOf(at + c.room + "Bank/ViewCamera"));
+    Run(2.0f);  // the view lasts 2 s
+    EXPECT_FALSE(Shown(at + c.room + "Bank/ViewCamera"));
+    EXPECT_EQ(world.mainCamera(), MainCameraOf(at + "CameraRig/MainCamera"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherWay, ReachedRoomTest,
+                         ::testing::Values(ReachedRoom{2, "Room2", false},
+                                           ReachedRoom{2, "Room2", true},
+                                           ReachedRoom{3, "Room3", false},
+                                           ReachedRoom{3, "Room3", true}),
+                         [](const ::testing::TestParamInfo<ReachedRoom>& info) {
+                             return info.param.room + (info.param.inPlay ? "InPlay" : "AtLaunch");
+                         });
+
+// What the player carries fits where it goes: a full back of components fits on every board of
+// every device machine, and a labelled waste bin stands by each line, a few steps from its board,
+// for what is left over. (A back of 5 against boards of 4 once left a component riding on the
+// player for the rest of the level.)
+struct RoomLines {
+    int level;
+    std::string room;
+    std::vector<std::string> deviceMachines;
+};
+
+class RoomLinesTest : public GameContentTest, public ::testing::WithParamInterface<RoomLines> {};
+
+TEST_P(RoomLinesTest, AFullBackFitsOnEveryBoardAndAWasteBinStandsByEachLine) {
+    const RoomLines& c = GetParam();
+    MarkFirstGamePlayed();
+    store->SetInt(GameVariables::LevelNumberSaveKey, c.level);
+    LoadGame();
+    world.Step(test::kFrame);
+    const std::string at = "Level/Rooms/" + c.room + "/";
+    const int carried = Get<ItemsStack>(at + "Player/Back").StackSize();
+    ASSERT_GT(carried, 0);
+
+    std::vector<const DestroyItemsArea*> bins;
+    std::vector<platform::Vec3> binPlaces;
+    for (std::size_t i = 0; i < Obj("Level/Rooms/" + c.room).childCount(); ++i) {
+        const platform::GameObject& child = Obj("Level/Rooms/" + c.room).child(i);
+        if (const auto* bin = child.GetComponent<DestroyItemsArea>()) {
+            bins.push_back(bin);
+            binPlaces.push_back(child.transform().position());
+            const platform::GameObject* label = world.Find(child.Path() + "/Label");
+            ASSERT_NE(label, nullptr) << child.Path() << " has no label";
+            EXPECT_EQ(label->GetComponent<platform::UiText>()->text(), "WASTE");
+        }
+    }
+    for (const std::string& machine : c.deviceMachines) {
+        for (const char* board : {"/Body/Board0", "/Body/Board1"})
+            EXPECT_GE(Get<ItemsStack>(at + machine + board + "/Pile").StackSize(), carried)
+                << machine << board;
+        const platform::Vec3 zone = Obj(at + machine + "/Body/Board0/Zone").transform().position();
+        float nearest = 1e9f;
+        for (const platform::Vec3& place : binPlaces)
+            nearest = std::min(nearest, glm::distance(zone, place));
+        EXPECT_LE(nearest, 4.0f) << "no waste bin near the board of " << machine;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryRoom, RoomLinesTest,
+    ::testing::Values(RoomLines{1, "Room1", {"Room1WatchMachine", "Room1GamepadMachine"}},
+                      RoomLines{2, "Room2", {"Room2GamepadMachine", "Room2HeadphonesMachine"}},
+                      RoomLines{3, "Room3", {"Room3HeadphonesMachine", "Room3SmartphoneMachine"}}),
+    [](const ::testing::TestParamInfo<RoomLines>& info) { return info.param.room; });
 
 }  // namespace
 }  // namespace gf

@@ -132,6 +132,30 @@ TEST_F(BorderArrowTest, EachFrameTheArrowFollowsItsTargetThroughTheCamera) {
     EXPECT_NEAR(Pivot(arrow).y, 1820, 0.5f) << "up in the world is up on the screen";
 }
 
+TEST_F(BorderArrowTest, TheArrowLooksThroughTheMainCameraOfTheMomentWhenRoomsChange) {
+    // Two rooms side by side, each with its camera; the second is enabled last, so it is the main
+    // camera when the arrow is made.
+    platform::GameObject* room1 = world.CreateObject("Room1");
+    platform::GameObject* room2 = world.CreateObject("Room2");
+    room2->transform().SetPosition(Vec3(100, 0, 0));
+    auto* camera1 = world.CreateObject("Camera", room1)->AddComponent<platform::Camera>();
+    world.CreateObject("Camera", room2)->AddComponent<platform::Camera>();
+    LoadService("Arrows");
+    BorderArrow& arrow = *BorderArrowService::Instance()->CreateArrow();
+    platform::GameObject* target = world.CreateObject("Target");
+    target->transform().SetPosition(Vec3(2, 1, 10));  // in view of the first room's camera
+    arrow.SetTarget(&target->transform());
+    world.Step(1 / 60.f);
+    EXPECT_EQ(Pivot(arrow).x, 100) << "seen from the second room the target is off to the left";
+
+    room2->SetActive(false);  // the first room is played now
+    world.Step(1 / 60.f);
+    EXPECT_EQ(arrow.ViewCamera(), camera1);
+    const Vec3 seen = camera1->WorldToScreenPoint(target->transform().position());
+    EXPECT_NEAR(Pivot(arrow).x, seen.x, 0.5f) << "on screen the pivot sits on the target";
+    EXPECT_NEAR(Pivot(arrow).y, 1920 - seen.y, 0.5f);
+}
+
 TEST_F(BorderArrowTest, ANewServiceDestroysTheOlderOneWithAllItsArrows) {
     LoadService("OldArrows");
     BorderArrowService* old = BorderArrowService::Instance();

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Cat.h"
 #include "items/Clothes.h"
 #include "items/CollectableItem.h"
 #include "items/Dye.h"
@@ -65,7 +66,7 @@ inline json MaterialsObject() {
     json children = json::array();
     for (int i = 0; i < 25; ++i) {
         const float v = static_cast<float>(i) / 24.0f;
-        children.push_back({{"name", "M" + std::to_string(i)},
+        children.push_back({{"name", Cat("M", std::to_string(i))},
                             {"components", {{{"type", "Material"}, {"color", {v, v, v, 1}}}}}});
     }
     children.push_back({{"name", "Plain"}, {"components", {{{"type", "Material"}}}}});

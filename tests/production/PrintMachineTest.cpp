@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "Cat.h"
 #include "platform/scene/Animator.h"
 #include "production/DyeMachine.h"
 #include "production/DyeModel.h"
@@ -25,6 +26,7 @@ using machines_test::kColorNames;
 using machines_test::MachineTest;
 using machines_test::PrintMachineObject;
 using platform::Vec3;
+using test::Cat;
 
 class PrintMachineTest : public MachineTest {
   protected:
@@ -224,7 +226,7 @@ class DyeMachinesActivatorTest : public PrintMachineTest {
             fields["_defaultOpen"] = true;
         if (std::string(d.state) == "created")
             fields["_defaultCreated"] = true;
-        return DyeMachineObject("D" + std::to_string(i), d.color, fields);
+        return DyeMachineObject(Cat("D", std::to_string(i)), d.color, fields);
     }
     static json Activator() {
         return {{"name", "Activator"},
@@ -244,7 +246,7 @@ class DyeMachinesActivatorTest : public PrintMachineTest {
     std::vector<std::string> DyeMachines() const {
         std::vector<std::string> looks;
         for (int i = 0; i < 3; ++i) {
-            const DyeMachine& d = Get<DyeMachine>("D" + std::to_string(i));
+            const DyeMachine& d = Get<DyeMachine>(Cat("D", std::to_string(i)));
             const char* state = d.IsCreated() ? "created" : d.IsOpen() ? "open" : "closed";
             looks.push_back(std::string(state) + " " + kColorNames[ColorIndex(d.Color())]);
         }

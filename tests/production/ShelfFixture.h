@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Cat.h"
 #include "core/GameVariables.h"
 #include "core/SaveableVariable.h"
 #include "platform/render/MeshRenderer.h"
@@ -53,7 +54,7 @@ inline json PreviewTemplate() {
 // A ghost: a device item of its own, not made by the factory.
 inline json Ghost(int i) {
     json ghost = DeviceTemplate();
-    ghost["name"] = "G" + std::to_string(i);
+    ghost["name"] = Cat("G", std::to_string(i));
     ghost["position"] = {i, 0, 2};
     return ghost;
 }

@@ -84,7 +84,10 @@ class Component {
     bool destroyed() const { return destroyed_; }
 
     // Starts a routine owned by this component: it stops when the object is deactivated or
-    // destroyed.
+    // destroyed. An object deactivated before the end of the frame in which the component started
+    // (or before it started at all) holds its routines instead, and they run on, with the time
+    // they had left, when it is active again: a room hidden on its first frame behaves, once it
+    // is shown, as if it had been started then.
     RoutineHandle StartRoutine(Routine routine);
     // Stops a routine and clears the handle.
     void StopRoutine(RoutineHandle& handle);
@@ -117,7 +120,9 @@ class Component {
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyed_ = false;
-    bool ownsRoutines_ = false;  // has started a routine at some point
+    bool ownsRoutines_ = false;     // has started a routine at some point
+    bool routinesHeld_ = false;     // its routines are suspended while its object is inactive
+    std::uint64_t startFrame_ = 0;  // the frame whose start ran Start
 };
 
 }  // namespace platform

@@ -28,6 +28,13 @@ bool RoutineScheduler::Valid(Ref r) const {
            tasks_[r.index].generation == r.generation;
 }
 
+bool RoutineScheduler::Waiting(Ref r) const {
+    if (!Valid(r))
+        return false;
+    const Task& t = tasks_[r.index];
+    return !t.suspended && t.park == r.park;
+}
+
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
     return handle && Valid(Ref{handle.index, handle.generation}) &&
            !tasks_[handle.index].stopRequested;
@@ -51,6 +58,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, const void* owner) {
     t.owner = owner;
     t.alive = true;
     t.stopRequested = false;
+    t.suspended = false;
     ++running_;
     const RoutineHandle result{index, t.generation};
     RunTask(index);
@@ -82,6 +90,7 @@ void RoutineScheduler::Finish(std::uint32_t index) {
     t.condition = nullptr;
     t.alive = false;
     t.stopRequested = false;
+    t.suspended = false;
     if (++t.generation == 0)
         t.generation = 1;
     free_.push_back(index);
@@ -94,22 +103,33 @@ void RoutineScheduler::Park(detail::WaitKind kind, double seconds, std::function
     Task& t = tasks_[current_];
     t.leaf = leaf;
     t.parkedFrame = frame_;
-    const Ref ref{current_, t.generation};
-    switch (kind) {
+    t.wait = kind;
+    t.condition = std::move(condition);
+    if (t.suspended) {
+        // Suspended while it ran: it keeps the whole wait for when it resumes.
+        t.wakeAt = seconds;
+        return;
+    }
+    t.wakeAt = seconds + (kind == detail::WaitKind::Unscaled ? unscaledTime_ : time_);
+    Enter(current_);
+}
+
+void RoutineScheduler::Enter(std::uint32_t index) {
+    Task& t = tasks_[index];
+    const Ref ref{index, t.generation, ++t.park};
+    switch (t.wait) {
         case detail::WaitKind::Scaled:
-            scaledTimers_.push_back({time_ + seconds, ++sequence_, ref.index, ref.generation});
+            scaledTimers_.push_back({t.wakeAt, ++sequence_, ref.index, ref.generation, ref.park});
             std::push_heap(scaledTimers_.begin(), scaledTimers_.end(), std::greater<>{});
             break;
         case detail::WaitKind::Unscaled:
-            unscaledTimers_.push_back(
-                {unscaledTime_ + seconds, ++sequence_, ref.index, ref.generation});
+            unscaledTimers_.push_back({t.wakeAt, ++sequence_, ref.index, ref.generation, ref.park});
             std::push_heap(unscaledTimers_.begin(), unscaledTimers_.end(), std::greater<>{});
             break;
         case detail::WaitKind::NextFrame:
             nextFrame_.push_back(ref);
             break;
         case detail::WaitKind::Until:
-            t.condition = std::move(condition);
             conditions_.push_back(ref);
             break;
     }
@@ -138,6 +158,42 @@ void RoutineScheduler::StopAllOf(const void* owner) {
     }
 }
 
+void RoutineScheduler::SuspendAllOf(const void* owner) {
+    if (!owner)
+        return;
+    for (Task& t : tasks_) {
+        if (!t.alive || t.owner != owner || t.suspended)
+            continue;
+        t.suspended = true;  // its entries in the wait lists go stale
+        if (t.running)
+            continue;  // held when it parks
+        if (t.wait == detail::WaitKind::Scaled)
+            t.wakeAt -= time_;
+        else if (t.wait == detail::WaitKind::Unscaled)
+            t.wakeAt -= unscaledTime_;
+    }
+}
+
+void RoutineScheduler::ResumeAllOf(const void* owner) {
+    if (!owner)
+        return;
+    for (std::uint32_t i = 0; i < tasks_.size(); ++i) {
+        Task& t = tasks_[i];
+        if (!t.alive || t.owner != owner || !t.suspended)
+            continue;
+        t.suspended = false;
+        if (t.running)
+            continue;  // suspended and resumed within its own run: it parks as usual
+        if (t.wait == detail::WaitKind::Scaled)
+            t.wakeAt += time_;
+        else if (t.wait == detail::WaitKind::Unscaled)
+            t.wakeAt += unscaledTime_;
+        // Not before the next frame, as for any wait entered now.
+        t.parkedFrame = frame_;
+        Enter(i);
+    }
+}
+
 void RoutineScheduler::ResumeTimers(std::vector<TimerEntry>& heap, double now,
                                     std::uint64_t frame) {
     deferred_.clear();
@@ -145,8 +201,8 @@ void RoutineScheduler::ResumeTimers(std::vector<TimerEntry>& heap, double now,
         std::pop_heap(heap.begin(), heap.end(), std::greater<>{});
         const TimerEntry e = heap.back();
         heap.pop_back();
-        const Ref ref{e.index, e.generation};
-        if (!Valid(ref))
+        const Ref ref{e.index, e.generation, e.park};
+        if (!Waiting(ref))
             continue;
         if (tasks_[e.index].parkedFrame >= frame) {
             deferred_.push_back(e);  // parked during this frame: not before the next one
@@ -174,7 +230,7 @@ void RoutineScheduler::Resume() {
     nextFrameSwap_.clear();
     nextFrameSwap_.swap(nextFrame_);
     for (const Ref r : nextFrameSwap_) {
-        if (!Valid(r))
+        if (!Waiting(r))
             continue;
         if (tasks_[r.index].parkedFrame >= frame) {
             nextFrame_.push_back(r);
@@ -189,7 +245,7 @@ void RoutineScheduler::Resume() {
     conditionsSwap_.clear();
     conditionsSwap_.swap(conditions_);
     for (const Ref r : conditionsSwap_) {
-        if (!Valid(r))
+        if (!Waiting(r))
             continue;
         if (tasks_[r.index].parkedFrame >= frame) {
             conditions_.push_back(r);
@@ -200,6 +256,11 @@ void RoutineScheduler::Resume() {
         const bool met = condition();
         if (!Valid(r))
             continue;
+        if (tasks_[r.index].suspended || tasks_[r.index].park != r.park) {
+            // Suspended by the condition (and perhaps resumed into a new entry): it keeps it.
+            tasks_[r.index].condition = std::move(condition);
+            continue;
+        }
         if (!met) {
             tasks_[r.index].condition = std::move(condition);
             conditions_.push_back(r);

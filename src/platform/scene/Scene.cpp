@@ -198,10 +198,22 @@ void Scene::OnActiveChanged(GameObject& object) {
             } else if (c->enabled_) {
                 Enable(*c);
             }
+            if (c->routinesHeld_ && !c->destroyed_) {
+                c->routinesHeld_ = false;
+                world_.routines().ResumeAllOf(c);
+            }
         } else {
             Disable(*c);
-            if (c->ownsRoutines_)
+            if (!c->ownsRoutines_ || c->routinesHeld_)
+                continue;
+            // Not through its first frame: it is held as it stands, to go on when it is shown.
+            const bool firstFrame = !c->started_ || c->startFrame_ == world_.time().frameCount();
+            if (firstFrame) {
+                c->routinesHeld_ = true;
+                world_.routines().SuspendAllOf(c);
+            } else {
                 world_.routines().StopAllOf(c);
+            }
         }
     }
 }
@@ -251,6 +263,7 @@ void Scene::StartQueued() {
             if (c->destroyed_ || !c->onEnableCalled_ || c->started_)
                 continue;
             c->started_ = true;
+            c->startFrame_ = world_.time().frameCount();
             c->Start();
             AddToHookLists(*c);
         }

@@ -14,9 +14,12 @@
 #include "platform/scene/ComponentRegistry.h"
 
 #include "AllocationCounter.h"
+#include "Cat.h"
 
 namespace platform::physics_test {
 namespace {
+
+using gf::test::Cat;
 
 using PhysicsTest = PhysicsFixture;
 
@@ -303,7 +306,7 @@ TEST_F(PhysicsTest, TheGridFindsContactsWhateverTheCellSize) {
         Zone("Belt", Vec3(0.0f), Vec3(40.0f, 1.0f, 1.0f));
         Zone("Hall", Vec3(0.0f), Vec3(500.0f));
         for (int i = -3; i <= 3; ++i)
-            Crate("C" + std::to_string(i), Vec3(i * 6.0f, 0.0f, 0.0f));
+            Crate(Cat("C", std::to_string(i)), Vec3(i * 6.0f, 0.0f, 0.0f));
         Crate("Far", Vec3(0.0f, 0.0f, 300.0f));
         Step();
         EXPECT_EQ(world.physics().contactCount(), 7u + 7u);

@@ -136,6 +136,7 @@ TEST_F(RoutineTest, ARoutineMayStopItself) {
 }
 
 TEST_F(RoutineTest, DeactivatingOrDestroyingTheOwnerStopsItsRoutines) {
+    Frames(1);  // through its first frame
     host->StartRoutine(host->Forever());
     host->gameObject().SetActive(false);
     Frames(2);
@@ -152,6 +153,78 @@ TEST_F(RoutineTest, DisablingTheComponentKeepsItsRoutinesRunning) {
     host->SetEnabled(false);
     Frames(2);
     EXPECT_EQ(host->steps.size(), 3u);
+}
+
+// An owner hidden before the end of its first frame holds its routines where they wait; shown
+// again, each goes on with the time its wait had left. One row per kind of wait.
+struct HeldWait {
+    const char* name;
+    Routine (*routine)(Host&);
+    int framesAfterShown;  // frames of 0.1 s after being shown until the routine's next step
+};
+
+class HeldRoutineTest : public RoutineTest, public ::testing::WithParamInterface<HeldWait> {};
+
+TEST_P(HeldRoutineTest, AnOwnerHiddenOnItsFirstFrameResumesItsRoutinesWhenShown) {
+    const HeldWait& c = GetParam();
+    host->ready = false;
+    host->StartRoutine(c.routine(*host));
+    const std::size_t before = host->steps.size();
+    host->gameObject().SetActive(false);
+    host->ready = true;
+    Frames(10);  // a second hidden: no wait runs out, no condition is looked at
+    EXPECT_EQ(host->steps.size(), before);
+    EXPECT_EQ(world.routines().RunningCount(), 1u);
+
+    host->gameObject().SetActive(true);
+    Frames(c.framesAfterShown - 1);
+    EXPECT_EQ(host->steps.size(), before) << "went on too early";
+    Frames(1);
+    EXPECT_EQ(host->steps.size(), before + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWait, HeldRoutineTest,
+                         ::testing::Values(
+                             // 0.25 s left: the third frame
+                             HeldWait{"GameTime", [](Host& h) { return h.TwoWaits(); }, 3},
+                             HeldWait{"NextFrame", [](Host& h) { return h.Forever(); }, 1},
+                             HeldWait{"Condition", [](Host& h) { return h.UntilReady(); }, 1}),
+                         [](const ::testing::TestParamInfo<HeldWait>& info) {
+                             return info.param.name;
+                         });
+
+TEST_F(RoutineTest, AHeldRoutineCanStillBeStoppedOrDestroyedWithItsOwner) {
+    RoutineHandle handle = host->StartRoutine(host->Forever());
+    host->StartRoutine(host->TwoWaits());
+    host->gameObject().SetActive(false);
+    host->StopRoutine(handle);
+    EXPECT_EQ(world.routines().RunningCount(), 1u);
+    world.Destroy(&host->gameObject());
+    Frames(1);
+    EXPECT_EQ(world.routines().RunningCount(), 0u);
+}
+
+// A routine that hides its own object on the owner's first frame is held at its next wait.
+class SelfHider : public Component {
+  public:
+    int ticks = 0;
+    Routine HideThenTick() {
+        gameObject().SetActive(false);
+        while (true) {
+            co_await Wait::Seconds(0.15);
+            ++ticks;
+        }
+    }
+};
+
+TEST_F(RoutineTest, ARoutineThatHidesItsOwnObjectIsHeldAtItsNextWait) {
+    auto* hider = world.CreateObject("hider")->AddComponent<SelfHider>();
+    hider->StartRoutine(hider->HideThenTick());
+    Frames(5);
+    EXPECT_EQ(hider->ticks, 0);
+    hider->gameObject().SetActive(true);
+    Frames(2);
+    EXPECT_EQ(hider->ticks, 1);  // the whole 0.15 s, counted from being shown
 }
 
 }  // namespace

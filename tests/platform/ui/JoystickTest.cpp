@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Cat.h"
 #include "platform/app/World.h"
 #include "platform/input/InputScript.h"
 #include "platform/scene/GameObject.h"
@@ -16,12 +17,14 @@
 namespace platform {
 namespace {
 
+using gf::test::Cat;
+
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kEps = 1e-4f;
 const Vec2 kTouch(400.0f, 300.0f);
 
 std::string Describe(Vec2 v) {
-    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ")";
+    return Cat("(", std::to_string(v.x), ", ", std::to_string(v.y), ")");
 }
 
 #define EXPECT_VEC2_NEAR(actual, expected)              \

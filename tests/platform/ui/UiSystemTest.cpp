@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Cat.h"
 #include "platform/app/World.h"
 #include "platform/input/InputScript.h"
 #include "platform/level/LevelLoader.h"
@@ -21,6 +22,8 @@
 
 namespace platform {
 namespace {
+
+using gf::test::Cat;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
@@ -37,8 +40,8 @@ bool SameRect(const ScreenRect& a, const ScreenRect& b) {
 }
 
 std::string Describe(const ScreenRect& r) {
-    return "{" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) +
-           ", " + std::to_string(r.height) + "}";
+    return Cat("{", std::to_string(r.x), ", ", std::to_string(r.y), ", ", std::to_string(r.width),
+               ", ", std::to_string(r.height), "}");
 }
 
 class UiSystemTest : public ::testing::Test {
