@@ -45,8 +45,8 @@ void DeliveryMachine::CheckTable(std::size_t size, const SaveableVariable* level
     if (size >= needed)
         return;
     std::cerr << gameObject().Path() << ": DeliveryMachine." << field << " has " << size
-              << " entries, needs " << needed << " (one per level of "
-              << level->gameObject().Path() << "); the last one stands for the missing levels\n";
+              << " entries, needs " << needed << " (one per level of " << level->gameObject().Path()
+              << "); the last one stands for the missing levels\n";
 }
 
 template <class T>

@@ -104,6 +104,8 @@ class DeliveryMachine : public Machine {
     int PaidCoins() const { return _paidCoins; }
 
   private:
+    friend struct DeliveryMachineTestAccess;
+
     void SetOrderSize(int value);
     void SetCurrentCount(int value);
     void OnOrderSizeLevelChanged(int level);
@@ -123,8 +125,8 @@ class DeliveryMachine : public Machine {
     platform::Routine DeliveryOrderCoroutine();
     platform::Routine DoorOpenCloseCoroutine(double start);
     platform::Routine SpawnMoneySetCoroutine(float delay);
-    // One leg of the drone from where it stands to waypoint `to`, `duration` seconds from `startsAt`
-    // (game time).
+    // One leg of the drone from where it stands to waypoint `to`, `duration` seconds from
+    // `startsAt` (game time).
     platform::Routine MoveDrone(std::size_t to, double startsAt, float duration);
     // Waits until the game time `at` (not at all when it has passed).
     platform::Routine WaitUntil(double at);

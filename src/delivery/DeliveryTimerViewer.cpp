@@ -24,7 +24,9 @@ std::string DeliveryTimerViewer::ParseFloatSecondsToTimeStringMMSS(float seconds
 }
 
 void DeliveryTimerViewer::Start() {
-    _monitorTextField->SetColor(_baseColor);
+    // The machine may have started a countdown in its own start-up, before this one.
+    if (!_isCounting)
+        _monitorTextField->SetColor(_baseColor);
 }
 
 void DeliveryTimerViewer::Update() {
@@ -43,12 +45,13 @@ void DeliveryTimerViewer::StartBackCounting(float startTime) {
 platform::Routine DeliveryTimerViewer::BackCountingCoroutine(float startTime) {
     _monitorTextField->SetColor(_countingColor);
     _time = startTime;
-    Show(_time);
+    // Each value is shown for the frame it stands for: 00:03 first, 00:00 last.
     while (_time > 0.0f) {
-        _time -= time().deltaTime();
         Show(_time);
         co_await platform::Wait::NextFrame();
+        _time -= time().deltaTime();
     }
+    Show(_time);
     _isCounting = false;
     _monitorTextField->SetColor(_baseColor);
 }

@@ -60,9 +60,9 @@ platform::Routine ExtractItemToOrderArea::AddItemCoroutine(platform::ObjectId it
         platform::GameObject* flying = world().Resolve(item);
         if (flying == nullptr)
             co_return;
-        flying->transform().SetPosition(start + (finish - start) * std::clamp(f, 0.0f, 1.0f) +
-                                        platform::Vec3(0.0f, _flyHight * _hightCurve.Evaluate(f),
-                                                       0.0f));
+        flying->transform().SetPosition(
+            start + (finish - start) * std::clamp(f, 0.0f, 1.0f) +
+            platform::Vec3(0.0f, _flyHight * _hightCurve.Evaluate(f), 0.0f));
         co_await platform::Wait::NextFrame();
     }
     platform::GameObject* arrived = world().Resolve(item);

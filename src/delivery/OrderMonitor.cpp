@@ -13,16 +13,15 @@ namespace gf {
 
 void OrderMonitor::Start() {
     if (_iconSprites.size() < ClothesTypeCount) {
-        std::cerr << gameObject().Path() << ": OrderMonitor._iconSprites needs one picture per kind ("
-                  << ClothesTypeCount << "), has "
-                  << _iconSprites.size() << "\n";
+        std::cerr << gameObject().Path()
+                  << ": OrderMonitor._iconSprites needs one picture per kind (" << ClothesTypeCount
+                  << "), has " << _iconSprites.size() << "\n";
     }
     _typeToken = _deliveryMachine->ChangeCreatingClothesTypeEvent.Subscribe(
         [this](DeliveryMachine&) { RefreshIcon(); });
-    _countToken = _deliveryMachine->ChangeCurrentCountEvent.Subscribe(
-        [this](int) { RefreshCounts(); });
-    _sizeToken =
-        _deliveryMachine->ChangeOrderSizeEvent.Subscribe([this](int) { RefreshCounts(); });
+    _countToken =
+        _deliveryMachine->ChangeCurrentCountEvent.Subscribe([this](int) { RefreshCounts(); });
+    _sizeToken = _deliveryMachine->ChangeOrderSizeEvent.Subscribe([this](int) { RefreshCounts(); });
     RefreshCounts();
     RefreshIcon();
 }

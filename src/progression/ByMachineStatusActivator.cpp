@@ -12,7 +12,8 @@ void ByMachineStatusActivator::Start() {
         _machineToken = _machine->CreateMachineEvent.Subscribe([this](Machine&) { Refresh(); });
     _variableTokens.reserve(_saveableVariables.size());
     for (SaveableVariable* variable : _saveableVariables)
-        _variableTokens.push_back(variable->ValueChangedEvent.Subscribe([this](int) { Refresh(); }));
+        _variableTokens.push_back(
+            variable->ValueChangedEvent.Subscribe([this](int) { Refresh(); }));
     Refresh();
 }
 
