@@ -54,24 +54,26 @@ inline const Vec4 kCounting(1, 0.5f, 0, 1);
 
 struct DeliveryScene {
     bool bought = true;
-    std::vector<int> sizes = {5, 7, 10};    // order size by level 0 … 2
-    std::vector<float> times = {30, 90};    // order time by level 0 … 1
-    float pause = 0.3f;                     // the order zone's
-    float flight = 0.25f;                   // the order zone's
-    json machines = json::array();          // device machines at the top level, to be ordered
-    json others = json::array();            // more objects under "Room/"
+    std::vector<int> sizes = {5, 7, 10};  // order size by level 0 … 2
+    std::vector<float> times = {30, 90};  // order time by level 0 … 1
+    float pause = 0.3f;                   // the order zone's
+    float flight = 0.25f;                 // the order zone's
+    json machines = json::array();        // device machines at the top level, to be ordered
+    json others = json::array();          // more objects under "Room/"
 };
 
 inline json V(const Vec3& v) {
     return {v.x, v.y, v.z};
 }
 
-inline json Trigger(const std::string& name, const Vec3& at, json zone, json children = json::array()) {
-    return {{"name", name},
-            {"position", V(at)},
-            {"components",
-             {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {2, 2, 2}}}, std::move(zone)}},
-            {"children", std::move(children)}};
+inline json Trigger(const std::string& name, const Vec3& at, json zone,
+                    json children = json::array()) {
+    return {
+        {"name", name},
+        {"position", V(at)},
+        {"components",
+         {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {2, 2, 2}}}, std::move(zone)}},
+        {"children", std::move(children)}};
 }
 
 // A pile of three notes worth nothing yet.
@@ -155,7 +157,8 @@ inline json DeliveryObject(const DeliveryScene& scene, const json& machinePaths)
     json body = {{{"name", "MainBox"}},
                  board,
                  {{"name", "Ring"}, {"components", {{{"type", "ParticleEffect"}}}}}};
-    json object = machines_test::MachineObject("Delivery", "DeliveryMachine", fields, children, body);
+    json object =
+        machines_test::MachineObject("Delivery", "DeliveryMachine", fields, children, body);
     return object;
 }
 
@@ -176,11 +179,13 @@ class DeliveryTest : public machines_test::MachineTest {
         for (const json& other : scene.others)
             roomChildren.push_back(other);
         roomChildren.push_back(DeliveryObject(scene, paths));
-        roomChildren.push_back({{"name", "Door"},
-                                {"position", {-12, 0, 0}},
-                                {"components", {{{"type", "Animator"}}, {{"type", "Door"}, {"_leaf", "./Leaf"}}}},
-                                {"children", {{{"name", "Leaf"}}}}});
-        roomChildren.push_back(Trigger("DoorZone", kDoorZone, {{"type", "DoorOpener"}, {"_door", "../Door"}}));
+        roomChildren.push_back(
+            {{"name", "Door"},
+             {"position", {-12, 0, 0}},
+             {"components", {{{"type", "Animator"}}, {{"type", "Door"}, {"_leaf", "./Leaf"}}}},
+             {"children", {{{"name", "Leaf"}}}}});
+        roomChildren.push_back(
+            Trigger("DoorZone", kDoorZone, {{"type", "DoorOpener"}, {"_door", "../Door"}}));
         json all = {{{"name", "GameVariables"}, {"components", {{{"type", "GameVariables"}}}}},
                     machines_test::MaterialsObject(),
                     machines_test::DyeFactoryObject(),
@@ -188,10 +193,14 @@ class DeliveryTest : public machines_test::MachineTest {
                     {{"name", "Rooms"},
                      {"components", {{{"type", "NavMeshSurface"}, {"buildOnAwake", false}}}},
                      {"children",
-                      {{{"name", "Room"}, {"components", {{{"type", "Room"}}}}, {"children", roomChildren}}}}},
+                      {{{"name", "Room"},
+                        {"components", {{{"type", "Room"}}}},
+                        {"children", roomChildren}}}}},
                     {{"name", "RoomLoader"},
                      {"components",
-                      {{{"type", "LevelRoomLoader"}, {"_navMeshSurface", "/Rooms"}, {"_rooms", {"/Rooms/Room"}}}}}},
+                      {{{"type", "LevelRoomLoader"},
+                        {"_navMeshSurface", "/Rooms"},
+                        {"_rooms", {"/Rooms/Room"}}}}}},
                     money_test::PlayerObject(kAway)};
         for (const json& machine : scene.machines)
             all.push_back(machine);
@@ -205,8 +214,12 @@ class DeliveryTest : public machines_test::MachineTest {
 
     DeliveryMachine& Machine() const { return Get<DeliveryMachine>("Rooms/Room/Delivery"); }
     Door& TheDoor() const { return Get<Door>("Rooms/Room/Door"); }
-    SaveableVariable& SizeLevel() const { return Get<SaveableVariable>("Rooms/Room/Delivery/OrderSizeLevel"); }
-    SaveableVariable& TimeLevel() const { return Get<SaveableVariable>("Rooms/Room/Delivery/OrderTimeLevel"); }
+    SaveableVariable& SizeLevel() const {
+        return Get<SaveableVariable>("Rooms/Room/Delivery/OrderSizeLevel");
+    }
+    SaveableVariable& TimeLevel() const {
+        return Get<SaveableVariable>("Rooms/Room/Delivery/OrderTimeLevel");
+    }
     const platform::UiText& Counts() const {
         return Get<platform::UiText>("Rooms/Room/Delivery/Body/Board/Monitor/Counts");
     }
@@ -230,7 +243,8 @@ class DeliveryTest : public machines_test::MachineTest {
         const platform::GameObject& room = *world->Find("Rooms/Room");
         for (std::size_t i = 0; i < room.childCount(); ++i) {
             const platform::GameObject& child = room.child(i);
-            if (const auto* pile = child.GetComponent<CollectableMoneySet>(); pile && !child.destroyed())
+            if (const auto* pile = child.GetComponent<CollectableMoneySet>();
+                pile && !child.destroyed())
                 piles.push_back(pile);
         }
         return piles;
@@ -239,7 +253,9 @@ class DeliveryTest : public machines_test::MachineTest {
     // A device of `type` on the player's back.
     void Carry(ClothesType type) {
         Clothes* clothes = ClothesFactory::Instance()->Create(
-            type, std::make_shared<const std::vector<ColorType>>(std::vector<ColorType>{ColorType::RED, ColorType::NONE}),
+            type,
+            std::make_shared<const std::vector<ColorType>>(
+                std::vector<ColorType>{ColorType::RED, ColorType::NONE}),
             world->Find("Player")->transform().position(), platform::IdentityQuat());
         ThePlayer().itemsStack->AddItem(clothes->gameObject().GetComponent<CollectableItem>());
     }
@@ -262,7 +278,9 @@ class DeliveryTest : public machines_test::MachineTest {
         return done();
     }
     // Steps past the start countdown to the first open order.
-    void OpenFirstOrder() { ASSERT_TRUE(StepUntil([this] { return Machine().IsWork(); }, 3.5f)); }
+    void OpenFirstOrder() {
+        ASSERT_TRUE(StepUntil([this] { return Machine().IsWork(); }, 3.5f));
+    }
 };
 
 }  // namespace gf::delivery_test

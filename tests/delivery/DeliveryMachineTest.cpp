@@ -14,12 +14,14 @@ using platform::Vec3;
 
 json DeviceMachine(const std::string& name, const std::string& type, bool created = true,
                    bool active = true) {
-    json machine = machines_test::PrintMachineObject(name, type, "RED", {{"_defaultCreated", created}});
+    json machine =
+        machines_test::PrintMachineObject(name, type, "RED", {{"_defaultCreated", created}});
     machine["active"] = active;
     return machine;
 }
 
-TEST_F(DeliveryTest, ABoughtMachineCountsDownThreeSecondsThenOpensAnOrderAndBuildsTheFloorOnTheWay) {
+TEST_F(DeliveryTest,
+       ABoughtMachineCountsDownThreeSecondsThenOpensAnOrderAndBuildsTheFloorOnTheWay) {
     StartDelivery();
     int rebuilds = 0;
     Get<platform::NavMeshSurface>("Rooms").rebuilt.Subscribe([&rebuilds] { ++rebuilds; });

@@ -47,8 +47,8 @@ TEST_F(DeliveryTest, TheZoneTakesNothingBeforeAnOrderOpensNorOnceTheOrderIsFull)
 
 TEST_F(DeliveryTest, TheMonitorShowsTheOrderedKindAndRewritesItsCountsOnlyWhenANumberChanges) {
     DeliveryScene scene;
-    scene.machines = {machines_test::PrintMachineObject("Cam", "CAMERA", "RED",
-                                                         {{"_defaultCreated", true}})};
+    scene.machines = {
+        machines_test::PrintMachineObject("Cam", "CAMERA", "RED", {{"_defaultCreated", true}})};
     StartDelivery(scene);
     OpenFirstOrder();
     EXPECT_EQ(Counts().text(), "0/5");
@@ -75,10 +75,10 @@ TEST(DeliveryTimerTexts, SecondsAreShownAsMinutesAndSeconds) {
         float seconds;
         const char* text;
     };
-    for (const Case& c : {Case{0.0f, "00:00"}, Case{3.0f, "00:03"}, Case{2.9996f, "00:03"},
-                          Case{2.5f, "00:02"}, Case{75.4f, "01:15"}, Case{90.0f, "01:30"},
-                          Case{59.9f, "00:59"}, Case{3599.0f, "59:59"}, Case{3600.0f, "00:00"},
-                          Case{-0.01f, "00:00"}, Case{-75.0f, "00:00"}}) {
+    for (const Case& c :
+         {Case{0.0f, "00:00"}, Case{3.0f, "00:03"}, Case{2.9996f, "00:03"}, Case{2.5f, "00:02"},
+          Case{75.4f, "01:15"}, Case{90.0f, "01:30"}, Case{59.9f, "00:59"}, Case{3599.0f, "59:59"},
+          Case{3600.0f, "00:00"}, Case{-0.01f, "00:00"}, Case{-75.0f, "00:00"}}) {
         EXPECT_EQ(DeliveryTimerViewer::ParseFloatSecondsToTimeStringMMSS(c.seconds), c.text)
             << c.seconds;
     }

@@ -74,9 +74,9 @@ json Levels() {
     return {{"name", "Levels"}, {"children", {LevelObject("A", 2), LevelObject("B", 2)}}};
 }
 
-
 TEST_F(MachineTest, AHintShowsFromItsMachinesCreationUntilAllItsLevelsAreAtTheirMaximum) {
-    StartGame({MachineObject("Pump", "Machine", {{"_defaultOpen", true}}), Levels(), Hint(true, 2)});
+    StartGame(
+        {MachineObject("Pump", "Machine", {{"_defaultOpen", true}}), Levels(), Hint(true, 2)});
     Frames(1);
     EXPECT_FALSE(Shown("Hint/Arrow")) << "the machine is not bought";
     Get<SaveableVariable>("Levels/A").SetValue(2);
@@ -95,11 +95,12 @@ TEST_F(MachineTest, AHintShowsFromItsMachinesCreationUntilAllItsLevelsAreAtTheir
 
 TEST_F(MachineTest, AHintWithoutAMachineShowsAtStartUnlessItsLevelsAreAllAtTheirMaximum) {
     struct Case {
-        int levels;     // how many of A, B the hint follows
-        int savedA;     // A's saved value (B is 0)
+        int levels;  // how many of A, B the hint follows
+        int savedA;  // A's saved value (B is 0)
         bool shown;
     };
-    for (const Case& c : {Case{2, 0, true}, Case{1, 1, true}, Case{1, 2, false}, Case{0, 0, false}}) {
+    for (const Case& c :
+         {Case{2, 0, true}, Case{1, 1, true}, Case{1, 2, false}, Case{0, 0, false}}) {
         SCOPED_TRACE(::testing::Message() << c.levels << " levels, A at " << c.savedA);
         saved.DeleteAll();
         saved.SetInt("Levels_A", c.savedA);
