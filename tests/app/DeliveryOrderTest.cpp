@@ -21,9 +21,9 @@ constexpr int kGamepadPrice = 500;
 
 // A player in room 2 with `kStartCoins`, past the start popup, and the saved `extra` keys.
 void PrepareRoom2(const TempDir& data, const std::string& extra = "") {
-    for (const std::string& set : {std::string("LevelNumber int 2"),
-                                   "CoinsCount int " + std::to_string(kStartCoins),
-                                   std::string("IsNoFirstGame int 1"), extra}) {
+    for (const std::string& set :
+         {std::string("LevelNumber int 2"), "CoinsCount int " + std::to_string(kStartCoins),
+          std::string("IsNoFirstGame int 1"), extra}) {
         if (set.empty())
             continue;
         const ProcessResult run = RunGame("prefs --data-dir " + Quote(data.str()) + " set " + set);
