@@ -8,6 +8,7 @@
 
 #include "core/GameVariables.h"
 #include "core/SaveableVariable.h"
+#include "delivery/DeliveryMachine.h"
 #include "items/ItemsStack.h"
 #include "items/Player.h"
 #include "platform/app/World.h"
@@ -92,6 +93,15 @@ void AddMachineDetails(const Machine& machine, nlohmann::json& entry) {
         stacks["boards"] = boards;
         entry["product"] = {{"type", NameOf(print->ClothesType())},
                             {"colors", ColorsOf(print->Colors())}};
+    } else if (const auto* delivery = dynamic_cast<const DeliveryMachine*>(&machine)) {
+        entry["orders"] = {{"kind", NameOf(delivery->ClothesType())},
+                           {"size", delivery->OrderSize()},
+                           {"delivered", delivery->CurrentCount()},
+                           {"seconds_left", delivery->NextDeliveryTime()},
+                           {"open", delivery->IsWork()},
+                           {"completed", delivery->CompletedOrders()},
+                           {"timed_out", delivery->TimedOutOrders()},
+                           {"paid", delivery->PaidCoins()}};
     } else if (const auto* shelf = dynamic_cast<const HangerMachine*>(&machine)) {
         stacks["shelf"] = shelf->ClothesCount();
         entry["product"] = {{"type", NameOf(shelf->ClothesType())},
