@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Cat.h"
 #include "core/GameVariables.h"
 #include "platform/app/World.h"
 #include "platform/level/LevelLoader.h"
@@ -75,6 +76,12 @@ class WorldFixture : public ::testing::Test {
     }
 
     // Loads a level document; the test stops if it does not load.
+    // Loads the game's own level file, as it ships; the test stops if it does not load.
+    void LoadGame() {
+        const platform::Status status =
+            platform::LevelLoader::LoadFile(world, Cat(GF_SOURCE_DIR, "/content/game.json"));
+        ASSERT_TRUE(status.ok()) << status.message();
+    }
     void Load(const nlohmann::json& level, const std::string& file = "test.json") {
         const platform::Status status = platform::LevelLoader::LoadJson(world, level, file);
         ASSERT_TRUE(status.ok()) << status.message();

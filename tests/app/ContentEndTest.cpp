@@ -10,12 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "Cat.h"
 #include "app/ProcessRunner.h"
 
 namespace gf::test {
 namespace {
 
-const std::string kLevel = std::string(GF_SOURCE_DIR) + "/content/game.json";
+const std::string kLevel = Cat(GF_SOURCE_DIR, "/content/game.json");
 const std::string kWin = "GameController: Game WIN";
 const std::string kComplete = "GameController: Factory COMPLETE";
 

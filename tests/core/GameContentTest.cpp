@@ -36,14 +36,7 @@ void CollectSaveKeys(const platform::GameObject& object, std::vector<std::string
         CollectSaveKeys(object.child(i), keys);
 }
 
-class GameContentTest : public test::ShellTest {
-  protected:
-    void LoadGame() {
-        const platform::Status status = platform::LevelLoader::LoadFile(
-            world, std::string(GF_SOURCE_DIR) + "/content/game.json");
-        ASSERT_TRUE(status.ok()) << status.message();
-    }
-};
+class GameContentTest : public test::ShellTest {};
 
 TEST_F(GameContentTest, TheGameLoadsWithItsSingletonsAndOnlyTheFirstRoomShown) {
     LoadGame();
@@ -96,8 +89,8 @@ TEST_F(GameContentTest, TheFirstLaunchStartsWithTheStartButtonAndShowsCoinsAndLe
     EXPECT_EQ(Get<platform::UiText>("UI/GameOverlay/GameOverlayBody/LevelLabel").text(), "LEVEL 1");
 }
 
-// A later launch at `level`: the room of the level is shown, its first line runs from the start,
-// and its second device machine and its bank are open for paying.
+// A later launch at `level`: the room of the level is shown, its first line runs from the
+// start, and its second device machine and its bank are open for paying.
 struct PlayableRoom {
     int level;
     std::string room;
@@ -163,8 +156,8 @@ TEST_P(QueuePlacesTest, EveryQueuePlaceLeavesRoomToWalkPastTheCustomerOnIt) {
         const std::string place = desk + "Wait" + std::to_string(i);
         platform::GameObject* object = world.Find(place);
         ASSERT_NE(object, nullptr) << place;
-        // The mesh keeps walkers' centres a radius off walls and desks already: a walker's centre
-        // must pass two radii from the waiting customer's.
+        // The mesh keeps walkers' centres a radius off walls and desks already: a walker's
+        // centre must pass two radii from the waiting customer's.
         const float room = mesh.DistanceToEdge(object->transform().position(), 5.0f);
         EXPECT_GE(room, 2.0f * kCustomerRadius + 0.05f) << place << ": " << room << " m";
     }
@@ -173,9 +166,9 @@ TEST_P(QueuePlacesTest, EveryQueuePlaceLeavesRoomToWalkPastTheCustomerOnIt) {
 INSTANTIATE_TEST_SUITE_P(EveryRoom, QueuePlacesTest, ::testing::Values(1, 2, 3));
 
 // A room reached by the level changing in play behaves as the same room launched at its level:
-// its bank, which starts watching its machine in a routine of its Start, hears the machine being
-// bought and shows it through its view camera; the main camera is the room's own before and
-// after. (A room hidden on the first frame once lost the routines its Start began.)
+// its bank, which starts watching its machine in a routine of its Start, hears the machine
+// being bought and shows it through its view camera; the main camera is the room's own before
+// and after. (A room hidden on the first frame once lost the routines its Start began.)
 struct ReachedRoom {
     int level;
     std::string room;
@@ -224,9 +217,9 @@ INSTANTIATE_TEST_SUITE_P(EitherWay, ReachedRoomTest,
                          });
 
 // What the player carries fits where it goes: a full back of components fits on every board of
-// every device machine, and a labelled waste bin stands by each line, a few steps from its board,
-// for what is left over. (A back of 5 against boards of 4 once left a component riding on the
-// player for the rest of the level.)
+// every device machine, and a labelled waste bin stands by each line, a few steps from its
+// board, for what is left over. (A back of 5 against boards of 4 once left a component riding
+// on the player for the rest of the level.)
 struct RoomLines {
     int level;
     std::string room;

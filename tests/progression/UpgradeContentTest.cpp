@@ -44,14 +44,7 @@ std::vector<T*> All(const platform::GameObject& root) {
 }
 
 class UpgradeContentTest : public test::ShellTest,
-                           public ::testing::WithParamInterface<const char*> {
-  protected:
-    void LoadGame() {
-        const platform::Status status = platform::LevelLoader::LoadFile(
-            world, std::string(GF_SOURCE_DIR) + "/content/game.json");
-        ASSERT_TRUE(status.ok()) << status.message();
-    }
-};
+                           public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(UpgradeContentTest, TheRoomsUpgradeZoneSellsEveryLevelOfItsMachinesDeskAndPlayer) {
     LoadGame();

@@ -44,9 +44,7 @@ class CustomersAtOneShelfTest : public ShellTest, public ::testing::WithParamInt
                                     "Room1WatchShelf", "Room1CashDesk"}) {
             saved.SetInt(std::string(Machine::SaveKeyStart) + machine + "IsCreated", 1);
         }
-        const platform::Status status = platform::LevelLoader::LoadFile(
-            world, std::string(GF_SOURCE_DIR) + "/content/game.json");
-        ASSERT_TRUE(status.ok()) << status.message();
+        LoadGame();
         world.Step(kFrame);
         ASSERT_TRUE(Get<Machine>(kRoom + "Room1WatchShelf").IsCreated());
         ASSERT_TRUE(Get<Machine>(kRoom + "Room1CashDesk").IsCreated());

@@ -4,6 +4,14 @@
 #include <cmath>
 
 namespace platform {
+
+FieldInfo::FieldInfo(std::string name, Loader load)
+    : name(std::move(name)), load(std::move(load)) {}
+FieldInfo::FieldInfo(FieldInfo&& other) noexcept = default;
+FieldInfo& FieldInfo::operator=(FieldInfo&& other) noexcept = default;
+FieldInfo::FieldInfo(const FieldInfo& other) = default;
+FieldInfo& FieldInfo::operator=(const FieldInfo& other) = default;
+FieldInfo::~FieldInfo() = default;
 namespace {
 
 std::string KnownFields(const std::vector<FieldInfo>& fields) {

@@ -41,9 +41,21 @@ template <class E>
 struct EnumNames;
 
 struct FieldInfo {
+    using Loader =
+        std::function<void(void* object, const nlohmann::json& value, FieldContext& context)>;
+
+    FieldInfo(std::string name, Loader load);
+    // Out of line: g++ 12 at -O3 warns falsely (-Wstringop-overflow) about the string's move when
+    // a vector of these grows inside a class's field list.
+    FieldInfo(FieldInfo&& other) noexcept;
+    FieldInfo& operator=(FieldInfo&& other) noexcept;
+    FieldInfo(const FieldInfo& other);
+    FieldInfo& operator=(const FieldInfo& other);
+    ~FieldInfo();
+
     std::string name;
     // Reads a JSON value into the field of `object` (a pointer to the declaring class).
-    std::function<void(void* object, const nlohmann::json& value, FieldContext& context)> load;
+    Loader load;
 };
 
 template <class T>
