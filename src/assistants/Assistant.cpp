@@ -10,6 +10,7 @@
 #include "platform/base/Random.h"
 #include "platform/base/Time.h"
 #include "platform/scene/GameObject.h"
+#include "production/PrintMachine.h"
 
 namespace gf {
 
@@ -97,29 +98,22 @@ bool Assistant::HasItems() const {
     return !itemsStack->IsEmpty();
 }
 
-bool Assistant::CanAddItem() const {
-    return !itemsStack->IsFool();
+void Assistant::SetPrintMachines(std::vector<platform::Ref<PrintMachine>> machines) {
+    _printMachines = std::move(machines);
+    _builtPrinters.reserve(_printMachines.size());
 }
 
-void Assistant::AddItem(CollectableItem* item) {
-    itemsStack->AddItem(item);
-}
-
-bool Assistant::TryExtractItem(CollectableItem*& outItem) {
-    return itemsStack->TryExtract(outItem);
-}
-
-bool Assistant::TryExtractDye(Dye*& outDye, ColorType color) {
-    return itemsStack->TryExtract(outDye, color);
-}
-
-bool Assistant::TryExtractClothes(Clothes*& outClothes, ClothesType type,
-                                  const std::vector<ColorType>& colors) {
-    return itemsStack->TryExtract(outClothes, type, colors);
-}
-
-bool Assistant::TryExtractClothes(Clothes*& outClothes, ClothesType type) {
-    return itemsStack->TryExtract(outClothes, type);
+PrintMachine* Assistant::SelectPrintMachine() {
+    _builtPrinters.clear();
+    for (const platform::Ref<PrintMachine>& ref : _printMachines) {
+        PrintMachine* machine = world().Resolve(ref);
+        if (machine != nullptr && machine->IsCreated())
+            _builtPrinters.push_back(machine);
+    }
+    if (_builtPrinters.empty())
+        return nullptr;
+    const int pick = random().Range(0, static_cast<int>(_builtPrinters.size()));
+    return _builtPrinters[static_cast<std::size_t>(pick)];
 }
 
 }  // namespace gf

@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "items/IItemCollector.h"
+#include "items/StackCollector.h"
 #include "platform/base/Event.h"
 #include "platform/base/Math.h"
 #include "platform/scene/Component.h"
@@ -26,13 +26,16 @@ namespace gf {
 
 class AgentMover;
 class ItemsStack;
+class PrintMachine;
 class SaveableVariable;
 
 // What an assistant is doing: standing out a wait, or walking to a stop.
 enum class AssistantState { WAIT = 0, MOVE = 1 };
 
-class Assistant : public platform::Component, public IItemCollector {
+class Assistant : public platform::Component, public StackCollector {
   public:
+    Assistant() : StackCollector(false, false) {}
+
     template <class F>
     static void Fields(F& f) {
         f("itemsStack", &Assistant::itemsStack);
@@ -45,10 +48,8 @@ class Assistant : public platform::Component, public IItemCollector {
         f("_speedByLevelValues", &Assistant::_speedByLevelValues);
         f("_powerByLevelValues", &Assistant::_powerByLevelValues);
         f("_basketPosition", &Assistant::_basketPosition);
+        f("_printMachines", &Assistant::_printMachines);
     }
-
-    // The pile on the assistant's back (a child of its own object).
-    ItemsStack* itemsStack = nullptr;
 
     void Awake() override;
     void Start() override;
@@ -60,23 +61,15 @@ class Assistant : public platform::Component, public IItemCollector {
 
     // Where leftovers are thrown away (the waste zone's middle).
     platform::GameObject* BasketPosition() const { return _basketPosition; }
+    // The device machines a cycle starts from.
+    const std::vector<platform::Ref<PrintMachine>>& PrintMachines() const { return _printMachines; }
+    void SetPrintMachines(std::vector<platform::Ref<PrintMachine>> machines);
     void SetBasketPosition(platform::GameObject* basket) { _basketPosition = basket; }
 
     AssistantState State() const { return _state; }
     AgentMover* Mover() const { return _mover; }
     // "production" or "shop", for the run report.
     virtual const char* Kind() const = 0;
-
-    // IItemCollector: the configured flags, and the pile's own rules for everything else.
-    bool ClothesCollecting() const override { return _clothesCollecting; }
-    bool DyeCollecting() const override { return _dyeCollecting; }
-    bool CanAddItem() const override;
-    void AddItem(CollectableItem* item) override;
-    bool TryExtractItem(CollectableItem*& outItem) override;
-    bool TryExtractDye(Dye*& outDye, ColorType color) override;
-    bool TryExtractClothes(Clothes*& outClothes, ClothesType type,
-                           const std::vector<ColorType>& colors) override;
-    bool TryExtractClothes(Clothes*& outClothes, ClothesType type) override;
 
   protected:
     // The kind's work cycle, started on the assistant's first frame.
@@ -92,6 +85,8 @@ class Assistant : public platform::Component, public IItemCollector {
     // pause before a cycle sets off).
     platform::detail::TimedWait StandStill();
     bool HasItems() const;
+    // A built device machine drawn uniformly, or none while none is built.
+    PrintMachine* SelectPrintMachine();
 
   private:
     bool WalkEnded() const;
@@ -101,13 +96,13 @@ class Assistant : public platform::Component, public IItemCollector {
 
     float _waitTime = 1.0f;
     float _minMoveTime = 1.0f;
-    bool _dyeCollecting = false;
-    bool _clothesCollecting = false;
     float _minStartDelay = 0.0f;
     float _maxStartDelay = 1.0f;
     std::vector<float> _speedByLevelValues;  // walking speed by speed level
     std::vector<int> _powerByLevelValues;    // pile capacity by power level
     platform::GameObject* _basketPosition = nullptr;
+    std::vector<platform::Ref<PrintMachine>> _printMachines;
+    std::vector<PrintMachine*> _builtPrinters;  // scratch of SelectPrintMachine
 
     platform::Ref<SaveableVariable> _speedLevel;
     platform::Ref<SaveableVariable> _powerLevel;

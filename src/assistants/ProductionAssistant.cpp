@@ -13,11 +13,6 @@ namespace gf {
 
 using platform::Wait;
 
-void ProductionAssistant::SetPrintMachines(std::vector<platform::Ref<PrintMachine>> machines) {
-    _printMachines = std::move(machines);
-    _builtPrinters.reserve(_printMachines.size());
-}
-
 void ProductionAssistant::SetDyeMachines(std::vector<platform::Ref<DyeMachine>> machines) {
     _dyeMachines = std::move(machines);
 }
@@ -53,19 +48,6 @@ platform::Routine ProductionAssistant::WorkCoroutine() {
             co_await StandStill();
         }
     }
-}
-
-PrintMachine* ProductionAssistant::SelectPrintMachine() {
-    _builtPrinters.clear();
-    for (const platform::Ref<PrintMachine>& ref : _printMachines) {
-        PrintMachine* machine = world().Resolve(ref);
-        if (machine != nullptr && machine->IsCreated())
-            _builtPrinters.push_back(machine);
-    }
-    if (_builtPrinters.empty())
-        return nullptr;
-    const int pick = random().Range(0, static_cast<int>(_builtPrinters.size()));
-    return _builtPrinters[static_cast<std::size_t>(pick)];
 }
 
 DyeMachine* ProductionAssistant::SelectDyeMachine(const PrintMachine& printer) const {

@@ -22,12 +22,9 @@ class ProductionAssistant : public Assistant {
     template <class F>
     static void Fields(F& f) {
         Assistant::Fields(f);
-        f("_printMachines", &ProductionAssistant::_printMachines);
         f("_dyeMachines", &ProductionAssistant::_dyeMachines);
     }
 
-    const std::vector<platform::Ref<PrintMachine>>& PrintMachines() const { return _printMachines; }
-    void SetPrintMachines(std::vector<platform::Ref<PrintMachine>> machines);
     const std::vector<platform::Ref<DyeMachine>>& DyeMachines() const { return _dyeMachines; }
     void SetDyeMachines(std::vector<platform::Ref<DyeMachine>> machines);
 
@@ -39,15 +36,11 @@ class ProductionAssistant : public Assistant {
   private:
     friend struct AssistantsTestAccess;
 
-    // A built device machine drawn uniformly, or none while none is built.
-    PrintMachine* SelectPrintMachine();
     // The built component machine nearest to `printer` (the later one on a tie), or the first of
     // the list when none is built.
     DyeMachine* SelectDyeMachine(const PrintMachine& printer) const;
 
-    std::vector<platform::Ref<PrintMachine>> _printMachines;
     std::vector<platform::Ref<DyeMachine>> _dyeMachines;
-    std::vector<PrintMachine*> _builtPrinters;  // scratch of SelectPrintMachine
 };
 
 }  // namespace gf

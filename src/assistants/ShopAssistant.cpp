@@ -17,11 +17,6 @@ void ShopAssistant::SetHangers(std::vector<platform::Ref<HangerMachine>> hangers
     _hangers = std::move(hangers);
 }
 
-void ShopAssistant::SetPrintMachines(std::vector<platform::Ref<PrintMachine>> machines) {
-    _printMachines = std::move(machines);
-    _builtPrinters.reserve(_printMachines.size());
-}
-
 platform::Routine ShopAssistant::WorkCoroutine() {
     // Hired together, assistants set off at different moments.
     co_await Wait::Seconds(StartDelay());
@@ -53,19 +48,6 @@ platform::Routine ShopAssistant::WorkCoroutine() {
             co_await StandStill();
         }
     }
-}
-
-PrintMachine* ShopAssistant::SelectPrintMachine() {
-    _builtPrinters.clear();
-    for (const platform::Ref<PrintMachine>& ref : _printMachines) {
-        PrintMachine* machine = world().Resolve(ref);
-        if (machine != nullptr && machine->IsCreated())
-            _builtPrinters.push_back(machine);
-    }
-    if (_builtPrinters.empty())
-        return nullptr;
-    const int pick = random().Range(0, static_cast<int>(_builtPrinters.size()));
-    return _builtPrinters[static_cast<std::size_t>(pick)];
 }
 
 HangerMachine* ShopAssistant::SelectHanger(const PrintMachine& printer) const {

@@ -22,13 +22,10 @@ class ShopAssistant : public Assistant {
     static void Fields(F& f) {
         Assistant::Fields(f);
         f("_hangers", &ShopAssistant::_hangers);
-        f("_printMachines", &ShopAssistant::_printMachines);
     }
 
     const std::vector<platform::Ref<HangerMachine>>& Hangers() const { return _hangers; }
     void SetHangers(std::vector<platform::Ref<HangerMachine>> hangers);
-    const std::vector<platform::Ref<PrintMachine>>& PrintMachines() const { return _printMachines; }
-    void SetPrintMachines(std::vector<platform::Ref<PrintMachine>> machines);
 
     const char* Kind() const override { return "shop"; }
 
@@ -36,15 +33,11 @@ class ShopAssistant : public Assistant {
     platform::Routine WorkCoroutine() override;
 
   private:
-    // A built device machine drawn uniformly, or none while none is built.
-    PrintMachine* SelectPrintMachine();
     // The first built shelf, in list order, that sells what `printer` makes; none if there is
     // none. Neither its colours nor its free room count.
     HangerMachine* SelectHanger(const PrintMachine& printer) const;
 
     std::vector<platform::Ref<HangerMachine>> _hangers;
-    std::vector<platform::Ref<PrintMachine>> _printMachines;
-    std::vector<PrintMachine*> _builtPrinters;  // scratch of SelectPrintMachine
 };
 
 }  // namespace gf

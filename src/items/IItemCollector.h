@@ -1,6 +1,6 @@
-// What every carrier (the player; carrying assistants are not built yet) offers to the transfer
-// zones and machines: the kinds it accepts, room for one more item, and handing items over from its
-// pile by position or by kind. Zones find it on the bodies that stand in them and never need to
+// What every carrier (the player, the hired assistants) offers to the transfer zones and machines:
+// the kinds it accepts, room for one more item, and handing items over from its pile by position or
+// by kind. Zones find it on the bodies that stand in them and never need to
 // know who carries.
 #pragma once
 

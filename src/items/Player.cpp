@@ -126,31 +126,6 @@ void Player::CheckTable(std::size_t entries, const SaveableVariable& level, cons
               << '\n';
 }
 
-bool Player::CanAddItem() const {
-    return !itemsStack->IsFool();
-}
-
-void Player::AddItem(CollectableItem* item) {
-    itemsStack->AddItem(item);
-}
-
-bool Player::TryExtractItem(CollectableItem*& outItem) {
-    return itemsStack->TryExtract(outItem);
-}
-
-bool Player::TryExtractDye(Dye*& outDye, ColorType color) {
-    return itemsStack->TryExtract(outDye, color);
-}
-
-bool Player::TryExtractClothes(Clothes*& outClothes, ClothesType type,
-                               const std::vector<ColorType>& colors) {
-    return itemsStack->TryExtract(outClothes, type, colors);
-}
-
-bool Player::TryExtractClothes(Clothes*& outClothes, ClothesType type) {
-    return itemsStack->TryExtract(outClothes, type);
-}
-
 GF_REGISTER_COMPONENT(Player);
 
 }  // namespace gf

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "items/ICashWorker.h"
-#include "items/IItemCollector.h"
+#include "items/StackCollector.h"
 #include "platform/base/Event.h"
 #include "platform/scene/Component.h"
 
@@ -23,8 +23,10 @@ class AgentMover;
 class ItemsStack;
 class SaveableVariable;
 
-class Player : public platform::Component, public IItemCollector, public ICashWorker {
+class Player : public platform::Component, public StackCollector, public ICashWorker {
   public:
+    Player() : StackCollector(true, true) {}
+
     // Seconds per sale while the player serves a cash desk.
     static constexpr float ByeTime = 0.1f;
 
@@ -41,7 +43,6 @@ class Player : public platform::Component, public IItemCollector, public ICashWo
     }
 
     // The pile on the character's back.
-    ItemsStack* itemsStack = nullptr;
 
     void Awake() override;
     void OnEnable() override;
@@ -54,17 +55,6 @@ class Player : public platform::Component, public IItemCollector, public ICashWo
     // The saved upgrade levels, for the upgrade panels.
     SaveableVariable* SpeedLevel() const { return _speedLevel; }
     SaveableVariable* PowerLevel() const { return _powerLevel; }
-
-    // IItemCollector: the configured flags, and the pile's own rules for everything else.
-    bool ClothesCollecting() const override { return _clothesCollecting; }
-    bool DyeCollecting() const override { return _dyeCollecting; }
-    bool CanAddItem() const override;
-    void AddItem(CollectableItem* item) override;
-    bool TryExtractItem(CollectableItem*& outItem) override;
-    bool TryExtractDye(Dye*& outDye, ColorType color) override;
-    bool TryExtractClothes(Clothes*& outClothes, ClothesType type,
-                           const std::vector<ColorType>& colors) override;
-    bool TryExtractClothes(Clothes*& outClothes, ClothesType type) override;
 
     // ICashWorker.
     float GetByeTime() const override { return _byeTime; }
@@ -79,8 +69,6 @@ class Player : public platform::Component, public IItemCollector, public ICashWo
                     const char* levelName) const;
 
     AgentMover* _mover = nullptr;
-    bool _dyeCollecting = true;
-    bool _clothesCollecting = true;
     SaveableVariable* _speedLevel = nullptr;
     std::vector<float> _speedByLevelValues;  // walking speed by speed level
     SaveableVariable* _powerLevel = nullptr;
