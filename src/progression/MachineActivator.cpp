@@ -1,7 +1,5 @@
 #include "progression/MachineActivator.h"
 
-#include <optional>
-
 #include "core/EventManager.h"
 #include "core/GameVariables.h"
 #include "guidance/BorderArrow.h"
@@ -9,12 +7,8 @@
 #include "platform/base/Time.h"
 #include "platform/input/Haptics.h"
 #include "platform/input/Input.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/Physics.h"
-#include "platform/scene/Camera.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
-#include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
 #include "production/Machine.h"
 #include "ui/AbbrevationUtility.h"
@@ -37,7 +31,7 @@ void MachineActivator::OnDisable() {
 
 void MachineActivator::Update() {
     // The engine reports a press once it ends; its beginning is seen here.
-    if (input().GetPointerDown() && IsPointerOverMe())
+    if (input().GetPointerDown() && platform::WorldTap::IsPointerOver(*this))
         OnPressBegin();
 }
 
@@ -46,16 +40,12 @@ void MachineActivator::OnPress() {
 }
 
 void MachineActivator::OnPressBegin() {
-    _isClicked = true;
-    mouseDownTimeCode = time().WallSeconds();
+    _tap.Begin(time().WallSeconds());
 }
 
 void MachineActivator::OnPressEnd() {
-    if (!_isClicked)
-        return;
-    _isClicked = false;
-    if (time().WallSeconds() - mouseDownTimeCode > MaxTapSeconds)
-        return;  // a long press is no tap
+    if (!_tap.End(time().WallSeconds()))
+        return;  // no press began here, or a long one
     GameVariables& variables = GameVariables::RequireInstance();
     if (_isActive && variables.CoinsCount() >= _cost) {
         // The coins and the machine's new state land in the store together.
@@ -82,18 +72,6 @@ void MachineActivator::ViewCost() {
 
 void MachineActivator::OnChangeCoinsCount(ChangeCoinsCountEvent&) {
     SetActive();
-}
-
-bool MachineActivator::IsPointerOverMe() const {
-    const platform::Camera* camera = world().mainCamera();
-    if (camera == nullptr || !camera->isActiveAndEnabled() || world().ui().PointerOverUi())
-        return false;
-    platform::Vec3 origin;
-    platform::Vec3 direction;
-    camera->ScreenPointToRay(input().PointerPosition(), origin, direction);
-    const std::optional<platform::RaycastHit> hit =
-        world().physics().Raycast(origin, direction, camera->farClip);
-    return hit && &hit->collider->gameObject() == &gameObject();
 }
 
 GF_REGISTER_COMPONENT(MachineActivator);

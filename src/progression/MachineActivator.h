@@ -6,6 +6,7 @@
 
 #include "core/GameEvents.h"
 #include "platform/scene/Component.h"
+#include "platform/ui/WorldTap.h"
 
 namespace platform {
 class GameObject;
@@ -49,7 +50,6 @@ class MachineActivator : public platform::Component {
     void SetActive();
     void ViewCost();
     void OnChangeCoinsCount(ChangeCoinsCountEvent& evt);
-    bool IsPointerOverMe() const;
 
     // Scene configuration.
     Machine* _machineSlot = nullptr;
@@ -61,8 +61,7 @@ class MachineActivator : public platform::Component {
 
     // State.
     bool _isActive = false;
-    bool _isClicked = false;
-    double mouseDownTimeCode = 0.0;  // wall-clock seconds when the current press began
+    platform::WorldTap _tap{MaxTapSeconds};
 };
 
 }  // namespace gf

@@ -1,7 +1,6 @@
 #include "progression/MachineUpgrader.h"
 
 #include <iostream>
-#include <optional>
 
 #include "core/EventManager.h"
 #include "core/GameVariables.h"
@@ -10,12 +9,8 @@
 #include "platform/base/Time.h"
 #include "platform/input/Haptics.h"
 #include "platform/input/Input.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/Physics.h"
-#include "platform/scene/Camera.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
-#include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
 #include "production/Machine.h"
 #include "ui/AbbrevationUtility.h"
@@ -62,7 +57,7 @@ void MachineUpgrader::OnDestroy() {
 
 void MachineUpgrader::Update() {
     // The engine reports a press once it ends; its beginning is seen here.
-    if (_isOn && input().GetPointerDown() && IsPointerOverMe())
+    if (_isOn && input().GetPointerDown() && platform::WorldTap::IsPointerOver(*this))
         OnPressBegin();
 }
 
@@ -73,16 +68,12 @@ void MachineUpgrader::OnPress() {
 void MachineUpgrader::OnPressBegin() {
     if (!_isOn)
         return;
-    _isClicked = true;
-    mouseDownTimeCode = time().WallSeconds();
+    _tap.Begin(time().WallSeconds());
 }
 
 void MachineUpgrader::OnPressEnd() {
-    if (!_isOn || !_isClicked)
-        return;
-    _isClicked = false;
-    if (time().WallSeconds() - mouseDownTimeCode > MaxTapSeconds)
-        return;  // a long press is no tap
+    if (!_tap.End(time().WallSeconds()) || !_isOn)
+        return;  // no press began here, or a long one
     GameVariables& variables = *GameVariables::Instance();
     IUpgreadable* target = Target();
     const int cost = NextCost();
@@ -124,7 +115,7 @@ void MachineUpgrader::SetIsOn(bool isOn) {
     if (_body != nullptr)
         _body->SetActive(isOn);
     if (!isOn)
-        _isClicked = false;
+        _tap.Cancel();
 }
 
 void MachineUpgrader::SetActive() {
@@ -148,18 +139,6 @@ void MachineUpgrader::OnChangeCoinsCount(ChangeCoinsCountEvent&) {
 
 void MachineUpgrader::OnPreviousMachineCreated(Machine&) {
     SetIsOn(true);
-}
-
-bool MachineUpgrader::IsPointerOverMe() const {
-    const platform::Camera* camera = world().mainCamera();
-    if (camera == nullptr || !camera->isActiveAndEnabled() || world().ui().PointerOverUi())
-        return false;
-    platform::Vec3 origin;
-    platform::Vec3 direction;
-    camera->ScreenPointToRay(input().PointerPosition(), origin, direction);
-    const std::optional<platform::RaycastHit> hit =
-        world().physics().Raycast(origin, direction, camera->farClip);
-    return hit && &hit->collider->gameObject() == &gameObject();
 }
 
 GF_REGISTER_COMPONENT(MachineUpgrader);

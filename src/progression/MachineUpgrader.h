@@ -12,6 +12,7 @@
 #include "platform/base/Event.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/ui/WorldTap.h"
 
 namespace platform {
 class GameObject;
@@ -63,7 +64,6 @@ class MachineUpgrader : public platform::Component {
     void Upgrade(IUpgreadable& target);
     void OnChangeCoinsCount(ChangeCoinsCountEvent& evt);
     void OnPreviousMachineCreated(Machine& machine);
-    bool IsPointerOverMe() const;
 
     // Scene configuration. The link names the object carrying the IUpgreadable component.
     platform::Ref<IUpgreadable> _upreadableObjectLink;
@@ -77,9 +77,8 @@ class MachineUpgrader : public platform::Component {
     // State.
     bool _isOn = false;
     bool _isActive = false;
-    bool _isClicked = false;
     bool _started = false;
-    double mouseDownTimeCode = 0.0;  // wall-clock seconds when the current press began
+    platform::WorldTap _tap{MaxTapSeconds};
     platform::EventToken _previousMachineToken = 0;
 };
 
