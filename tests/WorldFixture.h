@@ -27,10 +27,12 @@ namespace gf::test {
 // One frame of every game test.
 constexpr float kFrame = 1.0f / 60.0f;
 
-// Hands every call to a store that outlives the world.
+// Hands every call to a store that outlives the world; counts the flushes into `flushes` if given
+// (one event must reach the disk as one transaction).
 class SharedPrefs final : public platform::PrefsStore {
   public:
-    explicit SharedPrefs(platform::MemoryPrefsStore& store) : _store(store) {}
+    explicit SharedPrefs(platform::MemoryPrefsStore& store, int* flushes = nullptr)
+        : _store(store), _flushes(flushes) {}
 
     bool HasKey(std::string_view key) const override { return _store.HasKey(key); }
     int GetInt(std::string_view key, int defaultValue) const override {
@@ -49,11 +51,16 @@ class SharedPrefs final : public platform::PrefsStore {
     }
     void DeleteKey(std::string_view key) override { _store.DeleteKey(key); }
     void DeleteAll() override { _store.DeleteAll(); }
-    platform::Status Flush() override { return _store.Flush(); }
+    platform::Status Flush() override {
+        if (_flushes != nullptr)
+            ++*_flushes;
+        return _store.Flush();
+    }
     std::vector<platform::PrefEntry> Entries() const override { return _store.Entries(); }
 
   private:
     platform::MemoryPrefsStore& _store;
+    int* _flushes;
 };
 
 class WorldFixture : public ::testing::Test {

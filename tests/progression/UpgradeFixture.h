@@ -14,46 +14,12 @@
 
 namespace gf::machines_test {
 
-// Hands every call to the test's store and counts the flushes.
-class CountingPrefs final : public platform::PrefsStore {
-  public:
-    CountingPrefs(platform::MemoryPrefsStore& store, int& flushes)
-        : _store(store), _flushes(flushes) {}
-
-    bool HasKey(std::string_view key) const override { return _store.HasKey(key); }
-    int GetInt(std::string_view key, int defaultValue) const override {
-        return _store.GetInt(key, defaultValue);
-    }
-    float GetFloat(std::string_view key, float defaultValue) const override {
-        return _store.GetFloat(key, defaultValue);
-    }
-    std::string GetString(std::string_view key, std::string_view defaultValue) const override {
-        return _store.GetString(key, defaultValue);
-    }
-    void SetInt(std::string_view key, int value) override { _store.SetInt(key, value); }
-    void SetFloat(std::string_view key, float value) override { _store.SetFloat(key, value); }
-    void SetString(std::string_view key, std::string_view value) override {
-        _store.SetString(key, value);
-    }
-    void DeleteKey(std::string_view key) override { _store.DeleteKey(key); }
-    void DeleteAll() override { _store.DeleteAll(); }
-    platform::Status Flush() override {
-        ++_flushes;
-        return _store.Flush();
-    }
-    std::vector<platform::PrefEntry> Entries() const override { return _store.Entries(); }
-
-  private:
-    platform::MemoryPrefsStore& _store;
-    int& _flushes;
-};
-
 class UpgradeTest : public MachineTest {
   protected:
     // The machine fixture's game on a counting store.
     void StartCounted(json objects) {
         StartGame(std::move(objects));
-        world.SetPrefs(std::make_unique<CountingPrefs>(saved, flushes));
+        world.SetPrefs(std::make_unique<test::SharedPrefs>(saved, &flushes));
     }
 
     int Coins() const { return GameVariables::Instance()->CoinsCount(); }

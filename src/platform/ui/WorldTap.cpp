@@ -20,7 +20,8 @@ bool WorldTap::IsPointerOver(const Component& owner) {
     Vec3 origin;
     Vec3 direction;
     camera->ScreenPointToRay(owner.input().PointerPosition(), origin, direction);
-    const std::optional<RaycastHit> hit = world.physics().Raycast(origin, direction, camera->farClip);
+    const std::optional<RaycastHit> hit =
+        world.physics().Raycast(origin, direction, camera->farClip);
     return hit && &hit->collider->gameObject() == &owner.gameObject();
 }
 
