@@ -1,8 +1,9 @@
 // The upgrades of the shipped game, content/game.json: every room has an upgrade zone whose popup
 // sells every level of the room's machines (colours apart: device machines keep their own colour),
 // the desk's cashier, the delivery machine's order size and time and the player's speed and power,
-// each with a price for every step, and every popup zone of a room (the staff board's too) stands
-// clear of where customers walk and wait and of the paying spots.
+// each with a price for every step; every popup zone of a room (the staff board's too) stands
+// clear of where customers walk and wait and of the paying spots, and its rows fit the portrait
+// window without covering each other.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "items/Player.h"
 #include "platform/level/LevelLoader.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/UiRect.h"
 #include "production/Machine.h"
 #include "progression/MachineActivator2.h"
 #include "progression/OpenPopupZone.h"
@@ -104,6 +106,34 @@ TEST_P(UpgradeContentTest, EveryPopupZoneStandsClearOfCustomersAndPayingSpots) {
             const platform::Vec3 d = at - zoneAt;
             EXPECT_GE(std::sqrt(d.x * d.x + d.z * d.z), 3.0f)
                 << zone->gameObject().Path() << " by " << path;
+        }
+    }
+}
+
+TEST_P(UpgradeContentTest, EveryRowOfTheRoomsPopupsLiesWholeOnThePortraitScreenApartFromTheOthers) {
+    LoadGame();
+    ASSERT_EQ(world.screenSize().x, 540.0f);  // the window the game opens by default
+    ASSERT_EQ(world.screenSize().y, 960.0f);
+    const platform::GameObject& room = Obj(std::string("Level/Rooms/") + GetParam());
+    for (const OpenPopupZone* zone : All<OpenPopupZone>(room)) {
+        std::vector<std::pair<std::string, platform::ScreenRect>> rows;
+        for (const VariableUpgradePanel* panel :
+             All<VariableUpgradePanel>(zone->TargetPopup()->gameObject())) {
+            const platform::UiRect* rect = panel->gameObject().GetComponent<platform::UiRect>();
+            ASSERT_NE(rect, nullptr) << panel->gameObject().Path();
+            rows.emplace_back(panel->gameObject().Path(), rect->ScreenRect());
+        }
+        ASSERT_FALSE(rows.empty()) << zone->gameObject().Path();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const auto& [path, r] = rows[i];
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= 540 && r.y + r.height <= 960)
+                << path << " at " << r.x << ", " << r.y << " size " << r.width << " x " << r.height;
+            for (std::size_t j = 0; j < i; ++j) {
+                const platform::ScreenRect& o = rows[j].second;
+                const bool apart = r.x >= o.x + o.width || o.x >= r.x + r.width ||
+                                   r.y >= o.y + o.height || o.y >= r.y + r.height;
+                EXPECT_TRUE(apart) << path << " overlaps " << rows[j].first;
+            }
         }
     }
 }
