@@ -103,6 +103,11 @@ class DeliveryMachine : public Machine {
     int TimedOutOrders() const { return _timedOutOrders; }
     int PaidCoins() const { return _paidCoins; }
 
+    void CollectLevels(std::vector<NamedLevel>& levels) const override {
+        levels.push_back({"order_size", _orderSizeLevel});
+        levels.push_back({"order_time", _orderTimeLevel});
+    }
+
   private:
     friend struct DeliveryMachineTestAccess;
 

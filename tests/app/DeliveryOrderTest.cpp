@@ -41,12 +41,16 @@ nlohmann::json Play(const TempDir& data, const std::string& script) {
     return in ? nlohmann::json::parse(in) : nlohmann::json::object();
 }
 
-nlohmann::json Orders(const nlohmann::json& report) {
+nlohmann::json MachineEntry(const nlohmann::json& report) {
     for (const nlohmann::json& machine : report.value("machines", nlohmann::json::array())) {
         if (machine.value("path", "") == kMachine)
-            return machine.value("orders", nlohmann::json());
+            return machine;
     }
-    return nullptr;
+    return nlohmann::json::object();
+}
+
+nlohmann::json Orders(const nlohmann::json& report) {
+    return MachineEntry(report).value("orders", nlohmann::json());
 }
 
 TEST(DeliveryOrderProcessTest, AFullOrderOfGamepadsPaysTwiceTheirPriceOnceThePileIsCollected) {
@@ -72,6 +76,8 @@ TEST(DeliveryOrderProcessTest, AnOrderThatRunsOutOfTimePaysOnceForWhatWasDeliver
     const nlohmann::json orders = Orders(report);
     ASSERT_TRUE(orders.is_object()) << report.dump(2);
     EXPECT_EQ(orders["size"], 8);
+    EXPECT_EQ(MachineEntry(report)["levels"],
+              nlohmann::json({{"order_size", 4}, {"order_time", 0}}));
     EXPECT_EQ(orders["completed"], 0);
     EXPECT_EQ(orders["timed_out"], 1);
     const int paid = orders["paid"];

@@ -1,7 +1,9 @@
 // The upgrades of the shipped game, content/game.json: every room has an upgrade zone whose popup
 // sells every level of the room's machines (colours apart: device machines keep their own colour),
-// the desk's cashier and the player's speed and power, each with a price for every step, and the
-// zone stands clear of where customers walk and wait and of the paying spots.
+// the desk's cashier, the delivery machine's order size and time and the player's speed and power,
+// each with a price for every step; every popup zone of a room (the staff board's too) stands
+// clear of where customers walk and wait and of the paying spots, and its rows fit the portrait
+// window without covering each other.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +16,7 @@
 #include "items/Player.h"
 #include "platform/level/LevelLoader.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/UiRect.h"
 #include "production/Machine.h"
 #include "progression/MachineActivator2.h"
 #include "progression/OpenPopupZone.h"
@@ -48,15 +51,16 @@ class UpgradeContentTest : public test::ShellTest,
 
 TEST_P(UpgradeContentTest, TheRoomsUpgradeZoneSellsEveryLevelOfItsMachinesDeskAndPlayer) {
     LoadGame();
-    const platform::GameObject& room = Obj(std::string("Level/Rooms/") + GetParam());
-    const std::vector<OpenPopupZone*> zones = All<OpenPopupZone>(room);
-    ASSERT_EQ(zones.size(), 1u);
-    ASSERT_NE(zones[0]->TargetPopup(), nullptr);
+    const std::string roomName = GetParam();
+    const platform::GameObject& room = Obj("Level/Rooms/" + roomName);
+    const OpenPopupZone& zone =
+        Get<OpenPopupZone>("Level/Rooms/" + roomName + "/" + roomName + "UpgradeZone");
+    ASSERT_NE(zone.TargetPopup(), nullptr);
 
     // What the popup sells: each variable with the number of priced steps.
     std::map<const SaveableVariable*, std::size_t> sold;
     for (const VariableUpgradePanel* panel :
-         All<VariableUpgradePanel>(zones[0]->TargetPopup()->gameObject())) {
+         All<VariableUpgradePanel>(zone.TargetPopup()->gameObject())) {
         ASSERT_NE(panel->Variable(), nullptr) << panel->gameObject().Path();
         EXPECT_EQ(sold.count(panel->Variable()), 0u) << panel->gameObject().Path() << " twice";
         sold[panel->Variable()] = panel->PriceCount();
@@ -75,7 +79,7 @@ TEST_P(UpgradeContentTest, TheRoomsUpgradeZoneSellsEveryLevelOfItsMachinesDeskAn
     ASSERT_NE(player, nullptr);
     wanted.emplace_back("player speed", player->SpeedLevel());
     wanted.emplace_back("player power", player->PowerLevel());
-    EXPECT_GE(wanted.size(), 13u);
+    EXPECT_GE(wanted.size(), roomName == "Room1" ? 13u : 15u);
     for (const auto& [what, variable] : wanted) {
         ASSERT_EQ(sold.count(variable), 1u) << what << " has no panel";
         EXPECT_GE(sold[variable], static_cast<std::size_t>(variable->MaxValue()))
@@ -83,10 +87,11 @@ TEST_P(UpgradeContentTest, TheRoomsUpgradeZoneSellsEveryLevelOfItsMachinesDeskAn
     }
 }
 
-TEST_P(UpgradeContentTest, TheUpgradeZoneStandsClearOfCustomersAndPayingSpots) {
+TEST_P(UpgradeContentTest, EveryPopupZoneStandsClearOfCustomersAndPayingSpots) {
     LoadGame();
     const platform::GameObject& room = Obj(std::string("Level/Rooms/") + GetParam());
-    const platform::Vec3 zone = All<OpenPopupZone>(room).at(0)->transform().position();
+    const std::vector<OpenPopupZone*> zones = All<OpenPopupZone>(room);
+    ASSERT_FALSE(zones.empty());
     std::vector<std::pair<std::string, platform::Vec3>> spots;
     Walk(room, [&](platform::GameObject& o) {
         const std::string& n = o.name();
@@ -95,9 +100,41 @@ TEST_P(UpgradeContentTest, TheUpgradeZoneStandsClearOfCustomersAndPayingSpots) {
             spots.emplace_back(o.Path(), o.transform().position());
     });
     EXPECT_GE(spots.size(), 10u);
-    for (const auto& [path, at] : spots) {
-        const platform::Vec3 d = at - zone;
-        EXPECT_GE(std::sqrt(d.x * d.x + d.z * d.z), 3.0f) << path;
+    for (const OpenPopupZone* zone : zones) {
+        const platform::Vec3 zoneAt = zone->transform().position();
+        for (const auto& [path, at] : spots) {
+            const platform::Vec3 d = at - zoneAt;
+            EXPECT_GE(std::sqrt(d.x * d.x + d.z * d.z), 3.0f)
+                << zone->gameObject().Path() << " by " << path;
+        }
+    }
+}
+
+TEST_P(UpgradeContentTest, EveryRowOfTheRoomsPopupsLiesWholeOnThePortraitScreenApartFromTheOthers) {
+    LoadGame();
+    ASSERT_EQ(world.screenSize().x, 540.0f);  // the window the game opens by default
+    ASSERT_EQ(world.screenSize().y, 960.0f);
+    const platform::GameObject& room = Obj(std::string("Level/Rooms/") + GetParam());
+    for (const OpenPopupZone* zone : All<OpenPopupZone>(room)) {
+        std::vector<std::pair<std::string, platform::ScreenRect>> rows;
+        for (const VariableUpgradePanel* panel :
+             All<VariableUpgradePanel>(zone->TargetPopup()->gameObject())) {
+            const platform::UiRect* rect = panel->gameObject().GetComponent<platform::UiRect>();
+            ASSERT_NE(rect, nullptr) << panel->gameObject().Path();
+            rows.emplace_back(panel->gameObject().Path(), rect->ScreenRect());
+        }
+        ASSERT_FALSE(rows.empty()) << zone->gameObject().Path();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const auto& [path, r] = rows[i];
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= 540 && r.y + r.height <= 960)
+                << path << " at " << r.x << ", " << r.y << " size " << r.width << " x " << r.height;
+            for (std::size_t j = 0; j < i; ++j) {
+                const platform::ScreenRect& o = rows[j].second;
+                const bool apart = r.x >= o.x + o.width || o.x >= r.x + r.width ||
+                                   r.y >= o.y + o.height || o.y >= r.y + r.height;
+                EXPECT_TRUE(apart) << path << " overlaps " << rows[j].first;
+            }
+        }
     }
 }
 
