@@ -18,10 +18,12 @@ namespace {
 using platform::Vec2;
 using platform::Vec3;
 
-constexpr const char* kFirstPad = "Level/Rooms/Room1/Room1RedComponentMachine/"
-                                  "Room1RedComponentMachineBlank";
-constexpr const char* kFirstPadActivator = "Level/Rooms/Room1/Room1RedComponentMachine/"
-                                           "Room1RedComponentMachineBlank/Activator";
+constexpr const char* kFirstPad =
+    "Level/Rooms/Room1/Room1RedComponentMachine/"
+    "Room1RedComponentMachineBlank";
+constexpr const char* kFirstPadActivator =
+    "Level/Rooms/Room1/Room1RedComponentMachine/"
+    "Room1RedComponentMachineBlank/Activator";
 constexpr const char* kHud[] = {"UI/GameOverlay/GameOverlayBody/CoinCounter",
                                 "UI/GameOverlay/GameOverlayBody/LevelLabel"};
 
@@ -64,13 +66,12 @@ TEST_P(CameraFramingTest, TheFirstPayingPadShowsWholeAndClearOfTheHudFromTheStar
         for (const Vec2 corner : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)}) {
             const Vec3 point = centres[i] + Vec3(corner.x, 0.0f, corner.y) * halves[i];
             Vec2 at;
-            EXPECT_TRUE(OnScreen(point, at))
-                << "corner " << corner.x << "," << corner.y << " of shape " << i << " at " << at.x
-                << "," << at.y;
+            EXPECT_TRUE(OnScreen(point, at)) << "corner " << corner.x << "," << corner.y
+                                             << " of shape " << i << " at " << at.x << "," << at.y;
             for (const char* hud : kHud) {
                 EXPECT_FALSE(Get<platform::UiRect>(hud).ScreenRect().Contains(at))
-                    << "corner " << corner.x << "," << corner.y << " of shape " << i
-                    << " is under " << hud;
+                    << "corner " << corner.x << "," << corner.y << " of shape " << i << " is under "
+                    << hud;
             }
         }
     }

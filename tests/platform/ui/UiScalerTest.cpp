@@ -21,7 +21,8 @@ namespace {
 // A canvas made for 540 × 960 with a START button of 300 × 100 reference pixels in its middle.
 constexpr const char* kCanvas = R"({ "objects": [
   { "name": "UI", "components": [
-      { "type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1] },
+      { "type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [0, 0],
+        "offsetMax": [0, 0] },
       { "type": "UiScaler", "referenceResolution": [540, 960], "matchWidthOrHeight": 0 }],
     "children": [
       { "name": "Start", "components": [
@@ -40,10 +41,10 @@ TEST(UiScalerTest, TheFactorBlendsTheWidthAndHeightRatiosByTheMatch) {
         float factor;
     };
     const Case cases[] = {
-        {{540, 960}, 0.0f, 1.0f},     {{1080, 1920}, 0.0f, 2.0f},    {{720, 1280}, 0.0f, 4.0f / 3},
-        {{1080, 2340}, 0.0f, 2.0f},   {{1080, 2340}, 1.0f, 2.4375f}, {{1080, 3840}, 0.5f, 2.8284f},
+        {{540, 960}, 0.0f, 1.0f},   {{1080, 1920}, 0.0f, 2.0f},    {{720, 1280}, 0.0f, 4.0f / 3},
+        {{1080, 2340}, 0.0f, 2.0f}, {{1080, 2340}, 1.0f, 2.4375f}, {{1080, 3840}, 0.5f, 2.8284f},
         {{1080, 1920}, 3.0f, 2.0f},  // the match is clamped to 0 … 1
-        {{0, 0}, 0.0f, 1.0f},         // no screen yet
+        {{0, 0}, 0.0f, 1.0f},        // no screen yet
     };
     World world;
     UiScaler& scaler = *world.CreateObject("Canvas")->AddComponent<UiScaler>();
@@ -58,7 +59,8 @@ class UiScalerLayoutTest : public ::testing::TestWithParam<Vec2> {
   protected:
     void SetUp() override {
         world.SetScreenSize(GetParam());
-        const Status loaded = LevelLoader::LoadJson(world, nlohmann::json::parse(kCanvas), "ui.json");
+        const Status loaded =
+            LevelLoader::LoadJson(world, nlohmann::json::parse(kCanvas), "ui.json");
         ASSERT_TRUE(loaded.ok()) << loaded.message();
         const std::string font = FontAtlas::FindSystemFont();
         ASSERT_FALSE(font.empty()) << "DejaVu Sans is part of the build's packages";
@@ -87,8 +89,8 @@ TEST_P(UiScalerLayoutTest, AButtonKeepsItsShareOfTheWidthAndItsTextItsShareOfThe
         top = std::min(top, v.position.y);
         bottom = std::max(bottom, v.position.y);
     }
-    const float atReference = 29.0f / 960.0f;  // a 40 px capital of DejaVu Sans is 29 px tall
-    EXPECT_NEAR((bottom - top) / screen.y, atReference, 2.0f / 960.0f);
+    const float atReference = 27.0f / 960.0f;  // the glyph boxes of 40 px capitals: 27 px
+    EXPECT_NEAR((bottom - top) / screen.y, atReference, 1.5f / 960.0f);
 
     // Outside the canvas a rectangle stays in screen pixels.
     const ScreenRect unscaled = world.Find("Unscaled")->GetComponent<UiRect>()->ScreenRect();
