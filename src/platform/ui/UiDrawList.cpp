@@ -109,7 +109,8 @@ void UiDrawList::Walk(GameObject& object) {
                 color = Shade(color, kPressed);
             }
             const UiShape shape = ShapeOf(image->picture());
-            const float radius = std::min(std::min(r.width, r.height) * 0.45f, 28.0f);
+            const float radius =
+                std::min(std::min(r.width, r.height) * 0.45f, 28.0f * rect->scale());
             if (pivot != nullptr)
                 AddTurnedShape(r, direction, color, shape,
                                shape == UiShape::Rounded ? radius : 0.0f);
@@ -117,7 +118,9 @@ void UiDrawList::Walk(GameObject& object) {
                 AddShape(r, color, shape, shape == UiShape::Rounded ? radius : 0.0f);
         }
         if (text != nullptr && font_ != nullptr && !text->text().empty()) {
-            AddText(r, text->text(), text->fontSize(), text->color(), *font_);
+            // Whole pixel sizes, so that a screen size bakes one face per size in the layout.
+            const float size = std::max(1.0f, std::round(text->fontSize() * rect->scale()));
+            AddText(r, text->text(), size, text->color(), *font_);
         }
     }
     for (std::size_t i = 0; i < object.childCount(); ++i)

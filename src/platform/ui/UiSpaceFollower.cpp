@@ -42,8 +42,9 @@ void UiSpaceFollower::Follow(float dt) {
     const Vec3 from(center.x, center.y, 0.0f);
     const float share = 1.0f - _smoothnes;
     const Vec3 next = ip::FollowStep(_followMode, from, to, share, _maxDeltaPos * dt);
-    // The rectangle keeps its size and anchors; only its offsets shift.
-    const Vec2 shift(next.x - from.x, next.y - from.y);
+    // The rectangle keeps its size and anchors; only its offsets shift (in reference pixels).
+    const float k = std::max(_transform->scale(), 1e-6f);
+    const Vec2 shift((next.x - from.x) / k, (next.y - from.y) / k);
     _transform->offsetMin += shift;
     _transform->offsetMax += shift;
 }

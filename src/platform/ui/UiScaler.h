@@ -1,0 +1,30 @@
+// Scales the interface under its object the way mobile canvases do: every UiRect offset and every
+// UiText size below it is given in pixels of a reference screen, and is multiplied by how much
+// larger the real screen is. The factor blends the width ratio and the height ratio
+// geometrically by `matchWidthOrHeight` (0: the width alone, 1: the height alone), so a portrait
+// layout keeps its share of the width at every size. UiRect reads the factor; nobody else.
+#pragma once
+
+#include "platform/base/Math.h"
+#include "platform/scene/Component.h"
+
+namespace platform {
+
+class UiScaler final : public Component {
+  public:
+    Vec2 referenceResolution{540.0f, 960.0f};
+    float matchWidthOrHeight = 0.0f;
+
+    template <class F>
+    static void Fields(F& f) {
+        f("referenceResolution", &UiScaler::referenceResolution);
+        f("matchWidthOrHeight", &UiScaler::matchWidthOrHeight);
+    }
+
+    // Screen pixels per reference pixel on a screen of `screen` pixels.
+    float FactorFor(Vec2 screen) const;
+    // The factor on the world's screen now.
+    float Factor() const;
+};
+
+}  // namespace platform
