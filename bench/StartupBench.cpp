@@ -1,8 +1,9 @@
 // Headless start-up: the game launched as a player's script would launch it, from exec to the end
-// of its first frame (`--headless --seconds` of one frame, in a fresh data folder each time),
-// against launching a program that does nothing, in the same run. Then the parts of the start
-// inside one process: parsing and building the level (with its navigation meshes) and the first
-// frame.
+// of its first frame (`--headless --seconds` of one frame), against launching a program that does
+// nothing, in the same run: with a fresh data folder each time (a first launch: the store is
+// created, the room's mesh baked) and with the same one again (a player's next launch). Then the
+// parts of the start inside one process: parsing and building the level (with its navigation
+// meshes) and the first frame.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -50,17 +51,27 @@ double Launch(const std::vector<std::string>& args) {
 }
 
 void BM_HeadlessStartup(benchmark::State& state) {
+    const bool again = state.range(0) != 0;
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("gf-bench-start-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::vector<std::string> launch = {kGame,        "--headless",
+                                             "--seconds",  "0.0166",
+                                             "--level",    kSource + "/content/game.json",
+                                             "--data-dir", dir.string()};
+    if (again)
+        Launch(launch);  // the first launch, not timed
     double gameSeconds = 0.0, emptySeconds = 0.0;
     int runs = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        state.ResumeTiming();
-        const double game = Launch({kGame, "--headless", "--seconds", "0.0166", "--level",
-                                    kSource + "/content/game.json", "--data-dir", dir.string()});
+        if (!again) {
+            state.PauseTiming();
+            std::filesystem::remove_all(dir);
+            std::filesystem::create_directories(dir);
+            state.ResumeTiming();
+        }
+        const double game = Launch(launch);
         state.PauseTiming();
         const double empty = Launch({"/bin/true"});
         state.ResumeTiming();
@@ -79,7 +90,12 @@ void BM_HeadlessStartup(benchmark::State& state) {
     state.counters["empty_program_ms"] = 1e3 * emptySeconds / runs;
     state.counters["ratio"] = emptySeconds > 0 ? gameSeconds / emptySeconds : 0;
 }
-BENCHMARK(BM_HeadlessStartup)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_HeadlessStartup)
+    ->ArgName("again")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 
 // Inside the process: the level file parsed and built, the meshes baked, one frame played.
 void BM_LevelLoadAndFirstFrame(benchmark::State& state) {
