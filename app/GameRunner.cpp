@@ -9,12 +9,13 @@
 #include <thread>
 
 #include "RunReport.h"
-#include "platform/app/GameWindow.h"
+#include "platform/app/GameScreen.h"
 #include "platform/app/JoystickPathDriver.h"
 #include "platform/app/JsonlAnalyticsClient.h"
 #include "platform/app/World.h"
 #include "platform/input/InputScript.h"
 #include "platform/level/LevelLoader.h"
+#include "platform/nav/NavMeshCache.h"
 #include "platform/store/MemoryPrefsStore.h"
 #include "platform/store/PrefsFolder.h"
 #include "platform/store/SqlitePrefsStore.h"
@@ -38,7 +39,7 @@ void OnSignal(int) {
 
 // The window for a run that shows the game, or null: then either the run fails (offscreen was
 // asked for) or it goes on headless, as `fellBack` says.
-std::unique_ptr<platform::GameWindow> OpenWindow(const Options& options, const std::string& level,
+std::unique_ptr<platform::GameScreen> OpenWindow(const Options& options, const std::string& level,
                                                  bool& fellBack) {
     platform::GameWindowConfig config;
     config.window.width = options.width;
@@ -46,7 +47,7 @@ std::unique_ptr<platform::GameWindow> OpenWindow(const Options& options, const s
     config.window.offscreen = options.offscreen;
     config.modelsFolder = (std::filesystem::path(level).parent_path() / "models").string();
     std::string error, warning;
-    auto window = platform::GameWindow::Open(config, error, warning);
+    auto window = platform::GameScreen::Open(config, error, warning);
     for (std::size_t at = 0, next; at < warning.size(); at = next + 1) {
         next = warning.find('\n', at);
         if (next == std::string::npos)
@@ -67,7 +68,7 @@ std::unique_ptr<platform::GameWindow> OpenWindow(const Options& options, const s
 
 // Plays the game in the window: real frame times, paused while minimised or in the background,
 // until the player quits, a signal comes or game time reaches `end`.
-void RunWindowed(platform::GameWindow& window, platform::World& world,
+void RunWindowed(platform::GameScreen& window, platform::World& world,
                  platform::InputScript& script, const Options& options, double end) {
     using Clock = std::chrono::steady_clock;
     const bool hasScript = script.size() > 0;
@@ -148,12 +149,15 @@ int GameRunner::Run(const Options& options) {
     world.log().SetCapture(false);
     world.random().Seed(options.seed);
     world.SetPrefs(OpenPrefs(options.dataDir));
+    // Baked room meshes are kept with the player's data for the next launch.
+    if (const std::string dataDir = DataDir(options.dataDir); !dataDir.empty())
+        world.navMeshCache().SetFolder(dataDir + "/navmesh");
     // Analytics events queue up in the data folder, beside the store.
     world.SetAnalytics(
         std::make_unique<platform::JsonlAnalyticsClient>(world.time(), DataDir(options.dataDir)));
 
     const std::string level = LevelPath(options.levelFile);
-    std::unique_ptr<platform::GameWindow> window;
+    std::unique_ptr<platform::GameScreen> window;
     if (!options.headless) {
         bool fellBack = false;
         window = OpenWindow(options, level, fellBack);

@@ -1,4 +1,4 @@
-// Runs the game for the command line: opens the player's store and the window (GameWindow; with
+// Runs the game for the command line: opens the player's store and the window (GameScreen; with
 // no display it says so and runs headless in real time), loads the level, plays the input script
 // and the frames (window: real frame times, drawn and shown each frame; headless: fixed 1/60 s
 // frames as fast as possible, or paced by --speed), and writes the screenshot and the run report.

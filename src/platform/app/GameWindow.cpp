@@ -134,3 +134,9 @@ Status GameWindow::SaveScreenshot(const std::string& path) {
 }
 
 }  // namespace platform
+
+// The window module's entry point, looked up by name by GameScreen::Open.
+extern "C" __attribute__((visibility("default"))) platform::GameScreen* gf_open_game_screen(
+    const platform::GameWindowConfig& config, std::string& error, std::string& warning) {
+    return platform::GameWindow::Open(config, error, warning).release();
+}

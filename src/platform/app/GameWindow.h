@@ -3,6 +3,7 @@
 // FontAtlas) and the developer overlay (ImGuiOverlay, F1). The app's run loop drives it: events,
 // then World::Step, then RenderAndPresent; it also takes screenshots. Attached to one World, whose
 // screen size it keeps at the drawable's pixels and whose haptic pulses rumble the controller.
+// Built into the window module that GameScreen loads, and straight into the tests.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/GameScreen.h"
 #include "platform/app/ImGuiOverlay.h"
 #include "platform/app/Window.h"
 #include "platform/base/Status.h"
@@ -25,15 +27,7 @@ namespace platform {
 
 class World;
 
-struct GameWindowConfig {
-    WindowConfig window;
-    // The content's models folder (ModelLibrary); empty for none.
-    std::string modelsFolder;
-    // The interface font; empty for DejaVu Sans from the system.
-    std::string fontPath;
-};
-
-class GameWindow {
+class GameWindow final : public GameScreen {
   public:
     // Null with the reason if there is no window to be had. Problems that leave it usable (no
     // font: no text; a bad model file) come back in `warning`, one line each.
@@ -41,28 +35,21 @@ class GameWindow {
                                             std::string& warning);
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
-    ~GameWindow();
+    ~GameWindow() override;
 
-    // Sets the world's screen size and haptics sink; call before loading the level.
-    void Attach(World& world);
-
-    // Handles every pending event; false once the player asked to quit.
-    bool PollEvents();
-    // Minimised or in the background: the run loop steps no frames.
-    bool paused() const { return input_.paused(); }
-    // Sleeps until an event arrives or `seconds` pass (for the paused loop).
-    void WaitForEvent(double seconds);
+    void Attach(World& world) override;
+    bool PollEvents() override;
+    bool paused() const override { return input_.paused(); }
+    void WaitForEvent(double seconds) override;
 
     // Draws the attached world into the back buffer (the frame took `frameSeconds`).
     void Draw(float frameSeconds);
-    // Draws and shows it.
-    void RenderAndPresent(float frameSeconds);
+    void RenderAndPresent(float frameSeconds) override;
     // Waits until everything drawn so far is on the framebuffer (for timing frames).
     void Finish() const;
     // The back buffer as RGB rows from the top.
     void ReadPixels(std::vector<std::uint8_t>& rgb, int& width, int& height) const;
-    // Draws the current state once more and writes it as a PNG.
-    Status SaveScreenshot(const std::string& path);
+    Status SaveScreenshot(const std::string& path) override;
 
     Window& window() { return *window_; }
     ImGuiOverlay& overlay() { return overlay_; }

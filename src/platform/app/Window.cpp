@@ -124,7 +124,7 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& er
     w->dialect_ = gles ? GlDialect::Es300 : GlDialect::Core330;
     SDL_GL_MakeCurrent(w->window_, w->context_);
     PinGlDriver();
-    if (!GlLoader::Load(error))
+    if (!GlLoader::Load(SDL_GL_GetProcAddress, error))
         return nullptr;
     if (const auto* version = reinterpret_cast<const char*>(gl::GetString(GL_VERSION))) {
         w->glVersion_ = version;

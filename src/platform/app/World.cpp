@@ -4,6 +4,7 @@
 #include "platform/input/Haptics.h"
 #include "platform/level/LevelLoader.h"
 #include "platform/nav/NavCrowd.h"
+#include "platform/nav/NavMeshCache.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Template.h"
@@ -24,6 +25,7 @@ World::World()
     : Scene(*this),
       physics_(std::make_unique<Physics>(*this)),
       navCrowd_(std::make_unique<NavCrowd>(*this)),
+      navMeshCache_(std::make_unique<NavMeshCache>()),
       prefs_(std::make_unique<MemoryPrefsStore>()),
       ui_(std::make_unique<UiSystem>(*this)),
       joystick_(std::make_unique<Joystick>(*this)),

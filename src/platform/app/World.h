@@ -38,6 +38,7 @@ class Camera;
 class Haptics;
 class Joystick;
 class NavCrowd;
+class NavMeshCache;
 class Physics;
 class PrefsStore;
 class Template;
@@ -62,6 +63,9 @@ class World : public Scene {
     Physics& physics() { return *physics_; }
     // The navigation agents (NavAgent) on the active NavMeshSurface's mesh.
     NavCrowd& navCrowd() { return *navCrowd_; }
+    // The meshes the world's NavMeshSurfaces have baked, by what they were baked from; in memory
+    // until given a folder.
+    NavMeshCache& navMeshCache() { return *navMeshCache_; }
     // An in-memory store until one is set.
     PrefsStore& prefs() { return *prefs_; }
     void SetPrefs(std::unique_ptr<PrefsStore> prefs);
@@ -108,6 +112,7 @@ class World : public Scene {
     RoutineScheduler routines_;
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<NavCrowd> navCrowd_;
+    std::unique_ptr<NavMeshCache> navMeshCache_;
     std::unique_ptr<PrefsStore> prefs_;
     std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<Joystick> joystick_;

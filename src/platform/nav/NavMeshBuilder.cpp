@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/nav/NavMesh.h"
+#include "platform/nav/NavMeshCache.h"
 
 namespace platform {
 namespace {
@@ -212,7 +213,26 @@ Status NavMeshBuilder::Validate(const NavMeshSettings& s) {
     return Status::Ok();
 }
 
-Status NavMeshBuilder::Build(const NavMeshSettings& s, NavMesh& out) {
+std::uint64_t NavMeshBuilder::KeyOf(const rcConfig& cfg) const {
+    // Everything the bake reads: its settings (cfg holds them all, with the bounds), the floors,
+    // the obstacles, and the versions of this baker and of Detour's tile layout.
+    NavMeshKey key;
+    key.Add(NavMeshCache::kBakeFormat);
+    key.Add(static_cast<int>(DT_NAVMESH_VERSION));
+    key.Add(cfg);
+    key.Add(floorVerts_.data(), floorVerts_.size() * sizeof(float));
+    for (const Column& c : obstacles_) {
+        key.Add(c.hull.data(), c.hull.size() * sizeof(Vec2));
+        key.Add(c.hullCount);
+        key.Add(c.circleCenter);
+        key.Add(c.circleRadius);
+        key.Add(c.minY);
+        key.Add(c.maxY);
+    }
+    return key.value();
+}
+
+Status NavMeshBuilder::Build(const NavMeshSettings& s, NavMesh& out, NavMeshCache* cache) {
     if (Status valid = Validate(s); !valid)
         return valid;
     const int triangleCount = floorTriangleCount();
@@ -247,6 +267,18 @@ Status NavMeshBuilder::Build(const NavMeshSettings& s, NavMesh& out) {
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     if (cfg.width <= 0 || cfg.height <= 0) {
         return Status::Error("the floor is smaller than one navigation cell");
+    }
+
+    const std::uint64_t key = cache ? KeyOf(cfg) : 0;
+    if (cache && cache->Find(key, cached_)) {
+        auto* data =
+            static_cast<unsigned char*>(dtAlloc(static_cast<int>(cached_.size()), DT_ALLOC_PERM));
+        if (data == nullptr)
+            return Status::Error("out of memory for the navigation mesh");
+        std::memcpy(data, cached_.data(), cached_.size());
+        if (out.Adopt(data, static_cast<int>(cached_.size()), cfg.ch))
+            return Status::Ok();
+        // Rejected by Detour: baked again below, and kept anew.
     }
 
     BuildContext ctx;
@@ -385,6 +417,10 @@ Status NavMeshBuilder::Build(const NavMeshSettings& s, NavMesh& out) {
     int dataSize = 0;
     if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
         return Status::Error("navigation mesh build failed: the mesh is too large for one tile");
+    }
+    if (cache) {
+        // A mesh that cannot be kept is baked again next time; the bake itself went well.
+        (void)cache->Keep(key, data, static_cast<std::size_t>(dataSize));
     }
     return out.Adopt(data, dataSize, cfg.ch);
 }

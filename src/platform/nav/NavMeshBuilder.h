@@ -2,18 +2,23 @@
 // partitioning: the fastest build, at the price of long thin polygons). The NavMeshSurface
 // gathers the shapes from its colliders and hands them here; the result goes into a NavMesh.
 // The walkable area keeps at least the agent radius from obstacles and from open floor edges,
-// and lies on the floors to within a cell height. The shape lists are kept between builds.
+// and lies on the floors to within a cell height. The shape lists are kept between builds. Given a
+// NavMeshCache, a build whose shapes and settings it has seen takes the mesh from it unbaked.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "platform/base/Math.h"
 #include "platform/base/Status.h"
 
+struct rcConfig;
+
 namespace platform {
 
 class NavMesh;
+class NavMeshCache;
 
 // Voxel and agent sizes of a build, in metres and degrees.
 struct NavMeshSettings {
@@ -48,8 +53,9 @@ class NavMeshBuilder {
     int obstacleCount() const { return static_cast<int>(obstacles_.size()); }
 
     // Builds the mesh from the shapes added since Clear and puts it into `out`. On failure
-    // (no floor, nothing walkable left, bad sizes) `out` keeps its previous mesh.
-    Status Build(const NavMeshSettings& settings, NavMesh& out);
+    // (no floor, nothing walkable left, bad sizes) `out` keeps its previous mesh. With a cache,
+    // a mesh baked before from the same shapes and settings is taken from it, and a new one kept.
+    Status Build(const NavMeshSettings& settings, NavMesh& out, NavMeshCache* cache = nullptr);
 
   private:
     // An obstacle as a vertical column: its footprint on the ground plane and its height range.
@@ -66,10 +72,13 @@ class NavMeshBuilder {
     };
 
     static Status Validate(const NavMeshSettings& s);
+    // The cache key of a bake with these settings of the current shapes.
+    std::uint64_t KeyOf(const rcConfig& cfg) const;
 
     std::vector<float> floorVerts_;  // 9 floats per triangle
     std::vector<Column> obstacles_;
     std::vector<unsigned char> floorAreas_;  // scratch: the area of each floor triangle
+    std::vector<unsigned char> cached_;      // scratch: a mesh found in the cache
 };
 
 }  // namespace platform

@@ -62,7 +62,7 @@ NavMeshSettings NavMeshSurface::settings() const {
 Status NavMeshSurface::BuildNavMesh() {
     builder_.Clear();
     Collect(gameObject());
-    lastBuild_ = builder_.Build(settings(), mesh_);
+    lastBuild_ = builder_.Build(settings(), mesh_, &world().navMeshCache());
     if (lastBuild_)
         rebuilt.Raise();
     return lastBuild_;

@@ -1,7 +1,5 @@
 #include "platform/render/GlLoader.h"
 
-#include <SDL.h>
-
 namespace platform {
 
 namespace gl {
@@ -10,12 +8,12 @@ GF_GL_FUNCTIONS(GF_GL_DEFINE)
 #undef GF_GL_DEFINE
 }  // namespace gl
 
-bool GlLoader::Load(std::string& error) {
-#define GF_GL_LOAD(type, name)                                            \
-    gl::name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name)); \
-    if (gl::name == nullptr) {                                            \
-        error = "the OpenGL function gl" #name " is missing";             \
-        return false;                                                     \
+bool GlLoader::Load(Lookup lookup, std::string& error) {
+#define GF_GL_LOAD(type, name)                                \
+    gl::name = reinterpret_cast<type>(lookup("gl" #name));    \
+    if (gl::name == nullptr) {                                \
+        error = "the OpenGL function gl" #name " is missing"; \
+        return false;                                         \
     }
     GF_GL_FUNCTIONS(GF_GL_LOAD)
 #undef GF_GL_LOAD

@@ -1,6 +1,7 @@
 // The OpenGL entry points the renderer uses (the subset GL 3.3 core and GLES 3.0 share), looked up
-// through SDL once a context is current. Only the platform's GL classes include this header; it
-// declares the function pointers as platform::gl::Name (gl::DrawArrays, gl::Viewport, ...).
+// through the window's lookup once a context is current. Only the platform's GL classes include
+// this header; it declares the function pointers as platform::gl::Name (gl::DrawArrays,
+// gl::Viewport, ...).
 #pragma once
 
 #include <GL/glcorearb.h>
@@ -78,9 +79,11 @@ namespace platform {
 
 class GlLoader {
   public:
+    // Where an entry point of the current context is (SDL_GL_GetProcAddress); null if missing.
+    using Lookup = void* (*)(const char* name);
     // Looks every entry point up in the current context; false with the first missing one named
     // in `error`.
-    static bool Load(std::string& error);
+    static bool Load(Lookup lookup, std::string& error);
 };
 
 }  // namespace platform

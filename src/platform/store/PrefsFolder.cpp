@@ -1,24 +1,26 @@
 #include "platform/store/PrefsFolder.h"
 
-#include <SDL.h>
-
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 namespace platform {
 
 std::string PrefsFolder::DefaultDataDir() {
-    // Works before SDL_Init.
-    char* raw = SDL_GetPrefPath("GadgetFactory", "GadgetFactory");
-    if (raw == nullptr) {
+    // The folder SDL_GetPrefPath names on Linux, found without loading SDL (a headless run never
+    // does): XDG_DATA_HOME, else ~/.local/share, then the organisation and the game.
+    std::string base;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
+        base = xdg;
+    } else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        base = std::string(home) + "/.local/share";
+    } else {
         return {};
     }
-    std::string dir(raw);
-    SDL_free(raw);
-    while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) {
-        dir.pop_back();
+    while (base.size() > 1 && base.back() == '/') {
+        base.pop_back();
     }
-    return dir;
+    return base + "/GadgetFactory/GadgetFactory";
 }
 
 Status PrefsFolder::EnsureDir(const std::string& dir) {

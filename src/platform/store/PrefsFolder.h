@@ -1,5 +1,5 @@
-// Where the player's preferences live on disk: SDL's per-user folder for the game, and the store
-// file inside it. Talks to SDL and the file system only.
+// Where the player's preferences live on disk: the per-user folder SDL would name for the game, and
+// the store file inside it. Talks to the file system only.
 #pragma once
 
 #include <string>
@@ -10,8 +10,8 @@ namespace platform {
 
 class PrefsFolder {
   public:
-    // SDL's per-user folder for the game, without a trailing slash; empty when SDL cannot tell
-    // (no home folder, for one).
+    // The per-user folder for the game (SDL_GetPrefPath's), without a trailing slash; empty with
+    // no home folder.
     static std::string DefaultDataDir();
 
     // Creates dir and any missing parents; Ok when it exists already.

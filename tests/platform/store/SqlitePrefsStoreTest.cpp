@@ -445,17 +445,27 @@ TEST_F(SqlitePrefsStoreTest, PrefsFolderGivesAPlaceTheStoreOpens) {
     EXPECT_FALSE(blocked.ok());
     EXPECT_NE(blocked.message().find("blocker"), std::string::npos) << blocked.message();
 
-    // SDL puts the per-user folder under XDG_DATA_HOME when it is set.
-    const char* saved = std::getenv("XDG_DATA_HOME");
-    const std::string savedValue = saved ? saved : "";
+    // The per-user folder is under XDG_DATA_HOME when it is set, else under ~/.local/share, as
+    // SDL names it; with neither there is none.
+    const char* savedXdg = std::getenv("XDG_DATA_HOME");
+    const char* savedHome = std::getenv("HOME");
+    const std::string savedXdgValue = savedXdg ? savedXdg : "";
+    const std::string savedHomeValue = savedHome ? savedHome : "";
     setenv("XDG_DATA_HOME", (dir_ / "xdg").c_str(), 1);
-    const std::string dataDir = PrefsFolder::DefaultDataDir();
-    if (saved) {
-        setenv("XDG_DATA_HOME", savedValue.c_str(), 1);
-    } else {
-        unsetenv("XDG_DATA_HOME");
-    }
-    EXPECT_EQ(dataDir, (dir_ / "xdg" / "GadgetFactory" / "GadgetFactory").string());
+    const std::string underXdg = PrefsFolder::DefaultDataDir();
+    unsetenv("XDG_DATA_HOME");
+    setenv("HOME", (dir_ / "home").c_str(), 1);
+    const std::string underHome = PrefsFolder::DefaultDataDir();
+    unsetenv("HOME");
+    const std::string homeless = PrefsFolder::DefaultDataDir();
+    if (savedXdg)
+        setenv("XDG_DATA_HOME", savedXdgValue.c_str(), 1);
+    if (savedHome)
+        setenv("HOME", savedHomeValue.c_str(), 1);
+    EXPECT_EQ(underXdg, (dir_ / "xdg" / "GadgetFactory" / "GadgetFactory").string());
+    EXPECT_EQ(underHome,
+              (dir_ / "home" / ".local" / "share" / "GadgetFactory" / "GadgetFactory").string());
+    EXPECT_EQ(homeless, "");
 }
 
 }  // namespace

@@ -1,0 +1,135 @@
+// Room 3 of the real level with every machine bought and its staff board hiring far past its
+// usual limit, so that customers and assistants walk their real cycles by the dozen: one whole
+// frame (game logic, physics, the crowd, piles and labels) against a bare DetourCrowd of as many
+// agents on the same room's mesh stepped as often as the game's crowd steps (every other frame),
+// in the same run. The argument is the number of walkers wanted: the board hires that many less
+// the dozen or so customers a stocked room 3 has on its floor, and `agents` counts everyone in the
+// crowd.
+#include <DetourCrowd.h>
+#include <DetourNavMeshQuery.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/app/World.h"
+#include "platform/level/LevelLoader.h"
+#include "platform/nav/NavCrowd.h"
+#include "platform/nav/NavMeshSurface.h"
+#include "platform/scene/GameObject.h"
+#include "platform/store/MemoryPrefsStore.h"
+
+namespace {
+
+using platform::NavCrowd;
+using platform::NavMesh;
+using platform::Vec3;
+
+constexpr float kFrame = 1.0f / 60.0f;
+const std::string kSource = GF_BENCH_SOURCE_DIR;
+
+struct CrowdDeleter {
+    void operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
+};
+
+// The level file with the staff board's limits raised to `limit`.
+nlohmann::json LevelWithStaffLimit(int limit) {
+    std::ifstream in(kSource + "/content/game.json");
+    nlohmann::json level = nlohmann::json::parse(in, nullptr, false);
+    if (level.is_discarded())
+        return level;
+    for (auto& child : level["templates"]["StaffBoard"]["children"]) {
+        if (child["name"] == "ShopAssistants" || child["name"] == "ProductionAssistants")
+            child["components"][0]["_maxValue"] = limit;
+    }
+    return level;
+}
+
+void BM_BusyRoom3Frame(benchmark::State& state) {
+    constexpr int kCustomersOnTheFloor = 12;
+    const int hired = std::max(2, static_cast<int>(state.range(0)) - kCustomersOnTheFloor);
+    auto prefs = std::make_unique<platform::MemoryPrefsStore>();
+    prefs->SetInt("LevelNumber", 3);
+    prefs->SetInt("IsNoFirstGame", 1);
+    for (const char* machine :
+         {"Room3OrangeComponentMachine", "Room3SmartphoneMachine", "Room3SmartphoneShelf",
+          "Room3Bank", "Room3StaffBoard", "Room3DeliveryMachine"}) {
+        prefs->SetInt(std::string("_Machine-") + machine + "IsCreated", 1);
+    }
+    prefs->SetInt("Room3StaffBoard_ShopAssistants", hired / 2);
+    prefs->SetInt("Room3StaffBoard_ProductionAssistants", hired - hired / 2);
+    prefs->SetInt("Room3CashDesk_Cashiers", 1);
+    platform::World world;
+    world.SetPrefs(std::move(prefs));
+    const nlohmann::json level = LevelWithStaffLimit(hired);
+    if (level.is_discarded() || !platform::LevelLoader::LoadJson(world, level, "game.json")) {
+        state.SkipWithError("cannot load the level");
+        return;
+    }
+    // A minute of play: everyone hired, the shelves stocked, customers coming and going.
+    for (int i = 0; i < 60 * 60; ++i)
+        world.Step(kFrame);
+    const int agents = static_cast<int>(world.navCrowd().agentCount());
+
+    // The bare crowd: as many agents on room 3's mesh, walking between random points.
+    platform::NavMeshSurface* surface =
+        world.Find("Level/Rooms")->GetComponent<platform::NavMeshSurface>();
+    NavMesh& mesh = surface->navMesh();
+    std::unique_ptr<dtCrowd, CrowdDeleter> crowd(dtAllocCrowd());
+    crowd->init(NavCrowd::kMaxAgents, NavCrowd::kMaxAgentRadius, mesh.detourMesh());
+    NavCrowd::Configure(*crowd);
+    dtCrowdAgentParams params;
+    NavCrowd::FillAgentParams(0.4f, 2.0f, 3.0f, 12.0f, 50, params);
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> acrossX(-11.0f, 11.0f);
+    std::uniform_real_distribution<float> acrossZ(-15.0f, 15.0f);
+    auto request = [&](int index) {
+        const Vec3 target(acrossX(rng), 0, acrossZ(rng));
+        dtPolyRef ref = 0;
+        Vec3 onMesh(0.0f);
+        mesh.detourQuery()->findNearestPoly(&target.x, &NavMesh::kSearchExtents.x,
+                                            &mesh.detourFilter(), &ref, &onMesh.x);
+        crowd->requestMoveTarget(index, ref, &onMesh.x);
+    };
+    for (int i = 0; i < agents; ++i) {
+        const Vec3 start(acrossX(rng), 0, acrossZ(rng));
+        crowd->addAgent(&start.x, &params);
+        request(i);
+    }
+
+    using Clock = std::chrono::steady_clock;
+    double gameSeconds = 0.0, bareSeconds = 0.0;
+    int frames = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        world.Step(kFrame);
+        const auto t1 = Clock::now();
+        if (frames % 2 == 0)
+            crowd->update(NavCrowd::kStep, nullptr);
+        const auto t2 = Clock::now();
+        gameSeconds += std::chrono::duration<double>(t1 - t0).count();
+        bareSeconds += std::chrono::duration<double>(t2 - t1).count();
+        // A bare walker is sent on every other frame.
+        if (++frames % 2 == 0 && agents > 0)
+            request(frames / 2 % agents);
+    }
+    state.counters["agents"] = agents;
+    state.counters["frame_us"] = 1e6 * gameSeconds / frames;
+    state.counters["bare_crowd_us"] = 1e6 * bareSeconds / frames;
+    state.counters["ratio"] = bareSeconds > 0 ? gameSeconds / bareSeconds : 0;
+}
+BENCHMARK(BM_BusyRoom3Frame)
+    ->Arg(20)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Iterations(3000)
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,62 @@
+// Baked navigation meshes kept by what they were baked from, so that a room whose floors and
+// obstacles are as they were is not baked again: a few in memory for the run, and, once a folder
+// is set, each in a file of its own there for the next launch. The NavMeshBuilder asks it before a
+// bake and hands it every new one; the World owns one, the app points it at the player's data.
+// A file that is damaged, truncated or from another build of the baker is a miss and is written
+// again; failing to write one only costs the next launch a bake.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/base/Status.h"
+
+namespace platform {
+
+class NavMeshCache {
+  public:
+    // Meshes kept in memory; the oldest goes first.
+    static constexpr std::size_t kKeptInMemory = 8;
+    // Raised whenever what the baker makes of the same shapes changes (its Recast steps, the
+    // tile layout), so that meshes baked by an older game are never used.
+    static constexpr std::uint32_t kBakeFormat = 1;
+
+    // The folder the mesh files go in (created when the first is written); empty: memory only.
+    void SetFolder(std::string folder) { folder_ = std::move(folder); }
+    const std::string& folder() const { return folder_; }
+
+    // The tile data baked from `key`, from memory or else from its file; false if neither has it.
+    bool Find(std::uint64_t key, std::vector<unsigned char>& data);
+    // Keeps a new bake in memory and, with a folder, writes its file (replacing it whole).
+    Status Keep(std::uint64_t key, const unsigned char* data, std::size_t size);
+
+    // The file that holds the mesh baked from `key`.
+    std::string FileFor(std::uint64_t key) const;
+
+  private:
+    struct Entry {
+        std::uint64_t key = 0;
+        std::vector<unsigned char> data;
+    };
+    void KeepInMemory(std::uint64_t key, std::vector<unsigned char> data);
+
+    std::string folder_;
+    std::vector<Entry> entries_;  // oldest first
+};
+
+// Builds the key of a bake: a 64-bit FNV-1a hash of every input fed to it in order.
+class NavMeshKey {
+  public:
+    void Add(const void* bytes, std::size_t size);
+    template <class T>
+    void Add(const T& value) {
+        Add(&value, sizeof(value));
+    }
+    std::uint64_t value() const { return hash_; }
+
+  private:
+    std::uint64_t hash_ = 14695981039346656037ull;
+};
+
+}  // namespace platform
