@@ -167,6 +167,10 @@ int GameRunner::Run(const Options& options) {
         std::cerr << "gadget_factory: " << s.message() << "\n";
         return 1;
     }
+    if (platform::Status s = script.Check(world); !s) {
+        std::cerr << "gadget_factory: " << s.message() << "\n";
+        return 1;
+    }
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);

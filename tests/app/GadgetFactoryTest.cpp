@@ -2,6 +2,8 @@
 // a damaged store, and bad command lines.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -96,6 +98,11 @@ TEST(GadgetFactoryTest, AJunkStoreIsKeptAsideAndTheRunStillSucceeds) {
 TEST(GadgetFactoryTest, BadCommandLinesGiveOneLineAndFail) {
     TempDir data;
     WriteFile(data.path() / "bad.json", R"([{"at": 1, "key": "Shift"}])");
+    WriteFile(data.path() / "typo.json",
+              R"([{"at": 0, "key": "M"}, {"at": 1, "walk_to": "Level/Rooms/Nowhere"}])");
+    WriteFile(data.path() / "huge.json", R"([{"at": 1e999, "key": "M"}])");
+    std::filesystem::create_directory(data.path() / "folder.json");
+    ASSERT_EQ(::mkfifo((data.path() / "pipe.json").c_str(), 0600), 0);
     WriteFile(data.path() / "broken.json",
               R"({"objects": [{"name": "A", "components": [{"type": "NoSuchThing"}]}]})");
     const std::vector<std::pair<std::string, std::string>> cases = {
@@ -107,6 +114,12 @@ TEST(GadgetFactoryTest, BadCommandLinesGiveOneLineAndFail) {
         {"--headless --level " + Quote(data.str() + "/broken.json"), "NoSuchThing"},
         {Headless(data, "--input /nonexistent/in.json"), "/nonexistent/in.json: cannot open"},
         {Headless(data, "--input " + Quote(data.str() + "/bad.json")), "event 0: \"key\""},
+        {Headless(data, "--input " + Quote(data.str() + "/huge.json")), "number overflow"},
+        {Headless(data, "--input " + Quote(data.str() + "/typo.json")),
+         "typo.json: event 1: \"walk_to\": no object \"Level/Rooms/Nowhere\""},
+        {Headless(data, "--input " + Quote(data.str() + "/folder.json")), "not a regular file"},
+        {Headless(data, "--input " + Quote(data.str() + "/pipe.json")), "not a regular file"},
+        {Headless(data, "--level " + Quote(data.str() + "/pipe.json")), "not a regular file"},
         {"prefs --data-dir " + Quote(data.str()) + " frob", "expected: set KEY TYPE VALUE"},
     };
     for (const auto& [args, message] : cases) {
