@@ -147,6 +147,7 @@ int GameRunner::Run(const Options& options) {
     world.log().SetEcho(true);
     world.log().SetCapture(false);
     world.random().Seed(options.seed);
+    world.SetDeveloperKeys(options.developerKeys);
     world.SetPrefs(OpenPrefs(options.dataDir));
     // Analytics events queue up in the data folder, beside the store.
     world.SetAnalytics(

@@ -27,7 +27,7 @@ void WriteFile(const std::filesystem::path& p, const std::string& text) {
 TEST(GadgetFactoryTest, DeveloperKeysInAScriptAddCoinsThatThePrefsToolShows) {
     TempDir data;
     const ProcessResult run =
-        RunGame(Headless(data, "--input " + Quote(kSource + "/tests/scripts/dev_keys.json") +
+        RunGame(Headless(data, "--dev --input " + Quote(kSource + "/tests/scripts/dev_keys.json") +
                                    " --seconds 3 --report " + Quote(data.str() + "/report.json")));
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
@@ -54,10 +54,58 @@ TEST(GadgetFactoryTest, PressingNDeletesEverySavedValue) {
               0);
     WriteFile(data.path() / "n.json", R"([{"at": 0.2, "key": "N"}])");
     const ProcessResult run =
-        RunGame(Headless(data, "--seconds 1 --input " + Quote(data.str() + "/n.json")));
+        RunGame(Headless(data, "--dev --seconds 1 --input " + Quote(data.str() + "/n.json")));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "DELETE ALL\n");
     EXPECT_EQ(RunGame("prefs --data-dir " + Quote(data.str())).out, "");
+}
+
+// A player's run: the same keys give nothing and delete nothing.
+TEST(GadgetFactoryTest, WithoutDevTheDeveloperKeysDoNothing) {
+    TempDir data;
+    ASSERT_EQ(RunGame("prefs --data-dir " + Quote(data.str()) + " set LevelNumber int 2").exitCode,
+              0);
+    WriteFile(data.path() / "keys.json",
+              R"([{"at": 0.2, "key": "M"}, {"at": 0.4, "key_down": "E"},)"
+              R"( {"at": 0.5, "key": "M"}, {"at": 0.6, "key_up": "E"}, {"at": 0.8, "key": "N"}])");
+    const ProcessResult run =
+        RunGame(Headless(data, "--seconds 1 --input " + Quote(data.str() + "/keys.json") +
+                                   " --report " + Quote(data.str() + "/report.json")));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.find("DELETE ALL"), std::string::npos) << run.out;
+    std::ifstream in(data.path() / "report.json");
+    const nlohmann::json report = nlohmann::json::parse(in);
+    EXPECT_EQ(report["coins"], 0);
+    EXPECT_EQ(report["extra_coins"], 0);
+    EXPECT_NE(RunGame("prefs --data-dir " + Quote(data.str())).out.find("LevelNumber\tint\t2\n"),
+              std::string::npos);
+}
+
+// A report path that is a link is written through (the link stays), a device is written to and
+// stays a device, a full device fails the run with one line.
+TEST(GadgetFactoryTest, TheReportIsWrittenThroughLinksAndDevicesNeverReplacingThem) {
+    TempDir data;
+    const std::filesystem::path target = data.path() / "target.json";
+    const std::filesystem::path link = data.path() / "link.json";
+    WriteFile(target, "old");
+    std::filesystem::create_symlink(target, link);
+    ProcessResult run = RunGame(Headless(data, "--seconds 0.1 --report " + Quote(link.string())));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    std::ifstream in(target);
+    EXPECT_EQ(nlohmann::json::parse(in)["frames"], 6);
+
+    run = RunGame(Headless(data, "--seconds 0.1 --report /dev/null"));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+
+    if (std::filesystem::exists("/dev/full")) {
+        run = RunGame(Headless(data, "--seconds 0.1 --report /dev/full"));
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_NE(run.err.find("/dev/full: cannot write the report"), std::string::npos) << run.err;
+        EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+    }
+    EXPECT_FALSE(std::filesystem::exists("/dev/null.tmp"));
 }
 
 TEST(GadgetFactoryTest, ThePrefsToolSetsListsSortedAndDeletes) {
@@ -110,6 +158,8 @@ TEST(GadgetFactoryTest, BadCommandLinesGiveOneLineAndFail) {
         {"--seconds", "--seconds needs a value"},
         {"--seconds abc", "--seconds needs a positive number"},
         {"--seed -1", "--seed needs a whole number"},
+        {"--speed 0.001", "--speed needs a number from 0.1 to 1000"},
+        {"--speed 1e6", "--speed needs a number from 0.1 to 1000"},
         {"--headless --level /nonexistent/level.json", "/nonexistent/level.json: cannot open"},
         {"--headless --level " + Quote(data.str() + "/broken.json"), "NoSuchThing"},
         {Headless(data, "--input /nonexistent/in.json"), "/nonexistent/in.json: cannot open"},
