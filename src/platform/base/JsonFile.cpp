@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string_view>
 
@@ -21,7 +22,34 @@ std::string ParserMessage(const std::exception& e) {
     return message;
 }
 
-struct TooDeep {};
+// The deepest nesting of lists and objects in `text`, skipping strings and comments. A scan of
+// its own: the parser's per-value callback would cost time growing with the square of a long
+// list.
+int NestingDepth(const std::string& text, bool allowComments) {
+    int depth = 0;
+    int deepest = 0;
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            for (++i; i < n && text[i] != '"'; ++i) {
+                if (text[i] == '\\')
+                    ++i;
+            }
+        } else if (allowComments && c == '/' && i + 1 < n && text[i + 1] == '/') {
+            while (i < n && text[i] != '\n')
+                ++i;
+        } else if (allowComments && c == '/' && i + 1 < n && text[i + 1] == '*') {
+            const std::size_t end = text.find("*/", i + 2);
+            i = end == std::string::npos ? n : end + 1;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
 
 }  // namespace
 
@@ -56,18 +84,13 @@ Status JsonFile::Read(const std::string& path, bool allowComments, nlohmann::jso
 
 Status JsonFile::Parse(const std::string& text, const std::string& path, bool allowComments,
                        nlohmann::json& out) {
-    const nlohmann::json::parser_callback_t bound = [](int depth, nlohmann::json::parse_event_t,
-                                                       nlohmann::json&) {
-        if (depth > kMaxDepth)
-            throw TooDeep{};
-        return true;
-    };
-    try {
-        out = nlohmann::json::parse(text, bound, true, allowComments);
-    } catch (const TooDeep&) {
+    if (NestingDepth(text, allowComments) > kMaxDepth) {
         out = nullptr;
         return Status::Error(path + ": nested deeper than " + std::to_string(kMaxDepth) +
                              " levels");
+    }
+    try {
+        out = nlohmann::json::parse(text, nullptr, true, allowComments);
     } catch (const nlohmann::json::exception& e) {
         // A syntax error, or a number too large for a double ("1e999").
         out = nullptr;
