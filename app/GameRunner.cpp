@@ -148,6 +148,7 @@ int GameRunner::Run(const Options& options) {
     world.log().SetEcho(true);
     world.log().SetCapture(false);
     world.random().Seed(options.seed);
+    world.SetDeveloperKeys(options.developerKeys);
     world.SetPrefs(OpenPrefs(options.dataDir));
     // Baked room meshes are kept with the player's data for the next launch.
     if (const std::string dataDir = DataDir(options.dataDir); !dataDir.empty())
@@ -168,6 +169,10 @@ int GameRunner::Run(const Options& options) {
             window->Attach(world);
     }
     if (platform::Status s = platform::LevelLoader::LoadFile(world, level); !s) {
+        std::cerr << "gadget_factory: " << s.message() << "\n";
+        return 1;
+    }
+    if (platform::Status s = script.Check(world); !s) {
         std::cerr << "gadget_factory: " << s.message() << "\n";
         return 1;
     }

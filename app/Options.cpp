@@ -19,6 +19,8 @@ bool ParseUnsigned(const std::string& text, std::uint64_t& out) {
     return ec == std::errc() && ptr == end;
 }
 
+constexpr double kMinSpeed = 0.1;
+constexpr double kMaxSpeed = 1000.0;
 constexpr int kMinSide = 16;
 constexpr int kMaxSide = 8192;
 
@@ -41,7 +43,7 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 
 const char* Options::Usage() {
     return "usage: gadget_factory [--level FILE] [--data-dir DIR] [--headless] [--seconds N]\n"
-           "                      [--input FILE] [--seed N] [--speed X] [--report FILE]\n"
+           "                      [--input FILE] [--seed N] [--speed X] [--report FILE] [--dev]\n"
            "                      [--offscreen] [--screenshot FILE] [--size WxH]\n"
            "       gadget_factory prefs [--data-dir DIR] [set KEY TYPE VALUE | delete KEY | "
            "reset]\n";
@@ -81,6 +83,8 @@ bool Options::Parse(int argc, char** argv, Options& out, std::string& error) {
                 return false;
         } else if (arg == "--headless") {
             out.headless = true;
+        } else if (arg == "--dev") {
+            out.developerKeys = true;
         } else if (arg == "--offscreen") {
             out.offscreen = true;
         } else if (arg == "--screenshot") {
@@ -99,6 +103,12 @@ bool Options::Parse(int argc, char** argv, Options& out, std::string& error) {
             double n = 0.0;
             if (!ParseNumber(text, n) || n <= 0.0) {
                 error = arg + " needs a positive number, not \"" + text + "\"";
+                return false;
+            }
+            // Slower than a tenth of real time the frames would stand seconds apart; past a
+            // thousand times, pacing is no pacing at all.
+            if (arg == "--speed" && (n < kMinSpeed || n > kMaxSpeed)) {
+                error = "--speed needs a number from 0.1 to 1000, not \"" + text + "\"";
                 return false;
             }
             (arg == "--seconds" ? out.seconds : out.speed) = n;

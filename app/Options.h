@@ -1,6 +1,6 @@
 // The command line of gadget_factory:
 //   gadget_factory [--level FILE] [--data-dir DIR] [--headless] [--seconds N] [--input FILE]
-//                  [--seed N] [--speed X] [--report FILE]
+//                  [--seed N] [--speed X] [--report FILE] [--dev]
 //                  [--offscreen] [--screenshot FILE] [--size WxH]
 //   gadget_factory prefs [--data-dir DIR] [set KEY TYPE VALUE | delete KEY | reset]
 #pragma once
@@ -24,6 +24,8 @@ struct Options {
     std::uint64_t seed = 1;
     std::optional<double> speed;  // headless pacing, × real time
     std::string reportFile;
+    // The developer keys (N wipes progress, M gives coins): off unless asked for.
+    bool developerKeys = false;
     // The window: drawn without a display (offscreen), its last frame saved as a PNG at exit, and
     // its size (window points; pixels offscreen).
     bool offscreen = false;

@@ -1,5 +1,7 @@
 #include "RunReport.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <fstream>
 #include <vector>
@@ -222,16 +224,35 @@ nlohmann::json RunReport::Build(platform::World& world) {
 }
 
 platform::Status RunReport::Write(const nlohmann::json& report, const std::string& path) {
+    const std::string text = report.dump(2) + "\n";
+    // A device, a pipe or a link is written through, never replaced by a file of its own; a
+    // regular file (or none yet) is replaced whole, so a reader never sees half a report.
+    struct stat info {};
+    const bool exists = ::lstat(path.c_str(), &info) == 0;
+    if (exists && !S_ISREG(info.st_mode)) {
+        std::ofstream out(path, std::ios::out);
+        if (!out)
+            return platform::Status::Error(path + ": cannot write the report");
+        out << text;
+        out.flush();
+        if (!out.good())
+            return platform::Status::Error(path + ": cannot write the report");
+        return platform::Status::Ok();
+    }
     const std::string temp = path + ".tmp";
     {
         std::ofstream out(temp, std::ios::trunc);
         if (!out)
             return platform::Status::Error(path + ": cannot write the report");
-        out << report.dump(2) << '\n';
-        if (!out.good())
+        out << text;
+        out.flush();
+        if (!out.good()) {
+            std::remove(temp.c_str());
             return platform::Status::Error(path + ": cannot write the report");
+        }
     }
     if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        std::remove(temp.c_str());
         return platform::Status::Error(path + ": cannot write the report");
     }
     return platform::Status::Ok();

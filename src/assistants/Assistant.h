@@ -38,7 +38,7 @@ class Assistant : public platform::Component, public StackCollector {
 
     template <class F>
     static void Fields(F& f) {
-        f("itemsStack", &Assistant::itemsStack);
+        f("itemsStack", &Assistant::itemsStack, platform::Required());
         f("_waitTime", &Assistant::_waitTime);
         f("_minMoveTime", &Assistant::_minMoveTime);
         f("_dyeCollecting", &Assistant::_dyeCollecting);

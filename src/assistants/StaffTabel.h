@@ -44,17 +44,18 @@ class StaffTabel : public platform::Component {
         f("_staffMachine", &StaffTabel::_staffMachine);
         f("_cameraObject", &StaffTabel::_cameraObject);
         f("_initViewDuration", &StaffTabel::_initViewDuration);
-        f("_spawnPoint", &StaffTabel::_spawnPoint);
-        f("_productionAssistantPrefab", &StaffTabel::_productionAssistantPrefab);
-        f("_shopAssistantPrefab", &StaffTabel::_shopAssistantPrefab);
+        f("_spawnPoint", &StaffTabel::_spawnPoint, platform::Required());
+        f("_productionAssistantPrefab", &StaffTabel::_productionAssistantPrefab,
+          platform::Required());
+        f("_shopAssistantPrefab", &StaffTabel::_shopAssistantPrefab, platform::Required());
         f("_dyeMachines", &StaffTabel::_dyeMachines);
         f("_printMachines", &StaffTabel::_printMachines);
         f("_hangers", &StaffTabel::_hangers);
         f("_basketPosition", &StaffTabel::_basketPosition);
-        f("_managersCount", &StaffTabel::_managersCount);
-        f("_loadersCount", &StaffTabel::_loadersCount);
-        f("_dronesSpeed", &StaffTabel::_dronesSpeed);
-        f("_dronesPower", &StaffTabel::_dronesPower);
+        f("_managersCount", &StaffTabel::_managersCount, platform::Required());
+        f("_loadersCount", &StaffTabel::_loadersCount, platform::Required());
+        f("_dronesSpeed", &StaffTabel::_dronesSpeed, platform::Required());
+        f("_dronesPower", &StaffTabel::_dronesPower, platform::Required());
     }
 
     void Start() override;

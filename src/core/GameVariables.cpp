@@ -63,6 +63,9 @@ void GameVariables::Update() {
         return;
     assert(_saveBatchDepth == 0 && "a SaveBatch was kept across a frame");
     // E+M gives coins and extra coins in one commit.
+    // Only in a developer's run: a player's N would wipe their progress.
+    if (!world().developerKeys())
+        return;
     const SaveBatch batch(*this);
     const platform::Input& keys = input();
     if (keys.GetKeyDown(Key::N))

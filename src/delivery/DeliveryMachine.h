@@ -36,23 +36,24 @@ class DeliveryMachine : public Machine {
     static void Fields(F& f) {
         Machine::Fields(f);
         f("_door", &DeliveryMachine::_door);
-        f("_droneAnimator", &DeliveryMachine::_droneAnimator);
+        f("_droneAnimator", &DeliveryMachine::_droneAnimator, platform::Required());
         f("_wayPoints", &DeliveryMachine::_wayPoints);
         f("_moveCurve", &DeliveryMachine::_moveCurve);
         f("_rotateCurve", &DeliveryMachine::_rotateCurve);
-        f("_mainBox", &DeliveryMachine::_mainBox);
-        f("_movingBox", &DeliveryMachine::_movingBox);
-        f("_deliveryMonitor", &DeliveryMachine::_deliveryMonitor);
-        f("_timerViewer", &DeliveryMachine::_timerViewer);
-        f("_circleFx", &DeliveryMachine::_circleFx);
-        f("_moneySetPrefab", &DeliveryMachine::_moneySetPrefab);
-        f("_spawnMoneyPoint", &DeliveryMachine::_spawnMoneyPoint);
+        f("_mainBox", &DeliveryMachine::_mainBox, platform::Required());
+        f("_movingBox", &DeliveryMachine::_movingBox, platform::Required());
+        f("_deliveryMonitor", &DeliveryMachine::_deliveryMonitor, platform::Required());
+        f("_timerViewer", &DeliveryMachine::_timerViewer, platform::Required());
+        f("_circleFx", &DeliveryMachine::_circleFx, platform::Required());
+        f("_moneySetPrefab", &DeliveryMachine::_moneySetPrefab, platform::Required());
+        f("_spawnMoneyPoint", &DeliveryMachine::_spawnMoneyPoint, platform::Required());
         f("_printMachines", &DeliveryMachine::_printMachines);
-        f("_orderSizeLevel", &DeliveryMachine::_orderSizeLevel);
-        f("_orderSizeByLevelValues", &DeliveryMachine::_orderSizeByLevelValues);
-        f("_orderTimeLevel", &DeliveryMachine::_orderTimeLevel);
+        f("_orderSizeLevel", &DeliveryMachine::_orderSizeLevel, platform::Required());
+        f("_orderSizeByLevelValues", &DeliveryMachine::_orderSizeByLevelValues,
+          platform::Range(1, 1000));
+        f("_orderTimeLevel", &DeliveryMachine::_orderTimeLevel, platform::Required());
         f("_orderTimeByLevelValues", &DeliveryMachine::_orderTimeByLevelValues);
-        f("_roomLoader", &DeliveryMachine::_roomLoader);
+        f("_roomLoader", &DeliveryMachine::_roomLoader, platform::Required());
         f("_opener", &DeliveryMachine::_opener);
     }
 

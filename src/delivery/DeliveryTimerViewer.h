@@ -21,8 +21,8 @@ class DeliveryTimerViewer : public platform::Component {
   public:
     template <class F>
     static void Fields(F& f) {
-        f("_machine", &DeliveryTimerViewer::_machine);
-        f("_monitorTextField", &DeliveryTimerViewer::_monitorTextField);
+        f("_machine", &DeliveryTimerViewer::_machine, platform::Required());
+        f("_monitorTextField", &DeliveryTimerViewer::_monitorTextField, platform::Required());
         f("_baseColor", &DeliveryTimerViewer::_baseColor);
         f("_countingColor", &DeliveryTimerViewer::_countingColor);
     }

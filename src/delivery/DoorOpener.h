@@ -17,7 +17,7 @@ class DoorOpener : public platform::Component {
   public:
     template <class F>
     static void Fields(F& f) {
-        f("_door", &DoorOpener::_door);
+        f("_door", &DoorOpener::_door, platform::Required());
     }
 
     void Awake() override;

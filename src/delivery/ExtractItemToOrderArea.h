@@ -26,7 +26,8 @@ class ExtractItemToOrderArea : public platform::Component {
         f("_deliveryMachine", &ExtractItemToOrderArea::_deliveryMachine);
         f("_extractItemCollDown", &ExtractItemToOrderArea::_extractItemCollDown);
         f("_moveItemDuration", &ExtractItemToOrderArea::_moveItemDuration);
-        f("_collectingItemPoint", &ExtractItemToOrderArea::_collectingItemPoint);
+        f("_collectingItemPoint", &ExtractItemToOrderArea::_collectingItemPoint,
+          platform::Required());
         f("_flyHight", &ExtractItemToOrderArea::_flyHight);
         f("_hightCurve", &ExtractItemToOrderArea::_hightCurve);
     }

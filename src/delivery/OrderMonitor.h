@@ -22,9 +22,9 @@ class OrderMonitor : public platform::Component {
   public:
     template <class F>
     static void Fields(F& f) {
-        f("_deliveryMachine", &OrderMonitor::_deliveryMachine);
-        f("_monitorTextField", &OrderMonitor::_monitorTextField);
-        f("_iconImageField", &OrderMonitor::_iconImageField);
+        f("_deliveryMachine", &OrderMonitor::_deliveryMachine, platform::Required());
+        f("_monitorTextField", &OrderMonitor::_monitorTextField, platform::Required());
+        f("_iconImageField", &OrderMonitor::_iconImageField, platform::Required());
         f("_iconSprites", &OrderMonitor::_iconSprites);
         f("_kindTextField", &OrderMonitor::_kindTextField);
     }

@@ -24,7 +24,7 @@ class BorderArrow : public platform::Component {
     static void Fields(F& f) {
         f("_borderOffset", &BorderArrow::_borderOffset);
         f("_canvasCamera", &BorderArrow::_canvasCamera);
-        f("_arrowPivot", &BorderArrow::_arrowPivot);
+        f("_arrowPivot", &BorderArrow::_arrowPivot, platform::Required());
         f("_viewInScreen", &BorderArrow::_viewInScreen);
         f("_centerOffZone", &BorderArrow::_centerOffZone);
     }

@@ -18,8 +18,8 @@ class BorderArrowService : public platform::NewestWinsSingleton<BorderArrowServi
   public:
     template <class F>
     static void Fields(F& f) {
-        f("_arrowPrefab", &BorderArrowService::_arrowPrefab);
-        f("_tutorArrowPrefab", &BorderArrowService::_tutorArrowPrefab);
+        f("_arrowPrefab", &BorderArrowService::_arrowPrefab, platform::Required());
+        f("_tutorArrowPrefab", &BorderArrowService::_tutorArrowPrefab, platform::Required());
     }
 
     void Awake() override;

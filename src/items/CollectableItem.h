@@ -14,7 +14,7 @@ class CollectableItem : public platform::Component {
   public:
     template <class F>
     static void Fields(F& f) {
-        f("_size", &CollectableItem::_size);
+        f("_size", &CollectableItem::_size, platform::Range(0, 100));
     }
 
     ~CollectableItem() override;

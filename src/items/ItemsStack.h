@@ -27,8 +27,8 @@ class ItemsStack : public platform::Component {
   public:
     template <class F>
     static void Fields(F& f) {
-        f("_stackSize", &ItemsStack::_stackSize);
-        f("_mixingSpeed", &ItemsStack::_mixingSpeed);
+        f("_stackSize", &ItemsStack::_stackSize, platform::Range(0, 1000));
+        f("_mixingSpeed", &ItemsStack::_mixingSpeed, platform::Range(0, 1e4));
         f("_lerpSpeedByHeighCurve", &ItemsStack::_lerpSpeedByHeighCurve);
         f("_addFirst", &ItemsStack::_addFirst);
     }

@@ -32,13 +32,13 @@ class Player : public platform::Component, public StackCollector, public ICashWo
 
     template <class F>
     static void Fields(F& f) {
-        f("_mover", &Player::_mover);
-        f("itemsStack", &Player::itemsStack);
+        f("_mover", &Player::_mover, platform::Required());
+        f("itemsStack", &Player::itemsStack, platform::Required());
         f("_dyeCollecting", &Player::_dyeCollecting);
         f("_clothesCollecting", &Player::_clothesCollecting);
-        f("_speedLevel", &Player::_speedLevel);
+        f("_speedLevel", &Player::_speedLevel, platform::Required());
         f("_speedByLevelValues", &Player::_speedByLevelValues);
-        f("_powerLevel", &Player::_powerLevel);
+        f("_powerLevel", &Player::_powerLevel, platform::Required());
         f("_powerByLevelValues", &Player::_powerByLevelValues);
     }
 

@@ -29,7 +29,7 @@ class ClothesFactory : public platform::NewestWinsSingleton<ClothesFactory> {
 
     template <class F>
     static void Fields(F& f) {
-        f("_clothesPrefab", &ClothesFactory::_clothesPrefab);
+        f("_clothesPrefab", &ClothesFactory::_clothesPrefab, platform::Required());
         f("_materials", &ClothesFactory::_materials);
     }
 

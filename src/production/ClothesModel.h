@@ -21,8 +21,8 @@ class ClothesModel : public platform::Component {
   public:
     template <class F>
     static void Fields(F& f) {
-        f("_clothesItem", &ClothesModel::_clothesItem);
-        f("_renderer", &ClothesModel::_renderer);
+        f("_clothesItem", &ClothesModel::_clothesItem, platform::Required());
+        f("_renderer", &ClothesModel::_renderer, platform::Required());
         f("_changeMatIndexes", &ClothesModel::_changeMatIndexes);
     }
 

@@ -20,7 +20,7 @@ class ColorizeModel : public platform::Component {
     static void Fields(F& f) {
         f("_color", &ColorizeModel::_color);
         f("_renderer", &ColorizeModel::_renderer);
-        f("_materialVariants", &ColorizeModel::_materialVariants);
+        f("_materialVariants", &ColorizeModel::_materialVariants, platform::NonEmpty());
     }
 
     ColorType Color() const { return _color; }

@@ -18,7 +18,7 @@ class Colorizer : public platform::Component {
   public:
     template <class F>
     static void Fields(F& f) {
-        f("_renderer", &Colorizer::_renderer);
+        f("_renderer", &Colorizer::_renderer, platform::Required());
         f("_changedMaterialsNumber", &Colorizer::_changedMaterialsNumber);
     }
 

@@ -16,7 +16,7 @@ class DestroyItemsArea : public platform::Component {
     template <class F>
     static void Fields(F& f) {
         f("_extractItemCollDown", &DestroyItemsArea::_extractItemCollDown);
-        f("_destroyItemPoint", &DestroyItemsArea::_destroyItemPoint);
+        f("_destroyItemPoint", &DestroyItemsArea::_destroyItemPoint, platform::Required());
         f("_moveItemDuration", &DestroyItemsArea::_moveItemDuration);
     }
 

@@ -21,10 +21,10 @@ class DeviceModelViewer : public platform::Component {
   public:
     template <class F>
     static void Fields(F& f) {
-        f("_clothesItem", &DeviceModelViewer::_clothesItem);
-        f("_item", &DeviceModelViewer::_item);
+        f("_clothesItem", &DeviceModelViewer::_clothesItem, platform::Required());
+        f("_item", &DeviceModelViewer::_item, platform::Required());
         f("_iconsObjects", &DeviceModelViewer::_iconsObjects);
-        f("_itemSizeByType", &DeviceModelViewer::_itemSizeByType);
+        f("_itemSizeByType", &DeviceModelViewer::_itemSizeByType, platform::NonEmpty());
     }
 
     void OnEnable() override;

@@ -21,9 +21,9 @@ class DevicePreview : public platform::Component {
   public:
     template <class F>
     static void Fields(F& f) {
-        f("_machine", &DevicePreview::_machine);
+        f("_machine", &DevicePreview::_machine, platform::Required());
         f("_previewModels", &DevicePreview::_previewModels);
-        f("_rotatedPlatform", &DevicePreview::_rotatedPlatform);
+        f("_rotatedPlatform", &DevicePreview::_rotatedPlatform, platform::Required());
         f("_rotationSpeed", &DevicePreview::_rotationSpeed);
         f("_hideWhenHangerNotEmpty", &DevicePreview::_hideWhenHangerNotEmpty);
     }

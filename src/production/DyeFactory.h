@@ -20,7 +20,7 @@ class DyeFactory : public platform::NewestWinsSingleton<DyeFactory> {
   public:
     template <class F>
     static void Fields(F& f) {
-        f("_dyePrefab", &DyeFactory::_dyePrefab);
+        f("_dyePrefab", &DyeFactory::_dyePrefab, platform::Required());
     }
 
     void Awake() override;

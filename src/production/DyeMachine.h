@@ -25,12 +25,13 @@ class DyeMachine : public Machine, public IProductionProgress {
     static void Fields(F& f) {
         Machine::Fields(f);
         f("_color", &DyeMachine::_color);
-        f("_spawnPoint", &DyeMachine::_spawnPoint);
-        f("createdItemsStack", &DyeMachine::createdItemsStack);
-        f("_assistantPoint", &DyeMachine::_assistantPoint);
-        f("_speedLevel", &DyeMachine::_speedLevel);
-        f("_creatingCooldownBySpeedLevelValues", &DyeMachine::_creatingCooldownBySpeedLevelValues);
-        f("_storageLevel", &DyeMachine::_storageLevel);
+        f("_spawnPoint", &DyeMachine::_spawnPoint, platform::Required());
+        f("createdItemsStack", &DyeMachine::createdItemsStack, platform::Required());
+        f("_assistantPoint", &DyeMachine::_assistantPoint, platform::Required());
+        f("_speedLevel", &DyeMachine::_speedLevel, platform::Required());
+        f("_creatingCooldownBySpeedLevelValues", &DyeMachine::_creatingCooldownBySpeedLevelValues,
+          platform::Range(0.01, 3600));
+        f("_storageLevel", &DyeMachine::_storageLevel, platform::Required());
         f("_storageByLevelValues", &DyeMachine::_storageByLevelValues);
     }
 

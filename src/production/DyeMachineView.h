@@ -25,9 +25,9 @@ class DyeMachineView : public platform::Component {
   public:
     template <class F>
     static void Fields(F& f) {
-        f("_machine", &DyeMachineView::_machine);
-        f("_mixerAnimator", &DyeMachineView::_mixerAnimator);
-        f("_paintModel", &DyeMachineView::_paintModel);
+        f("_machine", &DyeMachineView::_machine, platform::Required());
+        f("_mixerAnimator", &DyeMachineView::_mixerAnimator, platform::Required());
+        f("_paintModel", &DyeMachineView::_paintModel, platform::Required());
         f("_dyes", &DyeMachineView::_dyes);
     }
 

@@ -25,13 +25,13 @@ class DyeModel : public platform::Component {
     template <class F>
     static void Fields(F& f) {
         f("_fullness", &DyeModel::_fullness);
-        f("_fillModel", &DyeModel::_fillModel);
+        f("_fillModel", &DyeModel::_fillModel, platform::Required());
         f("_minScale", &DyeModel::_minScale);
         f("_maxScale", &DyeModel::_maxScale);
         f("_scaleCurve", &DyeModel::_scaleCurve);
         f("_color", &DyeModel::_color);
-        f("_renderer", &DyeModel::_renderer);
-        f("_materialVariants", &DyeModel::_materialVariants);
+        f("_renderer", &DyeModel::_renderer, platform::Required());
+        f("_materialVariants", &DyeModel::_materialVariants, platform::NonEmpty());
     }
 
     // Seconds an eased change of fill takes.

@@ -16,8 +16,8 @@ class DyeResourceCountViewer : public platform::Component {
   public:
     template <class F>
     static void Fields(F& f) {
-        f("_res", &DyeResourceCountViewer::_res);
-        f("_dyeModel", &DyeResourceCountViewer::_dyeModel);
+        f("_res", &DyeResourceCountViewer::_res, platform::Required());
+        f("_dyeModel", &DyeResourceCountViewer::_dyeModel, platform::Required());
     }
 
     void OnEnable() override;

@@ -15,8 +15,8 @@ class DyeViewer : public platform::Component {
   public:
     template <class F>
     static void Fields(F& f) {
-        f("_dye", &DyeViewer::_dye);
-        f("_dyeModel", &DyeViewer::_dyeModel);
+        f("_dye", &DyeViewer::_dye, platform::Required());
+        f("_dyeModel", &DyeViewer::_dyeModel, platform::Required());
     }
 
     void OnEnable() override;

@@ -26,8 +26,8 @@ class ExtractDyeItemArea : public platform::Component {
     static void Fields(F& f) {
         f("_resource", &ExtractDyeItemArea::_resource);
         f("_extractItemCollDown", &ExtractDyeItemArea::_extractItemCollDown);
-        f("_textField", &ExtractDyeItemArea::_textField);
-        f("_image", &ExtractDyeItemArea::_image);
+        f("_textField", &ExtractDyeItemArea::_textField, platform::Required());
+        f("_image", &ExtractDyeItemArea::_image, platform::Required());
         f("_colorsSet", &ExtractDyeItemArea::_colorsSet);
     }
 

@@ -20,7 +20,7 @@ class GoodsIcon : public platform::Component {
   public:
     template <class F>
     static void Fields(F& f) {
-        f("_machine", &GoodsIcon::_machine);
+        f("_machine", &GoodsIcon::_machine, platform::Required());
         f("_iconsObjects", &GoodsIcon::_iconsObjects);
     }
 

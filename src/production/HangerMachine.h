@@ -28,11 +28,11 @@ class HangerMachine : public Machine {
     static void Fields(F& f) {
         Machine::Fields(f);
         f("_printMachine", &HangerMachine::_printMachine);
-        f("_itemsStack", &HangerMachine::_itemsStack);
-        f("_tabel", &HangerMachine::_tabel);
-        f("_takeClothesPoint", &HangerMachine::_takeClothesPoint);
-        f("_assistantPoint", &HangerMachine::_assistantPoint);
-        f("_storageLevel", &HangerMachine::_storageLevel);
+        f("_itemsStack", &HangerMachine::_itemsStack, platform::Required());
+        f("_tabel", &HangerMachine::_tabel, platform::Required());
+        f("_takeClothesPoint", &HangerMachine::_takeClothesPoint, platform::Required());
+        f("_assistantPoint", &HangerMachine::_assistantPoint, platform::Required());
+        f("_storageLevel", &HangerMachine::_storageLevel, platform::Required());
         f("_storageByLevelValues", &HangerMachine::_storageByLevelValues);
         f("_tabelScaleByStorageLevelValues", &HangerMachine::_tabelScaleByStorageLevelValues);
         f("_tabelModelsByStorageLevelValues", &HangerMachine::_tabelModelsByStorageLevelValues);

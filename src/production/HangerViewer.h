@@ -26,10 +26,10 @@ class HangerViewer : public platform::Component {
   public:
     template <class F>
     static void Fields(F& f) {
-        f("_hanger", &HangerViewer::_hanger);
-        f("_clothesPreviewPrefab", &HangerViewer::_clothesPreviewPrefab);
-        f("_pos1", &HangerViewer::_pos1);
-        f("_pos2", &HangerViewer::_pos2);
+        f("_hanger", &HangerViewer::_hanger, platform::Required());
+        f("_clothesPreviewPrefab", &HangerViewer::_clothesPreviewPrefab, platform::Required());
+        f("_pos1", &HangerViewer::_pos1, platform::Required());
+        f("_pos2", &HangerViewer::_pos2, platform::Required());
     }
 
     void Start() override;

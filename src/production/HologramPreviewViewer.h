@@ -22,7 +22,7 @@ class HologramPreviewViewer : public platform::Component {
   public:
     template <class F>
     static void Fields(F& f) {
-        f("_machine", &HologramPreviewViewer::_machine);
+        f("_machine", &HologramPreviewViewer::_machine, platform::Required());
         f("_clothesPreviews", &HologramPreviewViewer::_clothesPreviews);
     }
 

@@ -25,7 +25,7 @@ class Machine : public platform::Component {
     template <class F>
     static void Fields(F& f) {
         f("_blank", &Machine::_blank);
-        f("_body", &Machine::_body);
+        f("_body", &Machine::_body, platform::Required());
         f("_defaultOpen", &Machine::_defaultOpen);
         f("_defaultCreated", &Machine::_defaultCreated);
         f("_optionalPreviousMachine", &Machine::_optionalPreviousMachine);

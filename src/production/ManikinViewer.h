@@ -19,7 +19,7 @@ class ManikinViewer : public platform::Component {
   public:
     template <class F>
     static void Fields(F& f) {
-        f("_hanger", &ManikinViewer::_hanger);
+        f("_hanger", &ManikinViewer::_hanger, platform::Required());
         f("_bodyVariants", &ManikinViewer::_bodyVariants);
     }
 

@@ -16,8 +16,8 @@ class ManipulatorSpeedChanger : public platform::Component {
   public:
     template <class F>
     static void Fields(F& f) {
-        f("_machine", &ManipulatorSpeedChanger::_machine);
-        f("_animator", &ManipulatorSpeedChanger::_animator);
+        f("_machine", &ManipulatorSpeedChanger::_machine, platform::Required());
+        f("_animator", &ManipulatorSpeedChanger::_animator, platform::Required());
     }
 
     // The arm's animation parameter.

@@ -30,20 +30,21 @@ class PrintMachine : public Machine {
     static void Fields(F& f) {
         Machine::Fields(f);
         f("_defaultClothesType", &PrintMachine::_defaultClothesType);
-        f("_defaultColors", &PrintMachine::_defaultColors);
-        f("_spawnPoint", &PrintMachine::_spawnPoint);
-        f("_despawnPoint", &PrintMachine::_despawnPoint);
-        f("_goToStackPoint", &PrintMachine::_goToStackPoint);
+        f("_defaultColors", &PrintMachine::_defaultColors, platform::NonEmpty());
+        f("_spawnPoint", &PrintMachine::_spawnPoint, platform::Required());
+        f("_despawnPoint", &PrintMachine::_despawnPoint, platform::Required());
+        f("_goToStackPoint", &PrintMachine::_goToStackPoint, platform::Required());
         f("_dyeResourcesBoards", &PrintMachine::_dyeResourcesBoards);
         f("_createdItemsStack", &PrintMachine::_createdItemsStack);
-        f("_processingItemsStack", &PrintMachine::_processingItemsStack);
-        f("_productionAssistantPoint", &PrintMachine::_productionAssistantPoint);
-        f("_shopAssistantPoint", &PrintMachine::_shopAssistantPoint);
-        f("_colorsLevel", &PrintMachine::_colorsLevel);
-        f("_speedLevel", &PrintMachine::_speedLevel);
-        f("_creatingCooldownBySpeedLevelValues",
-          &PrintMachine::_creatingCooldownBySpeedLevelValues);
-        f("_storageLevel", &PrintMachine::_storageLevel);
+        f("_processingItemsStack", &PrintMachine::_processingItemsStack, platform::Required());
+        f("_productionAssistantPoint", &PrintMachine::_productionAssistantPoint,
+          platform::Required());
+        f("_shopAssistantPoint", &PrintMachine::_shopAssistantPoint, platform::Required());
+        f("_colorsLevel", &PrintMachine::_colorsLevel, platform::Required());
+        f("_speedLevel", &PrintMachine::_speedLevel, platform::Required());
+        f("_creatingCooldownBySpeedLevelValues", &PrintMachine::_creatingCooldownBySpeedLevelValues,
+          platform::Range(0.01, 3600));
+        f("_storageLevel", &PrintMachine::_storageLevel, platform::Required());
         f("_storageByLevelValues", &PrintMachine::_storageByLevelValues);
     }
 

@@ -22,7 +22,7 @@ class ByMachineStatusActivator : public platform::Component {
     template <class F>
     static void Fields(F& f) {
         f("_machine", &ByMachineStatusActivator::_machine);
-        f("_activatedObject", &ByMachineStatusActivator::_activatedObject);
+        f("_activatedObject", &ByMachineStatusActivator::_activatedObject, platform::Required());
         f("_saveableVariables", &ByMachineStatusActivator::_saveableVariables);
     }
 

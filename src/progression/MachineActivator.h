@@ -22,11 +22,11 @@ class MachineActivator : public platform::Component {
   public:
     template <class F>
     static void Fields(F& f) {
-        f("_machineSlot", &MachineActivator::_machineSlot);
+        f("_machineSlot", &MachineActivator::_machineSlot, platform::Required());
         f("_cost", &MachineActivator::_cost);
-        f("_costTextField", &MachineActivator::_costTextField);
-        f("_activeState", &MachineActivator::_activeState);
-        f("_deactiveState", &MachineActivator::_deactiveState);
+        f("_costTextField", &MachineActivator::_costTextField, platform::Required());
+        f("_activeState", &MachineActivator::_activeState, platform::Required());
+        f("_deactiveState", &MachineActivator::_deactiveState, platform::Required());
         f("_arrow", &MachineActivator::_arrow);
     }
 

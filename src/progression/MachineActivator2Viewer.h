@@ -20,8 +20,8 @@ class MachineActivator2Viewer : public platform::Component {
   public:
     template <class F>
     static void Fields(F& f) {
-        f("_machine", &MachineActivator2Viewer::_machine);
-        f("_costTextField", &MachineActivator2Viewer::_costTextField);
+        f("_machine", &MachineActivator2Viewer::_machine, platform::Required());
+        f("_costTextField", &MachineActivator2Viewer::_costTextField, platform::Required());
         f("_refreshTextDuration", &MachineActivator2Viewer::_refreshTextDuration);
         f("_viewArrow", &MachineActivator2Viewer::_viewArrow);
     }

@@ -32,7 +32,7 @@ class MachineUpgrader : public platform::Component {
         f("_previousMachine", &MachineUpgrader::_previousMachine);
         f("_cost", &MachineUpgrader::_cost);
         f("_body", &MachineUpgrader::_body);
-        f("_costTextField", &MachineUpgrader::_costTextField);
+        f("_costTextField", &MachineUpgrader::_costTextField, platform::Required());
         f("_activeState", &MachineUpgrader::_activeState);
         f("_deactiveState", &MachineUpgrader::_deactiveState);
     }

@@ -15,11 +15,11 @@ class MachinesGroupsActivator : public platform::Component {
   public:
     template <class F>
     static void Fields(F& f) {
-        f("_base", &MachinesGroupsActivator::_base);
-        f("_print", &MachinesGroupsActivator::_print);
-        f("_dye", &MachinesGroupsActivator::_dye);
-        f("_hanger", &MachinesGroupsActivator::_hanger);
-        f("_cashes", &MachinesGroupsActivator::_cashes);
+        f("_base", &MachinesGroupsActivator::_base, platform::Required());
+        f("_print", &MachinesGroupsActivator::_print, platform::Required());
+        f("_dye", &MachinesGroupsActivator::_dye, platform::Required());
+        f("_hanger", &MachinesGroupsActivator::_hanger, platform::Required());
+        f("_cashes", &MachinesGroupsActivator::_cashes, platform::Required());
     }
 
     void Start() override;

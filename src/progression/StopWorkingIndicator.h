@@ -17,8 +17,8 @@ class StopWorkingIndicator : public platform::Component {
   public:
     template <class F>
     static void Fields(F& f) {
-        f("_machineObject", &StopWorkingIndicator::_machineObject);
-        f("_indicator", &StopWorkingIndicator::_indicator);
+        f("_machineObject", &StopWorkingIndicator::_machineObject, platform::Required());
+        f("_indicator", &StopWorkingIndicator::_indicator, platform::Required());
     }
 
     void Awake() override;

@@ -33,10 +33,10 @@ class VariableUpgradePanel : public platform::Component {
     static void Fields(F& f) {
         f("_variable", &VariableUpgradePanel::_variable);
         f("_costValues", &VariableUpgradePanel::_costValues);
-        f("_valueText", &VariableUpgradePanel::_valueText);
-        f("_costText", &VariableUpgradePanel::_costText);
+        f("_valueText", &VariableUpgradePanel::_valueText, platform::Required());
+        f("_costText", &VariableUpgradePanel::_costText, platform::Required());
         f("_progressSlider", &VariableUpgradePanel::_progressSlider);
-        f("_upgreadButton", &VariableUpgradePanel::_upgreadButton);
+        f("_upgreadButton", &VariableUpgradePanel::_upgreadButton, platform::Required());
         f("_arrowAnimator", &VariableUpgradePanel::_arrowAnimator);
     }
 

@@ -17,7 +17,7 @@ class CashAssistant : public platform::Component, public ICashWorker {
   public:
     template <class F>
     static void Fields(F& f) {
-        f("_speedLevel", &CashAssistant::_speedLevel);
+        f("_speedLevel", &CashAssistant::_speedLevel, platform::Required());
         f("_byeTimeByLevelValues", &CashAssistant::_byeTimeByLevelValues);
     }
 

@@ -30,12 +30,12 @@ class CashMachine : public Machine {
     static void Fields(F& f) {
         Machine::Fields(f);
         f("maxMoneyCount", &CashMachine::maxMoneyCount);
-        f("moneyStack", &CashMachine::moneyStack);
+        f("moneyStack", &CashMachine::moneyStack, platform::Required());
         f("_moneyFx", &CashMachine::_moneyFx);
-        f("_workerPosition", &CashMachine::_workerPosition);
+        f("_workerPosition", &CashMachine::_workerPosition, platform::Required());
         f("_waitPoints", &CashMachine::_waitPoints);
-        f("_cashiersCount", &CashMachine::_cashiersCount);
-        f("_cashWorkerAssistantObj", &CashMachine::_cashWorkerAssistantObj);
+        f("_cashiersCount", &CashMachine::_cashiersCount, platform::Required());
+        f("_cashWorkerAssistantObj", &CashMachine::_cashWorkerAssistantObj, platform::Required());
     }
 
     // Capacity of the money stack.

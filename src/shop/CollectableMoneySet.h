@@ -16,7 +16,7 @@ class CollectableMoneySet : public MoneyPickup {
     static void Fields(F& f) {
         f("_moneyCount", &CollectableMoneySet::_moneyCount);
         MoneyPickup::Fields(f);
-        f("_spawnFxPrefab", &CollectableMoneySet::_spawnFxPrefab);
+        f("_spawnFxPrefab", &CollectableMoneySet::_spawnFxPrefab, platform::Required());
     }
 
     // A pile worth this much or more shows every note model.

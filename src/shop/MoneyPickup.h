@@ -26,7 +26,7 @@ class MoneyPickup : public platform::Component {
     template <class F>
     static void Fields(F& f) {
         f("_moneyObjects", &MoneyPickup::_moneyObjects);
-        f("_collectFxPrefab", &MoneyPickup::_collectFxPrefab);
+        f("_collectFxPrefab", &MoneyPickup::_collectFxPrefab, platform::Required());
         f("_glowFx", &MoneyPickup::_glowFx);
         f("_flyHight", &MoneyPickup::_flyHight);
         f("_hightCurve", &MoneyPickup::_hightCurve);

@@ -28,7 +28,7 @@ class NextLevelBank : public platform::Component {
         f("_nextMachine", &NextLevelBank::_nextMachine);
         f("_createNextMachine", &NextLevelBank::_createNextMachine);
         f("_targetSum", &NextLevelBank::_targetSum);
-        f("_cameraObject", &NextLevelBank::_cameraObject);
+        f("_cameraObject", &NextLevelBank::_cameraObject, platform::Required());
         f("_initViewDelay", &NextLevelBank::_initViewDelay);
         f("_initViewDuration", &NextLevelBank::_initViewDuration);
     }

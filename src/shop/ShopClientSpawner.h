@@ -31,7 +31,7 @@ class ShopClientSpawner : public platform::Component {
     static void Fields(F& f) {
         f("_clientsPrefabs", &ShopClientSpawner::_clientsPrefabs);
         f("_hangerMachines", &ShopClientSpawner::_hangerMachines);
-        f("_queue", &ShopClientSpawner::_queue);
+        f("_queue", &ShopClientSpawner::_queue, platform::Required());
         f("_spawnPoints", &ShopClientSpawner::_spawnPoints);
         f("_minDelay", &ShopClientSpawner::_minDelay);
         f("_maxDelay", &ShopClientSpawner::_maxDelay);

@@ -15,7 +15,7 @@ class SpendMoneyArea : public SpendMoneyZone {
 
     template <class F>
     static void Fields(F& f) {
-        f("_machineActivator", &SpendMoneyArea::_machineActivator);
+        f("_machineActivator", &SpendMoneyArea::_machineActivator, platform::Required());
         f("_takePoint", &SpendMoneyArea::_takePoint);
         f("_startSpendDelay", &SpendMoneyArea::_startSpendDelay);
         f("_spendMoneyCollDown", &SpendMoneyArea::_spendMoneyCollDown);

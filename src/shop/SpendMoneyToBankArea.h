@@ -15,7 +15,7 @@ class SpendMoneyToBankArea : public SpendMoneyZone {
     template <class F>
     static void Fields(F& f) {
         f("_takePoint", &SpendMoneyToBankArea::_takePoint);
-        f("_bank", &SpendMoneyToBankArea::_bank);
+        f("_bank", &SpendMoneyToBankArea::_bank, platform::Required());
         f("_spendMoneyCollDown", &SpendMoneyToBankArea::_spendMoneyCollDown);
         f("_moveMoneyDuration", &SpendMoneyToBankArea::_moveMoneyDuration);
         f("_flyHight", &SpendMoneyToBankArea::_flyHight);

@@ -14,7 +14,7 @@ class LevelNumberViewer : public platform::Component {
 
     template <class F>
     static void Fields(F& f) {
-        f("_textField", &LevelNumberViewer::_textField);
+        f("_textField", &LevelNumberViewer::_textField, platform::Required());
     }
 
     void Awake() override;

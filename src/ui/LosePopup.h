@@ -11,7 +11,7 @@ class LosePopup : public Popup {
     template <class F>
     static void Fields(F& f) {
         Popup::Fields(f);
-        f("_restartGameButton", &LosePopup::_restartGameButton);
+        f("_restartGameButton", &LosePopup::_restartGameButton, platform::Required());
     }
 
     void Awake() override;

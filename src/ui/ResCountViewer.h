@@ -30,7 +30,7 @@ class ResCountViewer : public platform::Component {
     static void Fields(F& f) {
         f("_resType", &ResCountViewer::_resType);
         f("_isTotal", &ResCountViewer::_isTotal);
-        f("_textField", &ResCountViewer::_textField);
+        f("_textField", &ResCountViewer::_textField, platform::Required());
         f("_refreshValueDuration", &ResCountViewer::_refreshValueDuration);
     }
 

@@ -11,7 +11,7 @@ class StartPopup : public Popup {
     template <class F>
     static void Fields(F& f) {
         Popup::Fields(f);
-        f("_startGameButton", &StartPopup::_startGameButton);
+        f("_startGameButton", &StartPopup::_startGameButton, platform::Required());
     }
 
     void Awake() override;

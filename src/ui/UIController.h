@@ -14,10 +14,10 @@ class UIController : public platform::FirstWinsSingleton<UIController> {
   public:
     template <class F>
     static void Fields(F& f) {
-        f("_startPopup", &UIController::_startPopup);
-        f("_winPopup", &UIController::_winPopup);
-        f("_losePopup", &UIController::_losePopup);
-        f("_overlay", &UIController::_overlay);
+        f("_startPopup", &UIController::_startPopup, platform::Required());
+        f("_winPopup", &UIController::_winPopup, platform::Required());
+        f("_losePopup", &UIController::_losePopup, platform::Required());
+        f("_overlay", &UIController::_overlay, platform::Required());
     }
 
     void Awake() override;

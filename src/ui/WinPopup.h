@@ -11,8 +11,8 @@ class WinPopup : public Popup {
     template <class F>
     static void Fields(F& f) {
         Popup::Fields(f);
-        f("_restartGameButton", &WinPopup::_restartGameButton);
-        f("_nextGameButton", &WinPopup::_nextGameButton);
+        f("_restartGameButton", &WinPopup::_restartGameButton, platform::Required());
+        f("_nextGameButton", &WinPopup::_nextGameButton, platform::Required());
         f("_addCoinsButton", &WinPopup::_addCoinsButton);
         f("_addX2CoinsButton", &WinPopup::_addX2CoinsButton);
     }

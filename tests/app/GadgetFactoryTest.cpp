@@ -2,6 +2,8 @@
 // a damaged store, and bad command lines.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -25,7 +27,7 @@ void WriteFile(const std::filesystem::path& p, const std::string& text) {
 TEST(GadgetFactoryTest, DeveloperKeysInAScriptAddCoinsThatThePrefsToolShows) {
     TempDir data;
     const ProcessResult run =
-        RunGame(Headless(data, "--input " + Quote(kSource + "/tests/scripts/dev_keys.json") +
+        RunGame(Headless(data, "--dev --input " + Quote(kSource + "/tests/scripts/dev_keys.json") +
                                    " --seconds 3 --report " + Quote(data.str() + "/report.json")));
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
@@ -52,10 +54,58 @@ TEST(GadgetFactoryTest, PressingNDeletesEverySavedValue) {
               0);
     WriteFile(data.path() / "n.json", R"([{"at": 0.2, "key": "N"}])");
     const ProcessResult run =
-        RunGame(Headless(data, "--seconds 1 --input " + Quote(data.str() + "/n.json")));
+        RunGame(Headless(data, "--dev --seconds 1 --input " + Quote(data.str() + "/n.json")));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "DELETE ALL\n");
     EXPECT_EQ(RunGame("prefs --data-dir " + Quote(data.str())).out, "");
+}
+
+// A player's run: the same keys give nothing and delete nothing.
+TEST(GadgetFactoryTest, WithoutDevTheDeveloperKeysDoNothing) {
+    TempDir data;
+    ASSERT_EQ(RunGame("prefs --data-dir " + Quote(data.str()) + " set LevelNumber int 2").exitCode,
+              0);
+    WriteFile(data.path() / "keys.json",
+              R"([{"at": 0.2, "key": "M"}, {"at": 0.4, "key_down": "E"},)"
+              R"( {"at": 0.5, "key": "M"}, {"at": 0.6, "key_up": "E"}, {"at": 0.8, "key": "N"}])");
+    const ProcessResult run =
+        RunGame(Headless(data, "--seconds 1 --input " + Quote(data.str() + "/keys.json") +
+                                   " --report " + Quote(data.str() + "/report.json")));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.find("DELETE ALL"), std::string::npos) << run.out;
+    std::ifstream in(data.path() / "report.json");
+    const nlohmann::json report = nlohmann::json::parse(in);
+    EXPECT_EQ(report["coins"], 0);
+    EXPECT_EQ(report["extra_coins"], 0);
+    EXPECT_NE(RunGame("prefs --data-dir " + Quote(data.str())).out.find("LevelNumber\tint\t2\n"),
+              std::string::npos);
+}
+
+// A report path that is a link is written through (the link stays), a device is written to and
+// stays a device, a full device fails the run with one line.
+TEST(GadgetFactoryTest, TheReportIsWrittenThroughLinksAndDevicesNeverReplacingThem) {
+    TempDir data;
+    const std::filesystem::path target = data.path() / "target.json";
+    const std::filesystem::path link = data.path() / "link.json";
+    WriteFile(target, "old");
+    std::filesystem::create_symlink(target, link);
+    ProcessResult run = RunGame(Headless(data, "--seconds 0.1 --report " + Quote(link.string())));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    std::ifstream in(target);
+    EXPECT_EQ(nlohmann::json::parse(in)["frames"], 6);
+
+    run = RunGame(Headless(data, "--seconds 0.1 --report /dev/null"));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+
+    if (std::filesystem::exists("/dev/full")) {
+        run = RunGame(Headless(data, "--seconds 0.1 --report /dev/full"));
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_NE(run.err.find("/dev/full: cannot write the report"), std::string::npos) << run.err;
+        EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+    }
+    EXPECT_FALSE(std::filesystem::exists("/dev/null.tmp"));
 }
 
 TEST(GadgetFactoryTest, ThePrefsToolSetsListsSortedAndDeletes) {
@@ -96,6 +146,11 @@ TEST(GadgetFactoryTest, AJunkStoreIsKeptAsideAndTheRunStillSucceeds) {
 TEST(GadgetFactoryTest, BadCommandLinesGiveOneLineAndFail) {
     TempDir data;
     WriteFile(data.path() / "bad.json", R"([{"at": 1, "key": "Shift"}])");
+    WriteFile(data.path() / "typo.json",
+              R"([{"at": 0, "key": "M"}, {"at": 1, "walk_to": "Level/Rooms/Nowhere"}])");
+    WriteFile(data.path() / "huge.json", R"([{"at": 1e999, "key": "M"}])");
+    std::filesystem::create_directory(data.path() / "folder.json");
+    ASSERT_EQ(::mkfifo((data.path() / "pipe.json").c_str(), 0600), 0);
     WriteFile(data.path() / "broken.json",
               R"({"objects": [{"name": "A", "components": [{"type": "NoSuchThing"}]}]})");
     const std::vector<std::pair<std::string, std::string>> cases = {
@@ -103,10 +158,18 @@ TEST(GadgetFactoryTest, BadCommandLinesGiveOneLineAndFail) {
         {"--seconds", "--seconds needs a value"},
         {"--seconds abc", "--seconds needs a positive number"},
         {"--seed -1", "--seed needs a whole number"},
+        {"--speed 0.001", "--speed needs a number from 0.1 to 1000"},
+        {"--speed 1e6", "--speed needs a number from 0.1 to 1000"},
         {"--headless --level /nonexistent/level.json", "/nonexistent/level.json: cannot open"},
         {"--headless --level " + Quote(data.str() + "/broken.json"), "NoSuchThing"},
         {Headless(data, "--input /nonexistent/in.json"), "/nonexistent/in.json: cannot open"},
         {Headless(data, "--input " + Quote(data.str() + "/bad.json")), "event 0: \"key\""},
+        {Headless(data, "--input " + Quote(data.str() + "/huge.json")), "number overflow"},
+        {Headless(data, "--input " + Quote(data.str() + "/typo.json")),
+         "typo.json: event 1: \"walk_to\": no object \"Level/Rooms/Nowhere\""},
+        {Headless(data, "--input " + Quote(data.str() + "/folder.json")), "not a regular file"},
+        {Headless(data, "--input " + Quote(data.str() + "/pipe.json")), "not a regular file"},
+        {Headless(data, "--level " + Quote(data.str() + "/pipe.json")), "not a regular file"},
         {"prefs --data-dir " + Quote(data.str()) + " frob", "expected: set KEY TYPE VALUE"},
     };
     for (const auto& [args, message] : cases) {

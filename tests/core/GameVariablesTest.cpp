@@ -19,7 +19,11 @@ using platform::Key;
 using test::StoredInts;
 using Lines = std::vector<std::string>;
 
-class GameVariablesTest : public test::CoreTest {};
+// The developer keys work here unless a test turns them off.
+class GameVariablesTest : public test::CoreTest {
+  protected:
+    GameVariablesTest() { world.SetDeveloperKeys(true); }
+};
 
 // A store whose disk is full: every flush fails until told otherwise.
 class FailingFlushStore final : public platform::PrefsStore {
@@ -299,6 +303,22 @@ TEST_F(GameVariablesTest, DeveloperKeysGiveCoinsAndWipeTheData) {
     EXPECT_EQ(Stored(), StoredInts{});
     EXPECT_EQ(world.log().Count("DELETE ALL"), 1);
     EXPECT_EQ(vars.CoinsCount(), 0);
+}
+
+TEST_F(GameVariablesTest, WithoutDeveloperKeysNAndMDoNothing) {
+    world.SetDeveloperKeys(false);
+    GameVariables& vars = CreateGameVariables();
+    StartRun();
+    Frames();
+    vars.SetCoinsCount(500);
+    world.input().KeyDown(Key::E);
+    Press(Key::M);
+    Press(Key::N);
+    world.input().KeyUp(Key::E);
+    EXPECT_EQ(vars.CoinsCount(), 500);
+    EXPECT_EQ(vars.ExtraCoinsCount(), 0);
+    EXPECT_EQ(Stored(), (StoredInts{{"CoinsCount", 500}}));
+    EXPECT_EQ(world.log().Count("DELETE ALL"), 0);
 }
 
 TEST_F(GameVariablesTest, TypedSavesAreFlushedAndMissingKeysLoadTheirDefaults) {

@@ -89,10 +89,13 @@ class PayingZonesTest : public MachineTest {
     }
     void StartBank(int target, int coins) {
         saved.SetInt("CoinsCount", coins);
-        json bank = {
-            {"name", "Bank"},
-            {"components",
-             {{{"type", "NextLevelBank"}, {"_targetSum", target}, {"_isIterateLevel", false}}}}};
+        json bank = {{"name", "Bank"},
+                     {"components",
+                      {{{"type", "NextLevelBank"},
+                        {"_targetSum", target},
+                        {"_isIterateLevel", false},
+                        {"_cameraObject", "/Bank/View"}}}},
+                     {"children", {{{"name", "View"}}}}};
         json zone = ZoneObject("Zone",
                                {{"type", "SpendMoneyToBankArea"},
                                 {"_bank", "/Bank"},

@@ -73,6 +73,11 @@ std::string ValidateObjectPath(const nlohmann::json& v) {
     return {};
 }
 
+std::string CheckObjectPath(const nlohmann::json& v, const World& world) {
+    return world.Find(v.get<std::string>()) ? std::string()
+                                            : "no object \"" + v.get<std::string>() + "\"";
+}
+
 InputScript::Finished StartWalk(const nlohmann::json& v, World& world) {
     JoystickPathDriver* driver = JoystickPathDriver::ActiveIn(world);
     GameObject* target = world.Find(v.get<std::string>());
@@ -116,7 +121,7 @@ JoystickPathDriver* JoystickPathDriver::ActiveIn(const World& world) {
 }
 
 void JoystickPathDriver::RegisterScriptActions() {
-    InputScript::RegisterAction("walk_to", {ValidateObjectPath, StartWalk});
+    InputScript::RegisterAction("walk_to", {ValidateObjectPath, StartWalk, CheckObjectPath});
 }
 
 bool JoystickPathDriver::WalkTo(Vec3 target) {

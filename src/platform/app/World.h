@@ -80,6 +80,9 @@ class World : public Scene {
     // An AnalyticsRecorder until one is set.
     AnalyticsClient& analytics() { return *analytics_; }
     void SetAnalytics(std::unique_ptr<AnalyticsClient> analytics);
+    // Whether the developer keys work in this run (the executable's --dev); off by default.
+    bool developerKeys() const { return developerKeys_; }
+    void SetDeveloperKeys(bool on) { developerKeys_ = on; }
     RenderSettings& renderSettings() { return renderSettings_; }
     const RenderSettings& renderSettings() const { return renderSettings_; }
 
@@ -122,6 +125,7 @@ class World : public Scene {
     std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;
     std::vector<Camera*> mainCameras_;
     Vec2 screenSize_{540.0f, 960.0f};
+    bool developerKeys_ = false;
     double physicsTime_ = 0.0;  // scaled time the physics has been stepped to
 };
 

@@ -1,8 +1,7 @@
 #include "platform/input/InputScript.h"
 
-#include <fstream>
-
 #include "platform/app/World.h"
+#include "platform/base/JsonFile.h"
 #include "platform/input/Input.h"
 
 namespace platform {
@@ -73,12 +72,9 @@ void InputScript::RegisterAction(const std::string& key, ActionType type) {
 }
 
 Status InputScript::Load(const std::string& path, InputScript& out) {
-    std::ifstream in(path);
-    if (!in)
-        return Status::Error(path + ": cannot open");
-    nlohmann::json script = nlohmann::json::parse(in, nullptr, false);
-    if (script.is_discarded())
-        return Status::Error(path + ": not valid JSON");
+    nlohmann::json script;
+    if (Status read = JsonFile::Read(path, /*allowComments=*/false, script); !read)
+        return read;
     return Parse(script, path, out);
 }
 
@@ -96,8 +92,9 @@ Status InputScript::Parse(const nlohmann::json& script, const std::string& file,
         int actions = 0;
         for (const auto& [key, value] : e.items()) {
             if (key == "at" || key == "after") {
-                if (!value.is_number() || value.get<double>() < 0.0) {
-                    return Status::Error(where + "\"" + key + "\": expected seconds (>= 0)");
+                if (!value.is_number() || value.get<double>() < 0.0 ||
+                    value.get<double>() > kMaxSeconds) {
+                    return Status::Error(where + "\"" + key + "\": expected seconds (0 to 86400)");
                 }
                 event.relative = key == "after";
                 event.time = value.get<double>();
@@ -121,10 +118,25 @@ Status InputScript::Parse(const nlohmann::json& script, const std::string& file,
             return Status::Error(where + "needs exactly one action");
         events.push_back(std::move(event));
     }
+    out.file_ = file;
     out.events_ = std::move(events);
     out.next_ = 0;
     out.running_ = nullptr;
     out.finishedAt_ = 0.0;
+    return Status::Ok();
+}
+
+Status InputScript::Check(const World& world) const {
+    for (std::size_t i = 0; i < events_.size(); ++i) {
+        const Event& e = events_[i];
+        const ActionType& type = Actions().at(e.action);
+        if (!type.check)
+            continue;
+        if (std::string reason = type.check(e.value, world); !reason.empty()) {
+            return Status::Error(file_ + ": event " + std::to_string(i) + ": \"" + e.action +
+                                 "\": " + reason);
+        }
+    }
     return Status::Ok();
 }
 
@@ -146,7 +158,7 @@ void InputScript::Update(World& world) {
         ++next_;
         running_ = Actions().at(e.action).start(e.value, world);
         if (!running_)
-            finishedAt_ = now;
+            finishedAt_ = due;
     }
 }
 

@@ -4,10 +4,13 @@
 //      {"at": 2.0, "pointer_down": [100, 200]}, {"at": 2.5, "pointer_up": [100, 200]}]
 //
 // Each event has a time, "at" (seconds of game time) or "after" (seconds after the previous event
-// finished), and one action. Events play in list order: an event never fires before the one
-// before it. Built-in actions: "key" (press and release in one frame), "key_down", "key_up",
-// "pointer_down", "pointer_move", "pointer_up" (screen pixels from the top-left). Other actions,
-// such as ones that take time to finish, are added with RegisterAction.
+// finished), at most a day (kMaxSeconds), and one action. The script keeps its own clock: an
+// instant event finishes at its own time, not at the frame it ran in, so "after" steps shorter
+// than a frame add up exactly; every event due by a frame runs before that frame. Events play in
+// list order: an event never fires before the one before it. Built-in actions: "key" (press and
+// release in one frame), "key_down", "key_up", "pointer_down", "pointer_move", "pointer_up" (screen
+// pixels from the top-left). Other actions, such as ones that take time to finish, are added with
+// RegisterAction.
 #pragma once
 
 #include <functional>
@@ -27,10 +30,24 @@ class InputScript {
     // Returns true once the action is over; an empty function means it is over at once.
     using Finished = std::function<bool()>;
     struct ActionType {
+        using Validate = std::function<std::string(const nlohmann::json& value)>;
+        using Start = std::function<Finished(const nlohmann::json& value, World& world)>;
+        using Check = std::function<std::string(const nlohmann::json& value, const World& world)>;
+
+        ActionType() = default;
+        ActionType(Validate validate, Start start, Check check = {})
+            : validate(std::move(validate)), start(std::move(start)), check(std::move(check)) {}
+
         // An empty string if the action's value is well-formed, else the reason.
-        std::function<std::string(const nlohmann::json& value)> validate;
-        std::function<Finished(const nlohmann::json& value, World& world)> start;
+        Validate validate;
+        Start start;
+        // Optional: an empty string if the value fits the loaded world (an object path that
+        // finds an object), else the reason.
+        Check check;
     };
+
+    // The latest time an event may name, and the longest "after".
+    static constexpr double kMaxSeconds = 86400.0;
 
     // Adds an action kind for every script parsed from now on.
     static void RegisterAction(const std::string& key, ActionType type);
@@ -38,6 +55,10 @@ class InputScript {
     // Reads and checks a script; errors name the file and the event's index.
     static Status Load(const std::string& path, InputScript& out);
     static Status Parse(const nlohmann::json& script, const std::string& file, InputScript& out);
+
+    // Checks every event against the world once its level is loaded (such as an object path
+    // that names nothing); errors name the file and the event's index.
+    Status Check(const World& world) const;
 
     // Fires the events that are due at the world's current game time; call before each frame.
     void Update(World& world);
@@ -57,6 +78,7 @@ class InputScript {
 
     static std::map<std::string, ActionType>& Actions();
 
+    std::string file_;
     std::vector<Event> events_;
     std::size_t next_ = 0;
     Finished running_;

@@ -26,6 +26,8 @@ std::string ObjectKeyList() {
     return list;
 }
 
+constexpr float kMaxCoordinate = 1e6f;
+
 bool IsUsableName(const std::string& name) {
     return !name.empty() && name.find('/') == std::string::npos && name != "." && name != ".." &&
            name != "~";
@@ -78,6 +80,16 @@ GameObject* LevelBuilder::BuildEntry(const nlohmann::json& entry, GameObject* pa
     At(*doc.file, label);
     if (!entry.is_object())
         Fail("expected an object");
+    // Children and templates that use templates each build one level further down; a chain of a
+    // few thousand would run the stack out.
+    if (depth_ >= kMaxDepth)
+        Fail("objects nest deeper than " + std::to_string(kMaxDepth) +
+             " levels (children and templates used in templates)");
+    ++depth_;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{depth_};
     CheckKeys(entry);
 
     const bool fromTemplate = entry.contains("template");
@@ -170,6 +182,9 @@ void LevelBuilder::ApplyTransform(const nlohmann::json& entry, GameObject& objec
         AtKey("position");
         Vec3 position{0.0f};
         FieldCodec<Vec3>::Load(position, *it, *this);
+        // Far enough for any room; past it, grid cells and navigation lose their precision.
+        if (glm::any(glm::greaterThan(glm::abs(position), Vec3(kMaxCoordinate))))
+            Fail("out of range (-1e+06 to 1e+06)");
         transform.SetLocalPosition(position);
     }
     if (const auto it = entry.find("rotation"); it != entry.end()) {
@@ -285,6 +300,8 @@ void LevelBuilder::LoadComponent(Component& component, const ComponentRegistry::
     // The registered fields cast from the class itself, which need not start at its Component
     // base (an interface may come first): the most derived object is that class.
     void* self = dynamic_cast<void*>(&component);
+    if (!again)
+        loaded_.push_back({self, &type.fields, Location()});
     object_ = &object;
     root_ = doc.root;
     target_ = self;
@@ -342,6 +359,19 @@ void LevelBuilder::PopField() {
 
 void LevelBuilder::ResolveReferences() {
     references_.ResolveAll(world_);
+}
+
+void LevelBuilder::CheckRules() {
+    std::vector<Loaded> loaded;
+    loaded.swap(loaded_);
+    for (const Loaded& component : loaded) {
+        for (const FieldInfo& field : *component.fields) {
+            if (!field.check)
+                continue;
+            if (std::string reason = field.check(component.self); !reason.empty())
+                throw LevelError(component.where + "." + field.name + ": " + reason);
+        }
+    }
 }
 
 void LevelBuilder::At(const std::string& file, const std::string& label) {

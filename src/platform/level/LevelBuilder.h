@@ -37,6 +37,9 @@ class LevelBuilder : public FieldContext {
     GameObject* BuildTemplate(const Template& t, GameObject* parent, const std::string& label);
     // Resolves every reference recorded so far and forgets them. Throws LevelError.
     void ResolveReferences();
+    // Checks the Required and NonEmpty fields of every component loaded since the last call (call
+    // after ResolveReferences) and forgets them. Throws LevelError naming the first fault.
+    void CheckRules();
     // Schedules for destruction every object the Build calls made.
     void DestroyBuilt();
 
@@ -48,6 +51,9 @@ class LevelBuilder : public FieldContext {
 
     // How messages name an entry: by its name if it has a usable one, else by `fallback`.
     static std::string EntryLabel(const nlohmann::json& entry, const std::string& fallback);
+
+    // How deep objects may nest, counting each template an object is built from.
+    static constexpr int kMaxDepth = 64;
 
   private:
     // The document an entry was written in: its file and the object "~/" starts from (nullptr
@@ -85,7 +91,15 @@ class LevelBuilder : public FieldContext {
     std::vector<GameObject*> built_;
     std::vector<const Template*> expanding_;  // templates being built, innermost last
     LevelReferences references_;
+    // The components loaded, for CheckRules: the class object, its fields and the message prefix.
+    struct Loaded {
+        const void* self;
+        const std::vector<FieldInfo>* fields;
+        std::string where;
+    };
+    std::vector<Loaded> loaded_;
     bool recordNext_ = false;
+    int depth_ = 0;
 
     std::string file_;
     std::string label_;

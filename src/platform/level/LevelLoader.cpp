@@ -1,13 +1,11 @@
 #include "platform/level/LevelLoader.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "platform/app/World.h"
+#include "platform/base/JsonFile.h"
 #include "platform/level/LevelBuilder.h"
 #include "platform/scene/FieldContext.h"
 #include "platform/scene/GameObject.h"
@@ -15,17 +13,6 @@
 
 namespace platform {
 namespace {
-
-// "[json.exception.parse_error.101] parse error at line 2, ..." without the bracketed id.
-std::string ParserMessage(const std::exception& e) {
-    std::string message = e.what();
-    if (message.starts_with('[')) {
-        const std::size_t end = message.find("] ");
-        if (end != std::string::npos)
-            message.erase(0, end + 2);
-    }
-    return message;
-}
 
 // Checks the document's top level and reads its templates; returns its objects (or null). A
 // template name loaded before stays with its first file: objects built from it hold on to it.
@@ -122,23 +109,9 @@ void CheckSaveKeys(const World& world, const std::vector<GameObject*>& built,
 }  // namespace
 
 Status LevelLoader::LoadFile(World& world, const std::string& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return Status::Error(path + ": cannot open");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return Status::Error(path + ": cannot open");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        return Status::Error(path + ": cannot read");
-
     nlohmann::json level;
-    try {
-        level = nlohmann::json::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const nlohmann::json::parse_error& e) {
-        return Status::Error(path + ": " + ParserMessage(e));
-    }
+    if (Status read = JsonFile::Read(path, /*allowComments=*/true, level); !read)
+        return read;
     return LoadJson(world, level, path);
 }
 
@@ -164,10 +137,12 @@ Status LevelLoader::LoadJson(World& world, const nlohmann::json& level, const st
             }
         }
         builder.ResolveReferences();
+        builder.CheckRules();
         // One template at a time, so that one check never finds another's objects by path.
         for (const auto& [name, t] : templates) {
             GameObject* check = builder.BuildTemplate(*t, nullptr, "templates/" + name);
             builder.ResolveReferences();
+            builder.CheckRules();
             world.Destroy(check);
         }
         CheckSaveKeys(world, built, file);

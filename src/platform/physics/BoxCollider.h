@@ -13,7 +13,7 @@ class BoxCollider final : public Collider {
     template <class F>
     static void Fields(F& f) {
         Collider::Fields(f);
-        f("size", &BoxCollider::size);
+        f("size", &BoxCollider::size, Range(0, 1e4));
     }
 
     BoxCollider() : Collider(&size) {}

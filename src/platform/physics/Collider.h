@@ -48,7 +48,7 @@ class Collider : public Component {
     static void Fields(F& f) {
         f("isTrigger", &Collider::isTrigger);
         f("layer", &Collider::layer);
-        f("center", &Collider::center);
+        f("center", &Collider::center, Range(-1e4, 1e4));
     }
 
     // The shape in world space now. The answer of the last call stands while the transform's

@@ -13,7 +13,7 @@ class SphereCollider final : public Collider {
     template <class F>
     static void Fields(F& f) {
         Collider::Fields(f);
-        f("radius", &SphereCollider::radius);
+        f("radius", &SphereCollider::radius, Range(0, 1e4));
     }
 
     SphereCollider() : Collider(&radius) {}

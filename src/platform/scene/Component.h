@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/scene/FieldRule.h"
 #include "platform/scene/Routine.h"
 
 namespace platform {

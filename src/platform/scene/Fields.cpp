@@ -2,16 +2,31 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 namespace platform {
 
-FieldInfo::FieldInfo(std::string name, Loader load)
-    : name(std::move(name)), load(std::move(load)) {}
+FieldInfo::FieldInfo(std::string name, Loader load, Checker check)
+    : name(std::move(name)), load(std::move(load)), check(std::move(check)) {}
 FieldInfo::FieldInfo(FieldInfo&& other) noexcept = default;
 FieldInfo& FieldInfo::operator=(FieldInfo&& other) noexcept = default;
 FieldInfo::FieldInfo(const FieldInfo& other) = default;
 FieldInfo& FieldInfo::operator=(const FieldInfo& other) = default;
 FieldInfo::~FieldInfo() = default;
+namespace {
+
+std::string Number(double n) {
+    std::ostringstream text;
+    text << n;
+    return text.str();
+}
+
+}  // namespace
+
+std::string RangeText(const FieldRule& rule) {
+    return Number(rule.min) + " to " + Number(rule.max);
+}
+
 namespace {
 
 std::string KnownFields(const std::vector<FieldInfo>& fields) {
@@ -64,6 +79,8 @@ void FieldCodec<Quat>::Load(Quat& out, const nlohmann::json& v, FieldContext& c)
         if (!v[i].is_number())
             c.Fail(expected);
         n[i] = v[i].get<float>();
+        if (!std::isfinite(n[i]))
+            c.Fail(expected);
     }
     if (v.size() == 3) {
         out = QuatFromEulerDegrees(Vec3(n[0], n[1], n[2]));

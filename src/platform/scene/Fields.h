@@ -14,10 +14,22 @@
 // name), and pointers to GameObject, to a component class or to an interface (an object path; the
 // object must carry a component of that type; null leaves the pointer empty), and in the same way
 // ObjectId and Ref<T> for objects that may go while the holder keeps them.
+//
+// A declaration may add what a usable value is, checked when a level loads (a fault fails the
+// load naming the file, the object and the field):
+//
+//     f("_stackSize", &Machine::_stackSize, Range(1, 500));   // numbers (each of a list or vector)
+//     f("_spot", &Machine::_spot, Required());                 // a reference or template, set
+//     f("_colors", &Machine::_colors, NonEmpty());             // a list the code indexes
+//
+// Required and NonEmpty are checked once references are resolved, so they see the value the
+// object wakes with; a class default that breaks the rule fails the load too.
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <climits>
+#include <cmath>
 #include <concepts>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -28,6 +40,7 @@
 
 #include "platform/base/Math.h"
 #include "platform/scene/FieldContext.h"
+#include "platform/scene/FieldRule.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/ObjectId.h"
 #include "platform/scene/Ref.h"
@@ -40,11 +53,69 @@ namespace platform {
 template <class E>
 struct EnumNames;
 
+// Whether a loaded value keeps to a rule's range, and whether it is unset, by field type.
+template <class M>
+struct FieldRange {
+    static constexpr bool kApplies = std::is_arithmetic_v<M> && !std::is_same_v<M, bool>;
+    static bool Within(const M& value, const FieldRule& rule) {
+        if constexpr (kApplies) {
+            return static_cast<double>(value) >= rule.min && static_cast<double>(value) <= rule.max;
+        } else {
+            return true;
+        }
+    }
+};
+template <glm::length_t N>
+struct FieldRange<glm::vec<N, float, glm::defaultp>> {
+    static constexpr bool kApplies = true;
+    static bool Within(const glm::vec<N, float, glm::defaultp>& value, const FieldRule& rule) {
+        for (glm::length_t i = 0; i < N; ++i) {
+            if (!FieldRange<float>::Within(value[i], rule))
+                return false;
+        }
+        return true;
+    }
+};
+template <class U>
+struct FieldRange<std::vector<U>> {
+    static constexpr bool kApplies = FieldRange<U>::kApplies;
+    static bool Within(const std::vector<U>& value, const FieldRule& rule) {
+        for (const U& element : value) {
+            if (!FieldRange<U>::Within(element, rule))
+                return false;
+        }
+        return true;
+    }
+};
+
+template <class M>
+struct FieldUnset {
+    static constexpr bool kApplies = false;
+    static bool Of(const M&) { return false; }
+};
+template <class U>
+struct FieldUnset<U*> {
+    static constexpr bool kApplies = true;
+    static bool Of(U* const& value) { return value == nullptr; }
+};
+template <>
+struct FieldUnset<ObjectId> {
+    static constexpr bool kApplies = true;
+    static bool Of(const ObjectId& value) { return !value; }
+};
+template <class U>
+struct FieldUnset<Ref<U>> {
+    static constexpr bool kApplies = true;
+    static bool Of(const Ref<U>& value) { return !value; }
+};
+
 struct FieldInfo {
     using Loader =
         std::function<void(void* object, const nlohmann::json& value, FieldContext& context)>;
+    // The reason the field's value (after loading) breaks its rule, or an empty string.
+    using Checker = std::function<std::string(const void* object)>;
 
-    FieldInfo(std::string name, Loader load);
+    FieldInfo(std::string name, Loader load, Checker check = {});
     // Out of line: g++ 12 at -O3 warns falsely (-Wstringop-overflow) about the string's move when
     // a vector of these grows inside a class's field list.
     FieldInfo(FieldInfo&& other) noexcept;
@@ -56,6 +127,8 @@ struct FieldInfo {
     std::string name;
     // Reads a JSON value into the field of `object` (a pointer to the declaring class).
     Loader load;
+    // Checks a Required or NonEmpty rule once references are resolved; empty without one.
+    Checker check;
 };
 
 template <class T>
@@ -66,12 +139,36 @@ template <class T>
 class FieldList {
   public:
     template <class C, class M>
-    requires std::is_base_of_v<C, T> FieldList& operator()(const char* name, M C::*member) {
+    requires std::is_base_of_v<C, T> FieldList& operator()(const char* name, M C::*member,
+                                                           FieldRule rule = {}) {
+        // A rule that cannot apply to the field's type is a mistake in the declaration.
+        assert(!rule.ranged || FieldRange<M>::kApplies);
+        assert(!rule.required || FieldUnset<M>::kApplies);
+        FieldInfo::Checker check;
+        if (rule.required) {
+            check = [member](const void* object) {
+                const T& self = *static_cast<const T*>(object);
+                return FieldUnset<M>::Of(self.*member) ? std::string("required") : std::string();
+            };
+        } else if (rule.nonEmpty) {
+            check = [member](const void* object) {
+                const T& self = *static_cast<const T*>(object);
+                if constexpr (requires { (self.*member).empty(); }) {
+                    if ((self.*member).empty())
+                        return std::string("needs at least one entry");
+                }
+                return std::string();
+            };
+        }
         fields_.push_back(FieldInfo{
-            name, [member](void* object, const nlohmann::json& value, FieldContext& context) {
+            name,
+            [member, rule](void* object, const nlohmann::json& value, FieldContext& context) {
                 T& self = *static_cast<T*>(object);
                 FieldCodec<M>::Load(self.*member, value, context);
-            }});
+                if (rule.ranged && !FieldRange<M>::Within(self.*member, rule))
+                    context.Fail("out of range (" + RangeText(rule) + ")");
+            },
+            std::move(check)});
         return *this;
     }
 
@@ -131,6 +228,9 @@ struct FieldCodec<F> {
         if (!v.is_number())
             c.Fail("expected a number");
         out = v.get<F>();
+        // A double beyond a float's range turns into infinity.
+        if (!std::isfinite(out))
+            c.Fail("number out of range");
     }
 };
 
@@ -152,6 +252,8 @@ void LoadFloats(float* out, const nlohmann::json& v, FieldContext& c) {
             c.Fail(
                 std::string("expected an array of ").append(std::to_string(N)).append(" numbers"));
         out[i] = v[i].get<float>();
+        if (!std::isfinite(out[i]))
+            c.Fail("number out of range");
     }
 }
 

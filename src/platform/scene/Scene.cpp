@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <unordered_set>
 
 #include "platform/app/World.h"
 #include "platform/scene/GameObject.h"
@@ -385,7 +386,8 @@ void Scene::FlushDestroyed() {
             DisableTree(*o);
         for (GameObject* o : objects)
             DestroyTree(*o);
-        for (GameObject* o : objects) {
+        if (objects.size() == 1) {
+            GameObject* o = objects.front();
             if (o->parent_) {
                 auto& siblings = o->parent_->children_;
                 siblings.erase(std::find_if(
@@ -394,6 +396,23 @@ void Scene::FlushDestroyed() {
             } else {
                 ReleaseRoot(*o).reset();
             }
+        } else if (!objects.empty()) {
+            // Many at once (a level torn down): one pass over each list they sit in, rather than
+            // a search and an erase per object, which grows with the square of their number.
+            const std::unordered_set<const GameObject*> gone(objects.begin(), objects.end());
+            const auto isGone = [&gone](const std::unique_ptr<GameObject>& p) {
+                return gone.contains(p.get());
+            };
+            std::vector<GameObject*> parents;
+            for (GameObject* o : objects) {
+                if (o->parent_)
+                    parents.push_back(o->parent_);
+            }
+            std::sort(parents.begin(), parents.end());
+            parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+            for (GameObject* parent : parents)
+                std::erase_if(parent->children_, isGone);
+            std::erase_if(roots_, isGone);
         }
         if (!objects.empty())
             StructureChanged();

@@ -108,12 +108,16 @@ void UiSystem::ProcessPointer() {
 }
 
 void UiSystem::RegisterScriptActions() {
-    InputScript::RegisterAction("tap", {[](const nlohmann::json& value) {
-                                            return value.is_string()
-                                                       ? std::string()
-                                                       : std::string("expected an object path");
-                                        },
-                                        StartTap});
+    InputScript::RegisterAction(
+        "tap", {[](const nlohmann::json& value) {
+                    return value.is_string() ? std::string()
+                                             : std::string("expected an object path");
+                },
+                StartTap,
+                [](const nlohmann::json& value, const World& world) {
+                    const std::string path = value.get<std::string>();
+                    return world.Find(path) ? std::string() : "no object \"" + path + "\"";
+                }});
 }
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 // Input scripts: parsing with clear errors, and events played at their game times.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/app/World.h"
 #include "platform/input/InputScript.h"
 #include "platform/scene/GameObject.h"
@@ -54,12 +56,35 @@ TEST(InputScriptTest, EventsFireInTheFrameOfTheirTime) {
     EXPECT_NEAR(script.finishedAt(), 0.1, 1e-6);
 }
 
+// A thousand steps of a millisecond take one second of the script's own clock, not a frame each.
+TEST(InputScriptTest, StepsShorterThanAFrameKeepTheScriptsOwnClock) {
+    World world;
+    auto* watcher = world.CreateObject("w")->AddComponent<KeyWatcher>();
+    nlohmann::json events = nlohmann::json::array();
+    events.push_back({{"at", 0.0}, {"key_down", "E"}});
+    for (int i = 0; i < 999; ++i)
+        events.push_back({{"after", 0.001}, {"key_down", "E"}});
+    events.push_back({{"after", 0.001}, {"key", "M"}});
+    InputScript script;
+    ASSERT_TRUE(InputScript::Parse(events, "script.json", script));
+    Play(world, script, 90);
+    // 1.0 s is frame 60's start time: the last event applies before frame 61.
+    ASSERT_FALSE(watcher->seen.empty());
+    EXPECT_NE(std::find(watcher->seen.begin(), watcher->seen.end(), "M down 61"),
+              watcher->seen.end());
+    EXPECT_TRUE(script.Done());
+    EXPECT_NEAR(script.finishedAt(), 1.0, 1e-6);
+}
+
 TEST(InputScriptTest, BadScriptsAreRejectedWithTheFileAndEventNamed) {
     const std::vector<std::pair<const char*, const char*>> cases = {
         {R"({"at": 1})", "script.json: expected a list of input events"},
         {R"([{"key": "M"}])", "script.json: event 0: needs exactly one of \"at\" or \"after\""},
         {R"([{"at": 1, "after": 2, "key": "M"}])", "event 0: needs exactly one of"},
-        {R"([{"at": -1, "key": "M"}])", "event 0: \"at\": expected seconds (>= 0)"},
+        {R"([{"at": -1, "key": "M"}])", "event 0: \"at\": expected seconds (0 to 86400)"},
+        {R"([{"at": 1e9, "key": "M"}])", "event 0: \"at\": expected seconds (0 to 86400)"},
+        {R"([{"at": 0, "key": "M"}, {"after": 86401, "key": "M"}])",
+         "event 1: \"after\": expected seconds (0 to 86400)"},
         {R"([{"at": 1}])", "event 0: needs exactly one action"},
         {R"([{"at": 1, "key": "M"}, {"at": 2, "jump": true}])", "event 1: unknown action \"jump\""},
         {R"([{"at": 1, "key": "Shift"}])", "event 0: \"key\": expected a key name"},

@@ -7,6 +7,7 @@ namespace platform::fixture {
 
 GF_REGISTER_COMPONENT(LoaderCrate);
 GF_REGISTER_COMPONENT(LoaderGadget);
+GF_REGISTER_COMPONENT(LoaderRules);
 GF_REGISTER_COMPONENT(LoaderSafe);
 
 void LoaderSafe::CollectSaveKeys(std::vector<std::string>& keys) const {

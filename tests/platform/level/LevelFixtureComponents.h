@@ -105,6 +105,30 @@ class LoaderGadget : public Component {
     GameObject* anchorAtAwake = nullptr;  // what _anchor held when Awake ran
 };
 
+// A component whose fields declare what a usable value is: a stack size and a cooldown within
+// bounds, a target it cannot work without, and colours it indexes.
+class LoaderRules : public Component {
+  public:
+    template <class F>
+    static void Fields(F& f) {
+        f("_stackSize", &LoaderRules::_stackSize, Range(1, 100));
+        f("_cooldown", &LoaderRules::_cooldown, Range(0, 60));
+        f("_size", &LoaderRules::_size, Range(0, 1000));
+        f("_steps", &LoaderRules::_steps, Range(0, 10));
+        f("_target", &LoaderRules::_target, Required());
+        f("_spawn", &LoaderRules::_spawn, Required());
+        f("_colors", &LoaderRules::_colors, NonEmpty());
+    }
+
+    int _stackSize = 5;
+    float _cooldown = 1.0f;
+    Vec3 _size{1.0f};
+    std::vector<int> _steps;
+    LoaderCrate* _target = nullptr;
+    const Template* _spawn = nullptr;
+    std::vector<Dye> _colors;
+};
+
 // Saved under "<object name><_slot>", as a game machine is.
 class LoaderSafe : public Component {
   public:

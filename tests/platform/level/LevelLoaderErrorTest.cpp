@@ -34,6 +34,47 @@ std::string FromCoin(const std::string& keys) {
            "}]}";
 }
 
+// `depth` objects, each the only child of the one before.
+std::string NestedChildren(int depth) {
+    std::string level = R"({"objects": [)";
+    for (int i = 0; i < depth; ++i)
+        level += R"({"name": "N", "children": [)";
+    for (int i = 0; i < depth; ++i)
+        level += "]}";
+    return level + "]}";
+}
+
+// Templates T0 .. T<count-1>, each built from the next one.
+std::string TemplateChain(int count) {
+    std::string level = R"({"templates": {)";
+    for (int i = 0; i < count; ++i) {
+        level += (i ? "," : "") + std::string("\"T") + std::to_string(i) + "\": {";
+        if (i + 1 < count)
+            level += "\"template\": \"T" + std::to_string(i + 1) + "\"";
+        level += "}";
+    }
+    return level + R"(}, "objects": [{"name": "M", "template": "T0"}]})";
+}
+
+// A template whose component holds a value nested `depth` lists deep.
+std::string NestedValue(int depth) {
+    return R"({"templates": {"Coin": {"components": [{"type": "LoaderGadget", "_steps": )" +
+           std::string(depth, '[') + std::string(depth, ']') + "}]}}}";
+}
+
+// An object "A" with a usable LoaderRules (its target on "Box", its spawn "Coin") but for
+// `fields`, which replace or add to the good ones.
+std::string OnRules(const std::string& fields) {
+    nlohmann::json rules = {
+        {"type", "LoaderRules"}, {"_target", "Box"}, {"_spawn", "Coin"}, {"_colors", {"RED"}}};
+    rules.update(nlohmann::json::parse("{" + fields + "}"));
+    const nlohmann::json level = {{"templates", {{"Coin", nlohmann::json::object()}}},
+                                  {"objects",
+                                   {{{"name", "Box"}, {"components", {{{"type", "LoaderCrate"}}}}},
+                                    {{"name", "A"}, {"components", {rules}}}}}};
+    return level.dump();
+}
+
 const std::vector<ErrorCase>& Cases() {
     static const std::vector<ErrorCase> cases = {
         // Components and their fields.
@@ -145,6 +186,29 @@ const std::vector<ErrorCase>& Cases() {
         {R"({"templates": {"Coin": 1}})", "level.json: templates/Coin: expected an object"},
         {R"({"objects": [)", "level.json: parse error at line 1"},
         {"", "level.json: cannot open"},
+        // Fields that declare what a usable value is.
+        {OnRules(R"("_stackSize": -1)"), "A: LoaderRules._stackSize: out of range (1 to 100)"},
+        {OnRules(R"("_stackSize": 101)"), "A: LoaderRules._stackSize: out of range (1 to 100)"},
+        {OnRules(R"("_cooldown": 1e20)"), "A: LoaderRules._cooldown: out of range (0 to 60)"},
+        {OnRules(R"("_size": [1, -1e39, 1])"), "A: LoaderRules._size: number out of range"},
+        {OnRules(R"("_size": [1, -2, 1])"), "A: LoaderRules._size: out of range (0 to 1000)"},
+        {OnRules(R"("_steps": [1, 11])"), "A: LoaderRules._steps: out of range (0 to 10)"},
+        {OnGadget(R"("_offset": [1e300, 0, 0])"), "A: LoaderGadget._offset: number out of range"},
+        {OnGadget(R"("_speed": -1e39)"), "A: LoaderGadget._speed: number out of range"},
+        {OnRules(R"("_target": null)"), "A: LoaderRules._target: required"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "LoaderRules"}]}]})",
+         "A: LoaderRules._target: required"},
+        {OnRules(R"("_spawn": null)"), "A: LoaderRules._spawn: required"},
+        {OnRules(R"("_colors": [])"), "A: LoaderRules._colors: needs at least one entry"},
+        {R"({"templates": {"Coin": {"components": [{"type": "LoaderRules"}]}}})",
+         "templates/Coin: LoaderRules._target: required"},
+        {R"({"objects": [{"name": "A", "position": [3e9, 0, 0]}]})",
+         R"(level.json: A: "position": out of range)"},
+        // Numbers and nesting past what the game can hold.
+        {OnGadget(R"("_speed": 1e999)"), "level.json: number overflow parsing '1e999'"},
+        {NestedChildren(30000), "level.json: nested deeper than 100 levels"},
+        {NestedValue(20000), "level.json: nested deeper than 100 levels"},
+        {TemplateChain(10000), "objects nest deeper than 64 levels"},
     };
     return cases;
 }
@@ -187,6 +251,17 @@ TEST(LevelLoaderErrorTest, ABadFileFailsWithFileObjectAndFieldAndLeavesNothingBe
         EXPECT_EQ(fixture::tally.destroys, 0);
     }
     std::filesystem::remove_all(dir);
+}
+
+// The good values of the rule table load: the bounds themselves are usable.
+TEST(LevelLoaderErrorTest, FieldsAtTheEdgesOfTheirDeclaredRangesLoad) {
+    World world;
+    const Status status = LevelLoader::LoadJson(
+        world,
+        nlohmann::json::parse(OnRules(
+            R"("_stackSize": 100, "_cooldown": 0, "_size": [0, 1000, 0], "_steps": [0, 10])")),
+        "level.json");
+    EXPECT_TRUE(status.ok()) << status.message();
 }
 
 // A factory of the first file keeps using its template: a second file may not take the name.

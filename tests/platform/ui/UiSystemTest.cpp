@@ -272,6 +272,10 @@ TEST_F(UiOverWorldTest, TheTapActionClicksAButtonOrPressesAColliderByPath) {
     const Status s =
         InputScript::Parse(nlohmann::json::parse(R"([{"at": 0, "tap": 3}])"), "bad.json", bad);
     EXPECT_EQ(s.message(), "bad.json: event 0: \"tap\": expected an object path");
+
+    // Checked against the loaded world, a path that names nothing fails with its event.
+    EXPECT_EQ(script.Check(world).message(),
+              "script.json: event 1: \"tap\": no object \"Nowhere/To/Be/Found\"");
 }
 
 TEST_F(UiSystemTest, UiComponentsAreConfiguredFromLevelFiles) {
