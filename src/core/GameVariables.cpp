@@ -1,5 +1,6 @@
 #include "core/GameVariables.h"
 
+#include <algorithm>
 #include <cassert>
 #include <climits>
 #include <cstdint>
@@ -49,13 +50,22 @@ void GameVariables::Awake() {
     if (!ClaimInstance())
         return;
 
-    platform::PrefsStore& prefs = world().prefs();
-    _levelNumber = prefs.GetInt(LevelNumberSaveKey, DefaultLevelNumber);
-    _coinsCount = prefs.GetInt(CoinsCountSaveKey, DefaultCoinsCount);
-    _extraCoinsCount = prefs.GetInt(ExtraCoinsCountSaveKey, DefaultExtraCoinsCount);
+    _levelNumber = LoadClamped(LevelNumberSaveKey, DefaultLevelNumber, 1, MaxLevelNumber);
+    _coinsCount = LoadClamped(CoinsCountSaveKey, DefaultCoinsCount, 0, INT_MAX);
+    _extraCoinsCount = LoadClamped(ExtraCoinsCountSaveKey, DefaultExtraCoinsCount, 0, INT_MAX);
 
     EventManager::AddListener(this, &GameVariables::OnGameStart);
     EventManager::AddListener(this, &GameVariables::OnGameOver);
+}
+
+int GameVariables::LoadClamped(const char* key, int defaultValue, int min, int max) const {
+    const int stored = world().prefs().GetInt(key, defaultValue);
+    const int value = std::clamp(stored, min, max);
+    if (value != stored) {
+        std::cerr << "GameVariables: saved " << key << " " << stored << " is out of range (" << min
+                  << " to " << max << "); playing with " << value << '\n';
+    }
+    return value;
 }
 
 void GameVariables::Update() {

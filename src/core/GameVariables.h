@@ -23,11 +23,17 @@ class GameVariables : public platform::FirstWinsSingleton<GameVariables> {
     static constexpr int DefaultLevelNumber = 1;
     static constexpr int DefaultCoinsCount = 0;
     static constexpr int DefaultExtraCoinsCount = 0;
+    // The highest level number a store may hold: far past the last room, and far enough from the
+    // int range's end that a win can always add one.
+    static constexpr int MaxLevelNumber = 1'000'000;
 
     // What the developer keys add.
     static constexpr int DeveloperCoinsGift = 10'000'000;
     static constexpr int DeveloperExtraCoinsGift = 10;
 
+    // Loads the totals; a stored total out of its range (a level number below 1 or past
+    // MaxLevelNumber, negative coins) is taken at the nearest end of the range, said once on
+    // std::cerr, and saved as such with the next change.
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
@@ -88,6 +94,8 @@ class GameVariables : public platform::FirstWinsSingleton<GameVariables> {
     void CleanAllData();
 
   private:
+    // The stored value of key within min … max (the default when the key is missing).
+    int LoadClamped(const char* key, int defaultValue, int min, int max) const;
     void OnGameStart(GameStartEvent& evt);
     void OnGameOver(GameOverEvent& evt);
 

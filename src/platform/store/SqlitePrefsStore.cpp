@@ -1,5 +1,7 @@
 #include "platform/store/SqlitePrefsStore.h"
 
+#include "platform/store/StoreFiles.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -33,44 +35,6 @@ int StepOnce(sqlite3_stmt* statement) {
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     return rc;
-}
-
-bool Exists(const std::filesystem::path& path) {
-    std::error_code error;
-    return std::filesystem::exists(path, error);
-}
-
-// "<path>.corrupt-YYYYMMDD-HHMMSS", with "-2", "-3"... when a file of that name (or its -wal or
-// -shm) is already there.
-std::string AsideName(const std::string& path) {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::string base = path + ".corrupt-" + stamp;
-    std::string name = base;
-    for (int counter = 2; Exists(name) || Exists(name + "-wal") || Exists(name + "-shm");
-         ++counter) {
-        name = base + "-" + std::to_string(counter);
-    }
-    return name;
-}
-
-// Renames the database and the -wal and -shm beside it, keeping their pairing.
-Status MoveAside(const std::string& path, const std::string& aside) {
-    for (const char* suffix : {"", "-wal", "-shm"}) {
-        const std::string from = path + suffix;
-        if (*suffix != '\0' && !Exists(from)) {
-            continue;
-        }
-        std::error_code error;
-        std::filesystem::rename(from, aside + suffix, error);
-        if (error) {
-            return Status::Error("cannot rename " + from + ": " + error.message());
-        }
-    }
-    return Status::Ok();
 }
 
 // Column 2 of a row read as a value of the given type; nullopt when it holds something else.
@@ -110,40 +74,59 @@ std::string OneLine(std::string text) {
 
 }  // namespace
 
-std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path,
+std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& givenPath,
                                                          std::string* warning) {
     std::string ignored;
     if (warning == nullptr) {
         warning = &ignored;
     }
     warning->clear();
+    const std::string& path = givenPath;
+
+    // SQLite drops a log it cannot read whole, and the commits after the damage with it: a copy
+    // is kept first, like a damaged store.
+    std::string walNote;
+    if (std::string why; !StoreFiles::IsWalIntact(path + "-wal", &why)) {
+        const std::string aside = StoreFiles::AsideName(path) + "-wal";
+        Status copied = StoreFiles::Copy(path + "-wal", aside);
+        walNote =
+            "Preferences log " + path + "-wal is damaged (" + why + "); " +
+            (copied ? "kept a copy as " + aside : "could not keep a copy: " + copied.message()) +
+            " and went on with the saves before the damage";
+    }
+    auto withWalNote = [&](std::string text) {
+        if (walNote.empty())
+            return OneLine(std::move(text));
+        return OneLine(text.empty() ? walNote : walNote + "; " + text);
+    };
 
     std::unique_ptr<SqlitePrefsStore> store;
     Attempt first = TryOpen(path, &store);
     if (first.outcome == Outcome::Opened) {
+        *warning = withWalNote(std::move(first.reason));
         return store;
     }
     if (first.outcome == Outcome::Failed) {
-        *warning = OneLine("Cannot open preferences file " + path + ": " + first.reason);
+        *warning = withWalNote("Cannot open preferences file " + path + ": " + first.reason);
         return nullptr;
     }
 
-    const std::string aside = AsideName(path);
-    Status moved = MoveAside(path, aside);
+    const std::string aside = StoreFiles::AsideName(path);
+    Status moved = StoreFiles::MoveAside(path, aside);
     if (!moved) {
-        *warning = OneLine("Preferences file " + path + " is damaged (" + first.reason +
-                           ") and could not be moved aside: " + moved.message());
+        *warning = withWalNote("Preferences file " + path + " is damaged (" + first.reason +
+                               ") and could not be moved aside: " + moved.message());
         return nullptr;
     }
     Attempt fresh = TryOpen(path, &store);
     if (fresh.outcome != Outcome::Opened) {
-        *warning = OneLine("Preferences file " + path + " was damaged (" + first.reason +
-                           ") and was kept as " + aside +
-                           ", but a fresh one cannot be created: " + fresh.reason);
+        *warning = withWalNote("Preferences file " + path + " was damaged (" + first.reason +
+                               ") and was kept as " + aside +
+                               ", but a fresh one cannot be created: " + fresh.reason);
         return nullptr;
     }
-    *warning = OneLine("Preferences file " + path + " was damaged (" + first.reason +
-                       "); kept it as " + aside + " and started with fresh preferences");
+    *warning = withWalNote("Preferences file " + path + " was damaged (" + first.reason +
+                           "); kept it as " + aside + " and started with fresh preferences");
     return store;
 }
 
@@ -153,6 +136,9 @@ SqlitePrefsStore::~SqlitePrefsStore() {
     syncer_.reset();  // syncs what was committed, before closing folds the log into the file
     for (sqlite3_stmt* statement : {begin_, commit_, rollback_, upsert_, deleteOne_, deleteAll_}) {
         sqlite3_finalize(statement);
+    }
+    for (sqlite3_value* key : badRowKeys_) {
+        sqlite3_value_free(key);
     }
     sqlite3_close(db_);
 }
@@ -184,6 +170,9 @@ SqlitePrefsStore::Attempt SqlitePrefsStore::TryOpen(const std::string& path,
     }
     if (attempt.outcome == Outcome::Opened) {
         attempt = store->Prepare();
+    }
+    if (attempt.outcome == Outcome::Opened && !store->badRowKeys_.empty()) {
+        attempt = store->SetAsideBadRows();
     }
     if (attempt.outcome == Outcome::Opened) {
         *out = std::move(store);
@@ -250,32 +239,38 @@ SqlitePrefsStore::Attempt SqlitePrefsStore::Check(bool* fresh) {
     return finish({Outcome::Opened, {}});
 }
 
+// A row that cannot be read is noted for SetAsideBadRows and left out; the others load.
 SqlitePrefsStore::Attempt SqlitePrefsStore::LoadRows() {
     sqlite3_stmt* statement = nullptr;
     int rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &statement, nullptr);
     if (rc != SQLITE_OK) {
         return Classify(rc, "reading the preferences");
     }
-    auto fail = [&](std::string reason) {
-        sqlite3_finalize(statement);
-        return Attempt{Outcome::Damaged, std::move(reason)};
+    auto setAside = [&](std::string reason) {
+        if (badRowKeys_.empty())
+            firstBadRow_ = std::move(reason);
+        badRowKeys_.push_back(sqlite3_value_dup(sqlite3_column_value(statement, 0)));
     };
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
         if (sqlite3_column_type(statement, 0) != SQLITE_TEXT ||
             sqlite3_column_type(statement, 1) != SQLITE_INTEGER) {
-            return fail("a row without a text key or an integer type");
+            setAside("a row without a text key or an integer type");
+            continue;
         }
         const sqlite3_int64 type = sqlite3_column_int64(statement, 1);
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        const std::string_view keyView(key, sqlite3_column_bytes(statement, 0));
         if (type < 0 || type >= static_cast<sqlite3_int64>(std::variant_size_v<PrefValue>)) {
-            return fail("a row of unknown type " + std::to_string(type));
+            setAside("key " + std::string(keyView) + " of unknown type " + std::to_string(type));
+            continue;
         }
         std::optional<PrefValue> value = DecodeValue(statement, static_cast<PrefType>(type));
         if (!value) {
-            return fail(std::string("a row whose value does not fit its type, ") +
-                        PrefTypeName(static_cast<PrefType>(type)));
+            setAside("key " + std::string(keyView) + " whose value is not of its type, " +
+                     PrefTypeName(static_cast<PrefType>(type)));
+            continue;
         }
-        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        cache_.Set(std::string_view(key, sqlite3_column_bytes(statement, 0)), std::move(*value));
+        cache_.Set(keyView, std::move(*value));
     }
     Attempt attempt =
         rc == SQLITE_DONE ? Attempt{Outcome::Opened, {}} : Classify(rc, "reading the preferences");
@@ -283,12 +278,46 @@ SqlitePrefsStore::Attempt SqlitePrefsStore::LoadRows() {
     return attempt;
 }
 
+// Keeps a copy of the whole file, then deletes the unreadable rows in one transaction, so that
+// they are told once. Without a copy they stay in the file, left out of the game as they are.
+SqlitePrefsStore::Attempt SqlitePrefsStore::SetAsideBadRows() {
+    const std::string aside = StoreFiles::AsideName(path_);
+    std::string note = "Preferences file " + path_ + " held " + std::to_string(badRowKeys_.size()) +
+                       " unreadable row" + (badRowKeys_.size() == 1 ? "" : "s") + " (" +
+                       firstBadRow_ + "); ";
+    sqlite3_stmt* copy = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "VACUUM INTO ?1", -1, &copy, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(copy, 1, aside.c_str(), -1, SQLITE_TRANSIENT);
+        rc = sqlite3_step(copy) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db_);
+    }
+    const std::string copyError = rc == SQLITE_OK ? std::string() : sqlite3_errmsg(db_);
+    sqlite3_finalize(copy);
+    if (rc != SQLITE_OK) {
+        return {Outcome::Opened,
+                note + "left them out, but could not keep a copy as " + aside + ": " + copyError};
+    }
+    bool ok = StepOnce(begin_) == SQLITE_DONE;
+    for (sqlite3_value* key : badRowKeys_) {
+        if (!ok)
+            break;
+        sqlite3_bind_value(deleteOne_, 1, key);
+        ok = StepOnce(deleteOne_) == SQLITE_DONE;
+    }
+    ok = ok && StepOnce(commit_) == SQLITE_DONE;
+    if (!ok && sqlite3_get_autocommit(db_) == 0)
+        StepOnce(rollback_);
+    return {Outcome::Opened, note + "kept a copy of the file as " + aside +
+                                 (ok ? ", set them aside" : ", left them out") +
+                                 " and kept the other " + std::to_string(cache_.Entries().size())};
+}
+
 SqlitePrefsStore::Attempt SqlitePrefsStore::Configure(bool fresh) {
     // WAL with synchronous=NORMAL: a commit has written the log before COMMIT returns, so a
     // crash of the game keeps it, and the file is never left damaged; the log is synced to the
     // disk by the syncer's thread rather than inside COMMIT.
-    int rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr,
-                          nullptr, nullptr);
+    const std::string pragmas = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL";
+    int rc = sqlite3_exec(db_, pragmas.c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         return Classify(rc, "setting up the journal");
     }

@@ -2,7 +2,8 @@
 // never touch the disk; Flush writes the changes made since the last flush in one transaction,
 // which a crash of the game cannot undo, and a WalSyncer puts it on the disk a moment later
 // without the game waiting. A damaged file is moved aside, never deleted, and a fresh store
-// takes its place.
+// takes its place; unreadable rows among good ones are set aside alone, after a copy of the file
+// is kept, and a damaged write-ahead log is copied aside before SQLite drops it.
 #pragma once
 
 #include <functional>
@@ -18,15 +19,17 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace platform {
 
 class SqlitePrefsStore final : public PrefsStore {
   public:
-    // Opens the store at path, creating it if missing; the folder must exist already. On success
-    // *warning is cleared, or holds one line telling that the old file was damaged and where it was
-    // kept. Returns nullptr when no store can be opened at path: *warning says why, and the caller
-    // falls back to a MemoryPrefsStore. warning may be null.
+    // Opens the store at path, creating it if missing; the folder
+    // must exist already. On success *warning is cleared, or holds one line telling what was found
+    // damaged (the file, some rows, the log) and where a copy was kept. Returns nullptr when no
+    // store can be opened at path: *warning says why, and the caller falls back to a
+    // MemoryPrefsStore. warning may be null.
     static std::unique_ptr<SqlitePrefsStore> Open(const std::string& path, std::string* warning);
 
     // Changes not flushed are dropped.
@@ -79,6 +82,7 @@ class SqlitePrefsStore final : public PrefsStore {
     Attempt LoadRows();
     Attempt Configure(bool fresh);
     Attempt Prepare();
+    Attempt SetAsideBadRows();
 
     void MarkDirty(std::string_view key);
     bool WriteKey(const std::string& key);
@@ -101,6 +105,10 @@ class SqlitePrefsStore final : public PrefsStore {
     // cache has it (upsert when present, delete when not).
     bool clearPending_ = false;
     std::set<std::string, std::less<>> dirtyKeys_;
+
+    // The keys of the rows LoadRows could not read (as SQLite holds them), and why the first one.
+    std::vector<sqlite3_value*> badRowKeys_;
+    std::string firstBadRow_;
 };
 
 }  // namespace platform

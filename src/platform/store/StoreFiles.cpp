@@ -1,0 +1,135 @@
+#include "platform/store/StoreFiles.h"
+
+#include <array>
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+bool Exists(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+constexpr std::size_t kWalHeaderSize = 32;
+constexpr std::size_t kFrameHeaderSize = 24;
+constexpr std::uint32_t kWalMagic = 0x377f0682;  // | 1: checksums of big-endian words
+constexpr std::uint32_t kWalVersion = 3007000;
+
+std::uint32_t BigEndian(const unsigned char* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+           std::uint32_t{p[3]};
+}
+
+std::uint32_t LittleEndian(const unsigned char* p) {
+    return (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) |
+           std::uint32_t{p[0]};
+}
+
+// SQLite's log checksum, continued from sum over size bytes (a multiple of 8).
+void Checksum(const unsigned char* data, std::size_t size, bool bigEndian,
+              std::array<std::uint32_t, 2>& sum) {
+    for (std::size_t at = 0; at + 8 <= size; at += 8) {
+        const std::uint32_t x0 = bigEndian ? BigEndian(data + at) : LittleEndian(data + at);
+        const std::uint32_t x1 = bigEndian ? BigEndian(data + at + 4) : LittleEndian(data + at + 4);
+        sum[0] += x0 + sum[1];
+        sum[1] += x1 + sum[0];
+    }
+}
+
+}  // namespace
+
+std::string StoreFiles::AsideName(const std::string& path) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = path + ".corrupt-" + stamp;
+    std::string name = base;
+    for (int counter = 2; Exists(name) || Exists(name + "-wal") || Exists(name + "-shm");
+         ++counter) {
+        name = base + "-" + std::to_string(counter);
+    }
+    return name;
+}
+
+Status StoreFiles::MoveAside(const std::string& path, const std::string& aside) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const std::string from = path + suffix;
+        if (*suffix != '\0' && !Exists(from)) {
+            continue;
+        }
+        std::error_code error;
+        std::filesystem::rename(from, aside + suffix, error);
+        if (error) {
+            return Status::Error("cannot rename " + from + ": " + error.message());
+        }
+    }
+    return Status::Ok();
+}
+
+Status StoreFiles::Copy(const std::string& from, const std::string& to) {
+    std::error_code error;
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::none, error);
+    if (error) {
+        std::filesystem::remove(to, error);
+        return Status::Error("cannot copy " + from + " to " + to + ": " + error.message());
+    }
+    return Status::Ok();
+}
+
+bool StoreFiles::IsWalIntact(const std::string& walPath, std::string* reason) {
+    std::ifstream in(walPath, std::ios::binary);
+    if (!in)
+        return true;  // no log: nothing to lose
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    if (bytes.empty())
+        return true;
+    auto damaged = [&](std::string why) {
+        if (reason != nullptr)
+            *reason = std::move(why);
+        return false;
+    };
+    if (bytes.size() < kWalHeaderSize)
+        return damaged("the log is shorter than its header");
+    const unsigned char* header = bytes.data();
+    const std::uint32_t magic = BigEndian(header);
+    const std::uint32_t pageSize = BigEndian(header + 8);
+    if ((magic & ~1u) != kWalMagic || BigEndian(header + 4) != kWalVersion)
+        return damaged("the log's header is not a log header");
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
+        return damaged("the log's header gives a page size of " + std::to_string(pageSize));
+    const bool bigEndian = (magic & 1u) != 0;
+    std::array<std::uint32_t, 2> sum{0, 0};
+    Checksum(header, 24, bigEndian, sum);
+    if (sum[0] != BigEndian(header + 24) || sum[1] != BigEndian(header + 28))
+        return damaged("the log's header checksum is wrong");
+
+    const std::size_t frameSize = kFrameHeaderSize + pageSize;
+    int frame = 1;
+    for (std::size_t at = kWalHeaderSize; at + kFrameHeaderSize <= bytes.size();
+         at += frameSize, ++frame) {
+        const unsigned char* frameHeader = bytes.data() + at;
+        const bool isCurrentRun = BigEndian(frameHeader + 8) == BigEndian(header + 16) &&
+                                  BigEndian(frameHeader + 12) == BigEndian(header + 20);
+        if (!isCurrentRun)
+            return true;  // left over from before the last restart of the log
+        if (at + frameSize > bytes.size())
+            return damaged("frame " + std::to_string(frame) + " of the log is cut short");
+        Checksum(frameHeader, 8, bigEndian, sum);
+        Checksum(frameHeader + kFrameHeaderSize, pageSize, bigEndian, sum);
+        if (sum[0] != BigEndian(frameHeader + 16) || sum[1] != BigEndian(frameHeader + 20))
+            return damaged("frame " + std::to_string(frame) + " of the log has a wrong checksum");
+    }
+    return true;
+}
+
+}  // namespace platform
