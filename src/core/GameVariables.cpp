@@ -72,6 +72,10 @@ void GameVariables::Update() {
     if (!IsInstance())
         return;
     assert(_saveBatchDepth == 0 && "a SaveBatch was kept across a frame");
+    // Saves that failed wait in the store; they are tried again now and then, without a new save.
+    if (_isFlushFailureReported &&
+        time().unscaledTime() - _lastFlushAttemptTime >= SaveRetryInterval)
+        FlushPrefs();
     // E+M gives coins and extra coins in one commit.
     const SaveBatch batch(*this);
     const platform::Input& keys = input();
@@ -254,16 +258,28 @@ void GameVariables::FlushPrefs() {
         return;
     }
     _isFlushPending = false;
+    _lastFlushAttemptTime = time().unscaledTime();
     const platform::Status status = world().prefs().Flush();
     if (status.ok()) {
-        _isFlushFailureReported = false;
+        if (_isFlushFailureReported) {
+            std::cerr << "GameVariables: saving works again\n";
+            _isFlushFailureReported = false;
+            BroadcastSavingStatus();
+        }
         return;
     }
     // The game goes on with the values in memory; the next successful flush saves them.
     if (!_isFlushFailureReported) {
         std::cerr << "GameVariables: saving failed: " << status.message() << '\n';
         _isFlushFailureReported = true;
+        BroadcastSavingStatus();
     }
+}
+
+void GameVariables::BroadcastSavingStatus() {
+    gf::SavingStatusEvent& evt = GameEventsHandler::SavingStatusEvent();
+    evt.IsSaving = !_isFlushFailureReported;
+    EventManager::Broadcast(evt);
 }
 
 GF_REGISTER_COMPONENT(GameVariables);

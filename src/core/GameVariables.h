@@ -31,6 +31,8 @@ class GameVariables : public platform::FirstWinsSingleton<GameVariables> {
     static constexpr int DeveloperCoinsGift = 10'000'000;
     static constexpr int DeveloperExtraCoinsGift = 10;
 
+    static constexpr double SaveRetryInterval = 1.0;
+
     // Loads the totals; a stored total out of its range (a level number below 1 or past
     // MaxLevelNumber, negative coins) is taken at the nearest end of the range, said once on
     // std::cerr, and saved as such with the next change.
@@ -46,6 +48,9 @@ class GameVariables : public platform::FirstWinsSingleton<GameVariables> {
     void SetCoinsCount(int value);
     int ExtraCoinsCount() const { return _extraCoinsCount; }
     void SetExtraCoinsCount(int value);
+
+    // False from a failed save until a save works again.
+    bool IsSaving() const { return !_isFlushFailureReported; }
 
     // Earned during the current level run.
     int LevelCoinsCount() const { return _levelCoinsCount; }
@@ -77,8 +82,9 @@ class GameVariables : public platform::FirstWinsSingleton<GameVariables> {
     };
 
     // Typed access to the preferences store. Each save is flushed at once (at the end of the
-    // enclosing SaveBatch, if one is alive); a failed flush keeps the value in memory and is
-    // reported on std::cerr.
+    // enclosing SaveBatch, if one is alive); a failed flush keeps the value in memory, is
+    // reported once on std::cerr and announced (SavingStatusEvent), and is retried every
+    // SaveRetryInterval of unscaled game time until it works, which is announced too.
     void SaveInt(std::string_view saveKey, int value);
     bool TryLoadInt(std::string_view saveKey, int& value) const;
     int LoadInt(std::string_view saveKey, int defaultValue) const;
@@ -103,6 +109,7 @@ class GameVariables : public platform::FirstWinsSingleton<GameVariables> {
     void BroadcastCoinsCount();
     void BroadcastExtraCoinsCount();
     void FlushPrefs();
+    void BroadcastSavingStatus();
 
     int _levelNumber = DefaultLevelNumber;
     int _coinsCount = DefaultCoinsCount;
@@ -112,6 +119,7 @@ class GameVariables : public platform::FirstWinsSingleton<GameVariables> {
     bool _isLevelCounting = false;
     // Set once a failed flush has been reported; cleared by the next flush that succeeds.
     bool _isFlushFailureReported = false;
+    double _lastFlushAttemptTime = 0.0;
     // Live SaveBatch scopes, and whether a save inside them still waits for its flush.
     int _saveBatchDepth = 0;
     bool _isFlushPending = false;

@@ -25,6 +25,10 @@ constexpr int kApplicationId = 0x47465072;  // "GFPr"
 
 constexpr int kBusyTimeoutMs = 2000;
 
+// The syncer folds the log into the file once it is past this size, and a log emptied by a fold
+// is cut back to it: a store of a few pages keeps a log of about as many.
+constexpr std::int64_t kCheckpointLogBytes = 64 * 1024;
+
 constexpr const char* kCreateSchema =
     "CREATE TABLE IF NOT EXISTS prefs("
     "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
@@ -81,7 +85,7 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& give
         warning = &ignored;
     }
     warning->clear();
-    const std::string& path = givenPath;
+    const std::string path = RealPath(givenPath);
 
     // SQLite drops a log it cannot read whole, and the commits after the damage with it: a copy
     // is kept first, like a damaged store.
@@ -128,6 +132,23 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& give
     *warning = withWalNote("Preferences file " + path + " was damaged (" + first.reason +
                            "); kept it as " + aside + " and started with fresh preferences");
     return store;
+}
+
+std::string SqlitePrefsStore::RealPath(const std::string& path) {
+    // The log and the shared memory are named after the file SQLite really opens, the target of
+    // a link: so must the file the syncer puts on the disk be.
+    // A link to a file not made yet is followed by hand: SQLite creates the file it points to.
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path followed = path;
+    for (int hops = 0; hops < 40 && fs::is_symlink(followed, error); ++hops) {
+        const fs::path target = fs::read_symlink(followed, error);
+        if (error)
+            break;
+        followed = target.is_absolute() ? target : followed.parent_path() / target;
+    }
+    fs::path real = fs::weakly_canonical(followed, error);
+    return error || real.empty() ? path : real.string();
 }
 
 SqlitePrefsStore::SqlitePrefsStore(std::string path) : path_(std::move(path)) {}
@@ -315,8 +336,10 @@ SqlitePrefsStore::Attempt SqlitePrefsStore::SetAsideBadRows() {
 SqlitePrefsStore::Attempt SqlitePrefsStore::Configure(bool fresh) {
     // WAL with synchronous=NORMAL: a commit has written the log before COMMIT returns, so a
     // crash of the game keeps it, and the file is never left damaged; the log is synced to the
-    // disk by the syncer's thread rather than inside COMMIT.
-    const std::string pragmas = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL";
+    // disk by the syncer's thread rather than inside COMMIT, which also folds it into the file
+    // by size; a log emptied by a fold is cut back when the next commit starts it over.
+    std::string pragmas = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; ";
+    pragmas.append("PRAGMA journal_size_limit=").append(std::to_string(kCheckpointLogBytes));
     int rc = sqlite3_exec(db_, pragmas.c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         return Classify(rc, "setting up the journal");
@@ -451,7 +474,7 @@ Status SqlitePrefsStore::Flush() {
     clearPending_ = false;
     dirtyKeys_.clear();
     if (!syncer_)
-        syncer_ = std::make_unique<WalSyncer>(path_ + "-wal");
+        syncer_ = std::make_unique<WalSyncer>(path_ + "-wal", path_, kCheckpointLogBytes);
     Status earlier = syncer_->TakeFailure();
     syncer_->Poke();
     return earlier;

@@ -25,7 +25,7 @@ namespace platform {
 
 class SqlitePrefsStore final : public PrefsStore {
   public:
-    // Opens the store at path, creating it if missing; the folder
+    // Opens the store at path (the file a link there points to), creating it if missing; the folder
     // must exist already. On success *warning is cleared, or holds one line telling what was found
     // damaged (the file, some rows, the log) and where a copy was kept. Returns nullptr when no
     // store can be opened at path: *warning says why, and the caller falls back to a
@@ -75,6 +75,9 @@ class SqlitePrefsStore final : public PrefsStore {
     };
 
     explicit SqlitePrefsStore(std::string path);
+
+    // path with every link resolved, as far as it exists.
+    static std::string RealPath(const std::string& path);
 
     static Attempt TryOpen(const std::string& path, std::unique_ptr<SqlitePrefsStore>* out);
     Attempt Classify(int rc, std::string_view doing) const;

@@ -86,9 +86,14 @@ Status StoreFiles::Copy(const std::string& from, const std::string& to) {
 }
 
 bool StoreFiles::IsWalIntact(const std::string& walPath, std::string* reason) {
+    // No log, or something other than a file in its place (which SQLite then refuses): no
+    // commits in it to lose.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(walPath, error))
+        return true;
     std::ifstream in(walPath, std::ios::binary);
     if (!in)
-        return true;  // no log: nothing to lose
+        return true;
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
                                      std::istreambuf_iterator<char>());
     if (bytes.empty())

@@ -1,5 +1,5 @@
 // A store that is only partly damaged: unreadable rows among good ones, a damaged write-ahead
-// log.
+// log, and a store reached through a link.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -192,6 +192,46 @@ TEST_F(SqlitePrefsStoreDamageTest, ADamagedLogIsCopiedAsideBeforeTheStoreOpens) 
         EXPECT_NE(warning.find(copies[0].string()), std::string::npos) << warning;
         EXPECT_NE(warning.find(c.reason), std::string::npos) << warning;
         EXPECT_EQ(store->HasKey("second"), false);
+    }
+}
+
+TEST_F(SqlitePrefsStoreDamageTest, AStoreReachedThroughALinkIsPutOnTheDisk) {
+    struct Case {
+        const char* what;
+        bool targetExists;
+        bool relative;
+    };
+    const Case cases[] = {
+        {"a link to a store", true, false},
+        {"a link to a store not made yet", false, false},
+        {"a relative link", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ignored;
+        fs::remove_all(dir_ / "real", ignored);
+        fs::remove(path_, ignored);
+        fs::create_directory(dir_ / "real");
+        const fs::path real = dir_ / "real" / "prefs.sqlite";
+        if (c.targetExists)
+            SqlitePrefsStore::Open(real.string(), nullptr).reset();
+        fs::create_symlink(c.relative ? fs::path("real/prefs.sqlite") : real, path_);
+
+        std::string warning;
+        auto store = SqlitePrefsStore::Open(path_, &warning);
+        ASSERT_NE(store, nullptr) << warning;
+        EXPECT_EQ(warning, "");
+        store->SetInt("coins", 5);
+        ASSERT_TRUE(store->Flush().ok());
+        const Status synced = store->WaitUntilOnDisk();
+        EXPECT_TRUE(synced.ok()) << synced.message();
+        store->SetInt("coins", 6);
+        const Status next = store->Flush();
+        EXPECT_TRUE(next.ok()) << next.message();
+        EXPECT_TRUE(fs::exists(real.string() + "-wal"));
+        store.reset();
+        EXPECT_TRUE(fs::is_symlink(path_)) << "the link stays a link";
+        EXPECT_EQ(SqlitePrefsStore::Open(real.string(), nullptr)->GetInt("coins"), 6);
     }
 }
 
