@@ -2,12 +2,23 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 namespace platform {
 
 std::string PrefsFolder::DefaultDataDir() {
+    // SDL takes an empty XDG_DATA_HOME for the root of the file system; an empty value means unset
+    // (the XDG rules), so the folder goes under the home folder.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (xdg != nullptr && *xdg == '\0') {
+        if (home == nullptr || *home == '\0')
+            return {};
+        std::string dir = std::string(home) + "/.local/share/GadgetFactory/GadgetFactory";
+        return EnsureDir(dir) ? dir : std::string();
+    }
     // Works before SDL_Init.
     char* raw = SDL_GetPrefPath("GadgetFactory", "GadgetFactory");
     if (raw == nullptr) {
