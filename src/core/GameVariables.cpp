@@ -117,7 +117,8 @@ void GameVariables::SetExtraCoinsCount(int value) {
 }
 
 void GameVariables::IterateLevelNumber() {
-    SetLevelNumber(SaturatingSum(_levelNumber, 1));
+    SetLevelNumber(
+        std::min(SaturatingSum(_levelNumber, 1), std::max(_levelNumber, MaxLevelNumber)));
 }
 
 void GameVariables::AddCoins(int value) {

@@ -23,8 +23,8 @@ class GameVariables : public platform::FirstWinsSingleton<GameVariables> {
     static constexpr int DefaultLevelNumber = 1;
     static constexpr int DefaultCoinsCount = 0;
     static constexpr int DefaultExtraCoinsCount = 0;
-    // The highest level number a store may hold: far past the last room, and far enough from the
-    // int range's end that a win can always add one.
+    // The highest level number: far past the last room, and far from the int range's end, so
+    // that nothing counting from a level number overflows. A win there stays there.
     static constexpr int MaxLevelNumber = 1'000'000;
 
     // What the developer keys add.
@@ -56,6 +56,7 @@ class GameVariables : public platform::FirstWinsSingleton<GameVariables> {
     int LevelCoinsCount() const { return _levelCoinsCount; }
     int LevelExtraCoinsCount() const { return _levelExtraCoinsCount; }
 
+    // One level on, stopping at MaxLevelNumber.
     void IterateLevelNumber();
     // Counts into the level run first (while one runs), then raises the total; an amount that
     // would make the total negative throws after the level counter has changed.

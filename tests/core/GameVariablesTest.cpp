@@ -104,9 +104,8 @@ TEST_F(GameVariablesTest, AStoredTotalOutOfRangeIsClampedOnLoadAndPlaysOn) {
         EXPECT_EQ(vars.LevelNumber(), c.level);
         EXPECT_EQ(vars.CoinsCount(), c.coins);
         EXPECT_EQ(vars.ExtraCoinsCount(), c.extraCoins);
-        const bool inRange = c.stored >= 0 &&
-                             !(c.stored == 0 && std::string(c.key) == "LevelNumber") &&
-                             !(c.stored == INT_MAX && std::string(c.key) == "LevelNumber");
+        // Every stored value of the table is out of range but INT_MAX coins.
+        const bool inRange = c.stored == INT_MAX && std::string(c.key) != "LevelNumber";
         EXPECT_EQ(Occurrences(errors, c.key), inRange ? 0 : 1) << errors;
 
         // One income and one win.
