@@ -6,12 +6,9 @@
 
 #include <algorithm>
 #include <bit>
-#include <climits>
-#include <cmath>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
-#include <optional>
 #include <system_error>
 #include <utility>
 #include <variant>
@@ -41,36 +38,6 @@ int StepOnce(sqlite3_stmt* statement) {
     return rc;
 }
 
-// Column 2 of a row read as a value of the given type; nullopt when it holds something else.
-std::optional<PrefValue> DecodeValue(sqlite3_stmt* row, PrefType type) {
-    const int storage = sqlite3_column_type(row, 2);
-    switch (type) {
-        case PrefType::Int: {
-            const sqlite3_int64 value = sqlite3_column_int64(row, 2);
-            if (storage == SQLITE_INTEGER && value >= INT_MIN && value <= INT_MAX) {
-                return PrefValue(static_cast<int>(value));
-            }
-            break;
-        }
-        case PrefType::Float:
-            // SQLite stores a NaN as NULL.
-            if (storage == SQLITE_NULL) {
-                return PrefValue(std::nanf(""));
-            }
-            if (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER) {
-                return PrefValue(static_cast<float>(sqlite3_column_double(row, 2)));
-            }
-            break;
-        case PrefType::String:
-            if (storage == SQLITE_TEXT) {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
-                return PrefValue(std::string(text, sqlite3_column_bytes(row, 2)));
-            }
-            break;
-    }
-    return std::nullopt;
-}
-
 std::string OneLine(std::string text) {
     std::replace(text.begin(), text.end(), '\n', ' ');
     return text;
@@ -85,7 +52,7 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& give
         warning = &ignored;
     }
     warning->clear();
-    const std::string path = RealPath(givenPath);
+    const std::string path = StoreFiles::RealPath(givenPath);
 
     // SQLite drops a log it cannot read whole, and the commits after the damage with it: a copy
     // is kept first, like a damaged store.
@@ -134,32 +101,12 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& give
     return store;
 }
 
-std::string SqlitePrefsStore::RealPath(const std::string& path) {
-    // The log and the shared memory are named after the file SQLite really opens, the target of
-    // a link: so must the file the syncer puts on the disk be.
-    // A link to a file not made yet is followed by hand: SQLite creates the file it points to.
-    namespace fs = std::filesystem;
-    std::error_code error;
-    fs::path followed = path;
-    for (int hops = 0; hops < 40 && fs::is_symlink(followed, error); ++hops) {
-        const fs::path target = fs::read_symlink(followed, error);
-        if (error)
-            break;
-        followed = target.is_absolute() ? target : followed.parent_path() / target;
-    }
-    fs::path real = fs::weakly_canonical(followed, error);
-    return error || real.empty() ? path : real.string();
-}
-
 SqlitePrefsStore::SqlitePrefsStore(std::string path) : path_(std::move(path)) {}
 
 SqlitePrefsStore::~SqlitePrefsStore() {
     syncer_.reset();  // syncs what was committed, before closing folds the log into the file
     for (sqlite3_stmt* statement : {begin_, commit_, rollback_, upsert_, deleteOne_, deleteAll_}) {
         sqlite3_finalize(statement);
-    }
-    for (sqlite3_value* key : badRowKeys_) {
-        sqlite3_value_free(key);
     }
     sqlite3_close(db_);
 }
@@ -192,7 +139,7 @@ SqlitePrefsStore::Attempt SqlitePrefsStore::TryOpen(const std::string& path,
     if (attempt.outcome == Outcome::Opened) {
         attempt = store->Prepare();
     }
-    if (attempt.outcome == Outcome::Opened && !store->badRowKeys_.empty()) {
+    if (attempt.outcome == Outcome::Opened && !store->rows_.badKeys().empty()) {
         attempt = store->SetAsideBadRows();
     }
     if (attempt.outcome == Outcome::Opened) {
@@ -262,50 +209,19 @@ SqlitePrefsStore::Attempt SqlitePrefsStore::Check(bool* fresh) {
 
 // A row that cannot be read is noted for SetAsideBadRows and left out; the others load.
 SqlitePrefsStore::Attempt SqlitePrefsStore::LoadRows() {
-    sqlite3_stmt* statement = nullptr;
-    int rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &statement, nullptr);
-    if (rc != SQLITE_OK) {
-        return Classify(rc, "reading the preferences");
-    }
-    auto setAside = [&](std::string reason) {
-        if (badRowKeys_.empty())
-            firstBadRow_ = std::move(reason);
-        badRowKeys_.push_back(sqlite3_value_dup(sqlite3_column_value(statement, 0)));
-    };
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        if (sqlite3_column_type(statement, 0) != SQLITE_TEXT ||
-            sqlite3_column_type(statement, 1) != SQLITE_INTEGER) {
-            setAside("a row without a text key or an integer type");
-            continue;
-        }
-        const sqlite3_int64 type = sqlite3_column_int64(statement, 1);
-        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        const std::string_view keyView(key, sqlite3_column_bytes(statement, 0));
-        if (type < 0 || type >= static_cast<sqlite3_int64>(std::variant_size_v<PrefValue>)) {
-            setAside("key " + std::string(keyView) + " of unknown type " + std::to_string(type));
-            continue;
-        }
-        std::optional<PrefValue> value = DecodeValue(statement, static_cast<PrefType>(type));
-        if (!value) {
-            setAside("key " + std::string(keyView) + " whose value is not of its type, " +
-                     PrefTypeName(static_cast<PrefType>(type)));
-            continue;
-        }
-        cache_.Set(keyView, std::move(*value));
-    }
-    Attempt attempt =
-        rc == SQLITE_DONE ? Attempt{Outcome::Opened, {}} : Classify(rc, "reading the preferences");
-    sqlite3_finalize(statement);
-    return attempt;
+    const int rc = rows_.Read(db_, cache_);
+    return rc == SQLITE_DONE ? Attempt{Outcome::Opened, {}}
+                             : Classify(rc, "reading the preferences");
 }
 
 // Keeps a copy of the whole file, then deletes the unreadable rows in one transaction, so that
 // they are told once. Without a copy they stay in the file, left out of the game as they are.
 SqlitePrefsStore::Attempt SqlitePrefsStore::SetAsideBadRows() {
     const std::string aside = StoreFiles::AsideName(path_);
-    std::string note = "Preferences file " + path_ + " held " + std::to_string(badRowKeys_.size()) +
-                       " unreadable row" + (badRowKeys_.size() == 1 ? "" : "s") + " (" +
-                       firstBadRow_ + "); ";
+    std::string note = "Preferences file " + path_ + " held " +
+                       std::to_string(rows_.badKeys().size()) + " unreadable row" +
+                       (rows_.badKeys().size() == 1 ? "" : "s") + " (" + rows_.firstBadReason() +
+                       "); ";
     sqlite3_stmt* copy = nullptr;
     int rc = sqlite3_prepare_v2(db_, "VACUUM INTO ?1", -1, &copy, nullptr);
     if (rc == SQLITE_OK) {
@@ -319,7 +235,7 @@ SqlitePrefsStore::Attempt SqlitePrefsStore::SetAsideBadRows() {
                 note + "left them out, but could not keep a copy as " + aside + ": " + copyError};
     }
     bool ok = StepOnce(begin_) == SQLITE_DONE;
-    for (sqlite3_value* key : badRowKeys_) {
+    for (sqlite3_value* key : rows_.badKeys()) {
         if (!ok)
             break;
         sqlite3_bind_value(deleteOne_, 1, key);

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "platform/store/MemoryPrefsStore.h"
+#include "platform/store/PrefsRows.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/store/WalSyncer.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
-struct sqlite3_value;
 
 namespace platform {
 
@@ -76,9 +76,6 @@ class SqlitePrefsStore final : public PrefsStore {
 
     explicit SqlitePrefsStore(std::string path);
 
-    // path with every link resolved, as far as it exists.
-    static std::string RealPath(const std::string& path);
-
     static Attempt TryOpen(const std::string& path, std::unique_ptr<SqlitePrefsStore>* out);
     Attempt Classify(int rc, std::string_view doing) const;
     Attempt Check(bool* fresh);
@@ -109,9 +106,8 @@ class SqlitePrefsStore final : public PrefsStore {
     bool clearPending_ = false;
     std::set<std::string, std::less<>> dirtyKeys_;
 
-    // The keys of the rows LoadRows could not read (as SQLite holds them), and why the first one.
-    std::vector<sqlite3_value*> badRowKeys_;
-    std::string firstBadRow_;
+    // What LoadRows found in the table besides what went into the cache: the unreadable rows.
+    PrefsRows rows_;
 };
 
 }  // namespace platform

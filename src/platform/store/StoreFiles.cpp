@@ -85,6 +85,23 @@ Status StoreFiles::Copy(const std::string& from, const std::string& to) {
     return Status::Ok();
 }
 
+std::string StoreFiles::RealPath(const std::string& path) {
+    // The log and the shared memory are named after the file SQLite really opens, the target of
+    // a link: so must the file the syncer puts on the disk be.
+    // A link to a file not made yet is followed by hand: SQLite creates the file it points to.
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path followed = path;
+    for (int hops = 0; hops < 40 && fs::is_symlink(followed, error); ++hops) {
+        const fs::path target = fs::read_symlink(followed, error);
+        if (error)
+            break;
+        followed = target.is_absolute() ? target : followed.parent_path() / target;
+    }
+    fs::path real = fs::weakly_canonical(followed, error);
+    return error || real.empty() ? path : real.string();
+}
+
 bool StoreFiles::IsWalIntact(const std::string& walPath, std::string* reason) {
     // No log, or something other than a file in its place (which SQLite then refuses): no
     // commits in it to lose.
@@ -118,21 +135,28 @@ bool StoreFiles::IsWalIntact(const std::string& walPath, std::string* reason) {
     if (sum[0] != BigEndian(header + 24) || sum[1] != BigEndian(header + 28))
         return damaged("the log's header checksum is wrong");
 
+    // A write stopped by a crash or a kill leaves only the log's last frames short or wrong, in a
+    // transaction that never committed: a bad frame is damage only when the log goes on after it.
     const std::size_t frameSize = kFrameHeaderSize + pageSize;
+    auto isCurrentRunAt = [&](std::size_t at) {
+        return at + kFrameHeaderSize <= bytes.size() &&
+               BigEndian(bytes.data() + at + 8) == BigEndian(header + 16) &&
+               BigEndian(bytes.data() + at + 12) == BigEndian(header + 20);
+    };
     int frame = 1;
-    for (std::size_t at = kWalHeaderSize; at + kFrameHeaderSize <= bytes.size();
-         at += frameSize, ++frame) {
+    for (std::size_t at = kWalHeaderSize; isCurrentRunAt(at); at += frameSize, ++frame) {
         const unsigned char* frameHeader = bytes.data() + at;
-        const bool isCurrentRun = BigEndian(frameHeader + 8) == BigEndian(header + 16) &&
-                                  BigEndian(frameHeader + 12) == BigEndian(header + 20);
-        if (!isCurrentRun)
-            return true;  // left over from before the last restart of the log
+        const bool isLast = !isCurrentRunAt(at + frameSize);
         if (at + frameSize > bytes.size())
-            return damaged("frame " + std::to_string(frame) + " of the log is cut short");
+            return true;  // cut short at the end: the last write did not finish
         Checksum(frameHeader, 8, bigEndian, sum);
         Checksum(frameHeader + kFrameHeaderSize, pageSize, bigEndian, sum);
-        if (sum[0] != BigEndian(frameHeader + 16) || sum[1] != BigEndian(frameHeader + 20))
-            return damaged("frame " + std::to_string(frame) + " of the log has a wrong checksum");
+        if (sum[0] != BigEndian(frameHeader + 16) || sum[1] != BigEndian(frameHeader + 20)) {
+            if (isLast)
+                return true;
+            return damaged("frame " + std::to_string(frame) +
+                           " of the log has a wrong checksum, and frames follow it");
+        }
     }
     return true;
 }

@@ -20,13 +20,18 @@ class StoreFiles {
     // aside-shm, keeping their pairing.
     static Status MoveAside(const std::string& path, const std::string& aside);
 
+    // path with every link resolved as far as it exists, a link to a file not made yet included:
+    // SQLite names the log and the shared memory after the file it really opens.
+    static std::string RealPath(const std::string& path);
+
     // Copies the file at from to a new file to (never over an existing one).
     static Status Copy(const std::string& from, const std::string& to);
 
     // Whether the write-ahead log at walPath can be read whole: a missing or empty log is; a log
-    // with a damaged header, or a frame of the log's current run whose checksum is wrong, is not,
-    // and *reason says where. Frames left over from an earlier run of the log (other salts) are
-    // normal and not looked at.
+    // with a damaged header, or a frame of the log's current run whose checksum is wrong with
+    // more frames after it, is not, and *reason says where. A last frame cut short or wrong is
+    // what a crash in the middle of a write leaves, before its commit: that log is whole. Frames
+    // left over from an earlier run of the log (other salts) are normal and not looked at.
     static bool IsWalIntact(const std::string& walPath, std::string* reason);
 };
 

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -159,13 +160,25 @@ void LeaveTwoCommitsInTheLog(const std::string& path) {
 TEST_F(SqlitePrefsStoreDamageTest, ADamagedLogIsCopiedAsideBeforeTheStoreOpens) {
     struct Case {
         const char* what;
-        long offsetFromEnd;  // the byte flipped, counted back from the log's end
-        bool atHeader;       // or at the start
-        const char* reason;
+        std::function<void(std::string& log)> damage;
+        const char* reason;  // null: not damage, nothing is copied
     };
     const Case cases[] = {
-        {"a damaged header", 0, true, "header"},
-        {"a damaged page of the last commit", 100, false, "wrong checksum"},
+        {"a damaged header", [](std::string& log) { log[20] = static_cast<char>(log[20] ^ 0x55); },
+         "header"},
+        {"a damaged page with commits after it",
+         [](std::string& log) {
+             log[32 + 24 + 100] = static_cast<char>(log[32 + 24 + 100] ^ 0x55);
+         },
+         "wrong checksum"},
+        // What a kill between the two writes of a frame leaves: no commit is lost.
+        {"a last frame cut short", [](std::string& log) { log.resize(log.size() - 1000); },
+         nullptr},
+        {"a last frame written in part",
+         [](std::string& log) {
+             log[log.size() - 100] = static_cast<char>(log[log.size() - 100] ^ 0x55);
+         },
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -177,21 +190,26 @@ TEST_F(SqlitePrefsStoreDamageTest, ADamagedLogIsCopiedAsideBeforeTheStoreOpens) 
         ASSERT_GT(log.size(), 4096u);
         std::string why;
         ASSERT_TRUE(StoreFiles::IsWalIntact(path_ + "-wal", &why)) << why;
-        const std::size_t at = c.atHeader ? 20 : log.size() - c.offsetFromEnd;
-        log[at] = static_cast<char>(log[at] ^ 0x55);
+        c.damage(log);
         WriteFile(path_ + "-wal", log);
 
         std::string warning;
         auto store = SqlitePrefsStore::Open(path_, &warning);
         ASSERT_NE(store, nullptr) << warning;
         const std::vector<fs::path> copies = FilesStartingWith("prefs.sqlite.corrupt-");
+        if (c.reason == nullptr) {
+            EXPECT_EQ(warning, "");
+            EXPECT_TRUE(copies.empty());
+            EXPECT_EQ(store->GetInt("first"), 1) << "the commit before the cut is there";
+            continue;
+        }
         ASSERT_EQ(copies.size(), 1u);
         EXPECT_EQ(copies[0].string().substr(copies[0].string().size() - 4), "-wal");
         EXPECT_EQ(ReadFile(copies[0]), log) << "the log is kept as it was";
         EXPECT_NE(warning.find(path_ + "-wal"), std::string::npos) << warning;
         EXPECT_NE(warning.find(copies[0].string()), std::string::npos) << warning;
         EXPECT_NE(warning.find(c.reason), std::string::npos) << warning;
-        EXPECT_EQ(store->HasKey("second"), false);
+        EXPECT_FALSE(store->HasKey("second"));
     }
 }
 

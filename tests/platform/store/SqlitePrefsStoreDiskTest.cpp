@@ -101,9 +101,7 @@ class FullDiskVfs {
             m.xFileControl = [](sqlite3_file* f, int op, void* a) {
                 return Real(f)->pMethods->xFileControl(Real(f), op, a);
             };
-            m.xSectorSize = [](sqlite3_file* f) {
-                return Real(f)->pMethods->xSectorSize(Real(f));
-            };
+            m.xSectorSize = [](sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); };
             m.xDeviceCharacteristics = [](sqlite3_file* f) {
                 return Real(f)->pMethods->xDeviceCharacteristics(Real(f));
             };
