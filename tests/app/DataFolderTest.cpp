@@ -25,8 +25,8 @@ std::string Headless(const std::string& dataDir) {
 // The game, with the folder's lock held meanwhile by another process (flock(1), the lock the game
 // takes itself).
 ProcessResult RunWhileLocked(const TempDir& data, const std::string& args) {
-    return RunShell("flock -n " + Quote(data.str() + "/prefs.lock") + " " +
-                    Quote(GF_EXECUTABLE) + " " + args);
+    return RunShell("flock -n " + Quote(data.str() + "/prefs.lock") + " " + Quote(GF_EXECUTABLE) +
+                    " " + args);
 }
 
 TEST(DataFolderTest, ASecondGameOrAPrefsEditOnAFolderInUseIsRefusedWithOneLine) {
@@ -85,8 +85,7 @@ TEST(DataFolderTest, AFolderTheStoreCannotLiveInFailsThePrefsCommandAndTheRunSay
 
         const ProcessResult run = RunGame(Headless(dir));
         EXPECT_EQ(run.exitCode, 3) << run.err;
-        EXPECT_NE(run.err.find("progress of this run is not saved"), std::string::npos)
-            << run.err;
+        EXPECT_NE(run.err.find("progress of this run is not saved"), std::string::npos) << run.err;
     }
 }
 

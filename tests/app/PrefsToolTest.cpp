@@ -14,10 +14,11 @@ TEST(PrefsToolTest, TheListingEscapesEveryControlCharacter) {
     TempDir data;
     const std::string tool = "prefs --data-dir " + Quote(data.str());
     // printf makes the bytes; the shell passes them to the tool as they are.
-    ASSERT_EQ(RunShell(Quote(GF_EXECUTABLE) + " " + tool +
-                       " set \"$(printf 'k\\033')\" string \"$(printf 'a\\rb\\033[2Jc\\177d\\001')\"")
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        RunShell(Quote(GF_EXECUTABLE) + " " + tool +
+                 " set \"$(printf 'k\\033')\" string \"$(printf 'a\\rb\\033[2Jc\\177d\\001')\"")
+            .exitCode,
+        0);
     const ProcessResult listed = RunGame(tool);
     ASSERT_EQ(listed.exitCode, 0) << listed.err;
     EXPECT_EQ(listed.out, "k\\x1b\tstring\ta\\rb\\x1b[2Jc\\x7fd\\x01\n");

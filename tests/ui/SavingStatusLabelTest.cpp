@@ -55,7 +55,8 @@ TEST_F(SavingStatusLabelTest, TheNoticeShowsWhileSavesFailAndGoesOnceARetryWorks
 TEST_F(SavingStatusLabelTest, ALabelMadeAfterTheFailureShowsItAtOnce) {
     test::FailingFlushStore& disk = RestartOnAFullDisk();
     testing::internal::CaptureStderr();
-    Load(R"({ "objects": [ { "name": "GameVariables", "components": [ { "type": "GameVariables" } ] } ] })");
+    Load(
+        R"({ "objects": [ { "name": "GameVariables", "components": [ { "type": "GameVariables" } ] } ] })");
     Frames();
     GameVariables::Instance()->AddCoins(1);
     Load(R"({ "objects": [
