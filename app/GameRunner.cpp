@@ -18,6 +18,7 @@
 #include "platform/nav/NavMeshCache.h"
 #include "platform/store/MemoryPrefsStore.h"
 #include "platform/store/PrefsFolder.h"
+#include "platform/store/PrefsLock.h"
 #include "platform/store/SqlitePrefsStore.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/UiSystem.h"
@@ -97,17 +98,38 @@ void RunWindowed(platform::GameScreen& window, platform::World& world,
     }
 }
 
+// Puts what the run left unsaved on the disk, if it can; says so when it cannot. The exit code.
+int FinishSaving(platform::PrefsStore& store, bool onDisk, bool headless) {
+    platform::Status saved = onDisk ? store.Flush() : platform::Status::Ok();
+    if (saved) {
+        if (auto* sqlite = dynamic_cast<platform::SqlitePrefsStore*>(&store))
+            saved = sqlite->WaitUntilOnDisk();
+    }
+    if (onDisk && saved)
+        return 0;
+    std::cerr << "gadget_factory: the progress of this run is not saved"
+              << (onDisk ? ": " + saved.message() : std::string(" (no store could be opened)"))
+              << "\n";
+    return headless ? GameRunner::kUnsaved : 0;
+}
+
 }  // namespace
 
 std::string GameRunner::DataDir(const std::string& given) {
     return given.empty() ? platform::PrefsFolder::DefaultDataDir() : given;
 }
 
-std::unique_ptr<platform::PrefsStore> GameRunner::OpenPrefs(const std::string& dataDir) {
+GameRunner::OpenedPrefs GameRunner::OpenPrefs(const std::string& dataDir) {
+    OpenedPrefs opened;
     const std::string dir = DataDir(dataDir);
     if (platform::Status s = platform::PrefsFolder::EnsureDir(dir); !s) {
         std::cerr << "gadget_factory: " << s.message() << "; progress will not be saved\n";
-        return std::make_unique<platform::MemoryPrefsStore>();
+        opened.store = std::make_unique<platform::MemoryPrefsStore>();
+        return opened;
+    }
+    if (platform::Status s = platform::PrefsLock::Take(dir, &opened.lock); !s) {
+        opened.refused = s.message();
+        return opened;
     }
     std::string warning;
     auto store = platform::SqlitePrefsStore::Open(platform::PrefsFolder::StorePath(dir), &warning);
@@ -115,9 +137,12 @@ std::unique_ptr<platform::PrefsStore> GameRunner::OpenPrefs(const std::string& d
         std::cerr << "gadget_factory: " << warning << "\n";
     if (!store) {
         std::cerr << "gadget_factory: progress will not be saved\n";
-        return std::make_unique<platform::MemoryPrefsStore>();
+        opened.store = std::make_unique<platform::MemoryPrefsStore>();
+        return opened;
     }
-    return store;
+    opened.store = std::move(store);
+    opened.onDisk = true;
+    return opened;
 }
 
 std::string GameRunner::LevelPath(const std::string& given) {
@@ -144,12 +169,20 @@ int GameRunner::Run(const Options& options) {
         }
     }
 
+    // Before the world, which writes into the store until it ends.
+    OpenedPrefs prefs = OpenPrefs(options.dataDir);
+    if (!prefs.refused.empty()) {
+        std::cerr << "gadget_factory: " << prefs.refused << "\n";
+        return kFailed;
+    }
+    platform::PrefsStore& store = *prefs.store;
+
     platform::World world;
     world.log().SetEcho(true);
     world.log().SetCapture(false);
     world.random().Seed(options.seed);
     world.SetDeveloperKeys(options.developerKeys);
-    world.SetPrefs(OpenPrefs(options.dataDir));
+    world.SetPrefs(std::move(prefs.store));
     // Baked room meshes are kept with the player's data for the next launch.
     if (const std::string dataDir = DataDir(options.dataDir); !dataDir.empty())
         world.navMeshCache().SetFolder(dataDir + "/navmesh");
@@ -213,7 +246,7 @@ int GameRunner::Run(const Options& options) {
             return 1;
         }
     }
-    return 0;
+    return FinishSaving(store, prefs.onDisk, !window);
 }
 
 }  // namespace gf

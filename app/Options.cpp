@@ -45,7 +45,7 @@ const char* Options::Usage() {
     return "usage: gadget_factory [--level FILE] [--data-dir DIR] [--headless] [--seconds N]\n"
            "                      [--input FILE] [--seed N] [--speed X] [--report FILE] [--dev]\n"
            "                      [--offscreen] [--screenshot FILE] [--size WxH]\n"
-           "       gadget_factory prefs [--data-dir DIR] [set KEY TYPE VALUE | delete KEY | "
+           "       gadget_factory prefs [--data-dir DIR] [--] [set KEY TYPE VALUE | delete KEY | "
            "reset]\n";
 }
 
@@ -63,10 +63,16 @@ bool Options::Parse(int argc, char** argv, Options& out, std::string& error) {
         target = argv[++i];
         return true;
     };
+    // In prefs, a bare "--" ends the flags: a key or a value after it may begin with "--".
+    bool isPositionalOnly = false;
     for (; i < argc; ++i) {
         const std::string arg = argv[i];
         std::string text;
-        if (arg == "--help" || arg == "-h") {
+        if (out.command == Command::Prefs && (isPositionalOnly || arg == "--")) {
+            if (isPositionalOnly)
+                out.prefsArgs.push_back(arg);
+            isPositionalOnly = true;
+        } else if (arg == "--help" || arg == "-h") {
             out.command = Command::Help;
             return true;
         } else if (arg == "--data-dir") {

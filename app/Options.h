@@ -2,7 +2,7 @@
 //   gadget_factory [--level FILE] [--data-dir DIR] [--headless] [--seconds N] [--input FILE]
 //                  [--seed N] [--speed X] [--report FILE] [--dev]
 //                  [--offscreen] [--screenshot FILE] [--size WxH]
-//   gadget_factory prefs [--data-dir DIR] [set KEY TYPE VALUE | delete KEY | reset]
+//   gadget_factory prefs [--data-dir DIR] [--] [set KEY TYPE VALUE | delete KEY | reset]
 #pragma once
 
 #include <cstdint>

@@ -22,11 +22,23 @@ std::string Escape(const std::string& s) {
             case '\n':
                 out += "\\n";
                 break;
+            case '\r':
+                out += "\\r";
+                break;
             case '\\':
                 out += "\\\\";
                 break;
             default:
-                out += c;
+                // Nothing reaches the terminal as a control character: an escape sequence in a
+                // saved value would be obeyed, not shown.
+                if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') {
+                    static constexpr char kHex[] = "0123456789abcdef";
+                    out += "\\x";
+                    out += kHex[(static_cast<unsigned char>(c) >> 4) & 0xf];
+                    out += kHex[static_cast<unsigned char>(c) & 0xf];
+                } else {
+                    out += c;
+                }
         }
     }
     return out;
@@ -91,6 +103,8 @@ int PrefsCommand::Run(platform::PrefsStore& store, const std::vector<std::string
         return 0;
     }
     const std::string& action = args[0];
+    if ((action == "set" || action == "delete") && args.size() >= 2 && args[1].empty())
+        return Fail("a key cannot be empty");
     int code = 0;
     if (action == "set" && args.size() == 4) {
         code = Set(store, args[1], args[2], args[3]);

@@ -1,5 +1,6 @@
 // `gadget_factory prefs`: prints the player's preferences store, one KEY<TAB>TYPE<TAB>VALUE line
-// per key sorted by key (tabs, newlines and backslashes in strings escaped), or edits it
+// per key sorted by key (tabs, newlines, returns and backslashes as \t \n \r \\, every other
+// control character as \xNN, in keys and strings), or edits it
 // (set KEY TYPE VALUE, delete KEY, reset).
 #pragma once
 

@@ -4,6 +4,7 @@
 #include "GameRunner.h"
 #include "Options.h"
 #include "PrefsCommand.h"
+#include "platform/store/PrefsLock.h"
 #include "platform/store/PrefsStore.h"
 
 int main(int argc, char** argv) {
@@ -18,8 +19,17 @@ int main(int argc, char** argv) {
             std::cout << gf::Options::Usage();
             return 0;
         case gf::Options::Command::Prefs: {
-            auto store = gf::GameRunner::OpenPrefs(options.dataDir);
-            return gf::PrefsCommand::Run(*store, options.prefsArgs);
+            gf::GameRunner::OpenedPrefs prefs = gf::GameRunner::OpenPrefs(options.dataDir);
+            if (!prefs.refused.empty()) {
+                std::cerr << "gadget_factory prefs: " << prefs.refused << "\n";
+                return gf::GameRunner::kFailed;
+            }
+            // An edit to a store that goes nowhere would claim to work.
+            if (!prefs.onDisk) {
+                std::cerr << "gadget_factory prefs: no store can be opened in the data folder\n";
+                return gf::GameRunner::kFailed;
+            }
+            return gf::PrefsCommand::Run(*prefs.store, options.prefsArgs);
         }
         case gf::Options::Command::Run:
             break;

@@ -63,6 +63,33 @@ class SharedPrefs final : public platform::PrefsStore {
     int* _flushes;
 };
 
+// A store whose disk is full: every flush fails until told otherwise.
+class FailingFlushStore final : public platform::PrefsStore {
+  public:
+    bool failFlush = true;
+
+    bool HasKey(std::string_view key) const override { return _values.HasKey(key); }
+    int GetInt(std::string_view key, int d) const override { return _values.GetInt(key, d); }
+    float GetFloat(std::string_view key, float d) const override {
+        return _values.GetFloat(key, d);
+    }
+    std::string GetString(std::string_view key, std::string_view d) const override {
+        return _values.GetString(key, d);
+    }
+    void SetInt(std::string_view key, int v) override { _values.SetInt(key, v); }
+    void SetFloat(std::string_view key, float v) override { _values.SetFloat(key, v); }
+    void SetString(std::string_view key, std::string_view v) override { _values.SetString(key, v); }
+    void DeleteKey(std::string_view key) override { _values.DeleteKey(key); }
+    void DeleteAll() override { _values.DeleteAll(); }
+    platform::Status Flush() override {
+        return failFlush ? platform::Status::Error("prefs.db: disk full") : platform::Status::Ok();
+    }
+    std::vector<platform::PrefEntry> Entries() const override { return _values.Entries(); }
+
+  private:
+    platform::MemoryPrefsStore _values;
+};
+
 class WorldFixture : public ::testing::Test {
   protected:
     WorldFixture() { _world->SetPrefs(std::make_unique<SharedPrefs>(saved)); }

@@ -55,4 +55,10 @@ struct StartPromptEvent : GameEvent {};
 // the factory is complete. Sent once per launch that finds it so, or once when it fills.
 struct FactoryCompleteEvent : GameEvent {};
 
+// Whether the player's progress is being saved: sent when a save first fails (the disk is full or
+// gone) and again when saving works once more, so that the interface can say so meanwhile.
+struct SavingStatusEvent : GameEvent {
+    bool IsSaving = true;
+};
+
 }  // namespace gf

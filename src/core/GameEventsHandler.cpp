@@ -11,6 +11,7 @@ struct GameEventsHandler::Instances {
     gf::ScreenFadeEvent screenFade;
     gf::StartPromptEvent startPrompt;
     gf::FactoryCompleteEvent factoryComplete;
+    gf::SavingStatusEvent savingStatus;
 };
 
 GameEventsHandler::Instances& GameEventsHandler::All() {
@@ -48,6 +49,10 @@ gf::StartPromptEvent& GameEventsHandler::StartPromptEvent() {
 
 gf::FactoryCompleteEvent& GameEventsHandler::FactoryCompleteEvent() {
     return All().factoryComplete;
+}
+
+gf::SavingStatusEvent& GameEventsHandler::SavingStatusEvent() {
+    return All().savingStatus;
 }
 
 }  // namespace gf

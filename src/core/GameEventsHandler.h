@@ -20,6 +20,7 @@ class GameEventsHandler {
     static gf::ScreenFadeEvent& ScreenFadeEvent();
     static gf::StartPromptEvent& StartPromptEvent();
     static gf::FactoryCompleteEvent& FactoryCompleteEvent();
+    static gf::SavingStatusEvent& SavingStatusEvent();
 
   private:
     struct Instances;

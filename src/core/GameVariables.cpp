@@ -1,5 +1,6 @@
 #include "core/GameVariables.h"
 
+#include <algorithm>
 #include <cassert>
 #include <climits>
 #include <cstdint>
@@ -49,19 +50,32 @@ void GameVariables::Awake() {
     if (!ClaimInstance())
         return;
 
-    platform::PrefsStore& prefs = world().prefs();
-    _levelNumber = prefs.GetInt(LevelNumberSaveKey, DefaultLevelNumber);
-    _coinsCount = prefs.GetInt(CoinsCountSaveKey, DefaultCoinsCount);
-    _extraCoinsCount = prefs.GetInt(ExtraCoinsCountSaveKey, DefaultExtraCoinsCount);
+    _levelNumber = LoadClamped(LevelNumberSaveKey, DefaultLevelNumber, 1, MaxLevelNumber);
+    _coinsCount = LoadClamped(CoinsCountSaveKey, DefaultCoinsCount, 0, INT_MAX);
+    _extraCoinsCount = LoadClamped(ExtraCoinsCountSaveKey, DefaultExtraCoinsCount, 0, INT_MAX);
 
     EventManager::AddListener(this, &GameVariables::OnGameStart);
     EventManager::AddListener(this, &GameVariables::OnGameOver);
+}
+
+int GameVariables::LoadClamped(const char* key, int defaultValue, int min, int max) const {
+    const int stored = world().prefs().GetInt(key, defaultValue);
+    const int value = std::clamp(stored, min, max);
+    if (value != stored) {
+        std::cerr << "GameVariables: saved " << key << " " << stored << " is out of range (" << min
+                  << " to " << max << "); playing with " << value << '\n';
+    }
+    return value;
 }
 
 void GameVariables::Update() {
     if (!IsInstance())
         return;
     assert(_saveBatchDepth == 0 && "a SaveBatch was kept across a frame");
+    // Saves that failed wait in the store; they are tried again now and then, without a new save.
+    if (_isFlushFailureReported &&
+        time().unscaledTime() - _lastFlushAttemptTime >= SaveRetryInterval)
+        FlushPrefs();
     // E+M gives coins and extra coins in one commit.
     // Only in a developer's run: a player's N would wipe their progress.
     if (!world().developerKeys())
@@ -106,7 +120,8 @@ void GameVariables::SetExtraCoinsCount(int value) {
 }
 
 void GameVariables::IterateLevelNumber() {
-    SetLevelNumber(SaturatingSum(_levelNumber, 1));
+    SetLevelNumber(
+        std::min(SaturatingSum(_levelNumber, 1), std::max(_levelNumber, MaxLevelNumber)));
 }
 
 void GameVariables::AddCoins(int value) {
@@ -247,16 +262,28 @@ void GameVariables::FlushPrefs() {
         return;
     }
     _isFlushPending = false;
+    _lastFlushAttemptTime = time().unscaledTime();
     const platform::Status status = world().prefs().Flush();
     if (status.ok()) {
-        _isFlushFailureReported = false;
+        if (_isFlushFailureReported) {
+            std::cerr << "GameVariables: saving works again\n";
+            _isFlushFailureReported = false;
+            BroadcastSavingStatus();
+        }
         return;
     }
     // The game goes on with the values in memory; the next successful flush saves them.
     if (!_isFlushFailureReported) {
         std::cerr << "GameVariables: saving failed: " << status.message() << '\n';
         _isFlushFailureReported = true;
+        BroadcastSavingStatus();
     }
+}
+
+void GameVariables::BroadcastSavingStatus() {
+    gf::SavingStatusEvent& evt = GameEventsHandler::SavingStatusEvent();
+    evt.IsSaving = !_isFlushFailureReported;
+    EventManager::Broadcast(evt);
 }
 
 GF_REGISTER_COMPONENT(GameVariables);

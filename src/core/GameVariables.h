@@ -23,11 +23,19 @@ class GameVariables : public platform::FirstWinsSingleton<GameVariables> {
     static constexpr int DefaultLevelNumber = 1;
     static constexpr int DefaultCoinsCount = 0;
     static constexpr int DefaultExtraCoinsCount = 0;
+    // The highest level number: far past the last room, and far from the int range's end, so
+    // that nothing counting from a level number overflows. A win there stays there.
+    static constexpr int MaxLevelNumber = 1'000'000;
 
     // What the developer keys add.
     static constexpr int DeveloperCoinsGift = 10'000'000;
     static constexpr int DeveloperExtraCoinsGift = 10;
 
+    static constexpr double SaveRetryInterval = 1.0;
+
+    // Loads the totals; a stored total out of its range (a level number below 1 or past
+    // MaxLevelNumber, negative coins) is taken at the nearest end of the range, said once on
+    // std::cerr, and saved as such with the next change.
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
@@ -41,10 +49,14 @@ class GameVariables : public platform::FirstWinsSingleton<GameVariables> {
     int ExtraCoinsCount() const { return _extraCoinsCount; }
     void SetExtraCoinsCount(int value);
 
+    // False from a failed save until a save works again.
+    bool IsSaving() const { return !_isFlushFailureReported; }
+
     // Earned during the current level run.
     int LevelCoinsCount() const { return _levelCoinsCount; }
     int LevelExtraCoinsCount() const { return _levelExtraCoinsCount; }
 
+    // One level on, stopping at MaxLevelNumber.
     void IterateLevelNumber();
     // Counts into the level run first (while one runs), then raises the total; an amount that
     // would make the total negative throws after the level counter has changed.
@@ -71,8 +83,9 @@ class GameVariables : public platform::FirstWinsSingleton<GameVariables> {
     };
 
     // Typed access to the preferences store. Each save is flushed at once (at the end of the
-    // enclosing SaveBatch, if one is alive); a failed flush keeps the value in memory and is
-    // reported on std::cerr.
+    // enclosing SaveBatch, if one is alive); a failed flush keeps the value in memory, is
+    // reported once on std::cerr and announced (SavingStatusEvent), and is retried every
+    // SaveRetryInterval of unscaled game time until it works, which is announced too.
     void SaveInt(std::string_view saveKey, int value);
     bool TryLoadInt(std::string_view saveKey, int& value) const;
     int LoadInt(std::string_view saveKey, int defaultValue) const;
@@ -88,6 +101,8 @@ class GameVariables : public platform::FirstWinsSingleton<GameVariables> {
     void CleanAllData();
 
   private:
+    // The stored value of key within min … max (the default when the key is missing).
+    int LoadClamped(const char* key, int defaultValue, int min, int max) const;
     void OnGameStart(GameStartEvent& evt);
     void OnGameOver(GameOverEvent& evt);
 
@@ -95,6 +110,7 @@ class GameVariables : public platform::FirstWinsSingleton<GameVariables> {
     void BroadcastCoinsCount();
     void BroadcastExtraCoinsCount();
     void FlushPrefs();
+    void BroadcastSavingStatus();
 
     int _levelNumber = DefaultLevelNumber;
     int _coinsCount = DefaultCoinsCount;
@@ -104,6 +120,7 @@ class GameVariables : public platform::FirstWinsSingleton<GameVariables> {
     bool _isLevelCounting = false;
     // Set once a failed flush has been reported; cleared by the next flush that succeeds.
     bool _isFlushFailureReported = false;
+    double _lastFlushAttemptTime = 0.0;
     // Live SaveBatch scopes, and whether a save inside them still waits for its flush.
     int _saveBatchDepth = 0;
     bool _isFlushPending = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iostream>
 #include <utility>
 
 #include "core/GameVariables.h"
@@ -24,7 +25,15 @@ void SaveableVariable::Initialize() {
     _saveKey = SaveKeyFromNames();
     assert(!_saveKey.empty() && "a saved value needs a name");
 
-    SetValue(variables.LoadInt(_saveKey, _defaultValue));
+    int stored = _defaultValue;
+    const bool isSaved = variables.TryLoadInt(_saveKey, stored);
+    if (!isSaved)
+        stored = _defaultValue;
+    SetValue(stored);
+    if (isSaved && _value != stored) {
+        std::cerr << "SaveableVariable: saved " << _saveKey << " " << stored
+                  << " is out of range (0 to " << _maxValue << "); playing with " << _value << '\n';
+    }
     _isInit = true;
 }
 

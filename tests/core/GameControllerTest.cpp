@@ -102,8 +102,8 @@ TEST_F(GameControllerTest, NextLevelAtTheLargestLevelNumberStaysThere) {
     LoadShell();
     Seconds(0.5f);
     Controller().NextLevel();
-    EXPECT_EQ(Level(), INT_MAX);
-    EXPECT_EQ(saved.GetInt(GameVariables::LevelNumberSaveKey), INT_MAX);
+    EXPECT_EQ(Level(), GameVariables::MaxLevelNumber) << "a saved INT_MAX loads as the largest";
+    EXPECT_EQ(saved.GetInt(GameVariables::LevelNumberSaveKey), GameVariables::MaxLevelNumber);
     EXPECT_TRUE(Controller().IsGameStart());
 }
 

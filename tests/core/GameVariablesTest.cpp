@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -25,32 +26,7 @@ class GameVariablesTest : public test::CoreTest {
     GameVariablesTest() { world.SetDeveloperKeys(true); }
 };
 
-// A store whose disk is full: every flush fails until told otherwise.
-class FailingFlushStore final : public platform::PrefsStore {
-  public:
-    bool failFlush = true;
-
-    bool HasKey(std::string_view key) const override { return _values.HasKey(key); }
-    int GetInt(std::string_view key, int d) const override { return _values.GetInt(key, d); }
-    float GetFloat(std::string_view key, float d) const override {
-        return _values.GetFloat(key, d);
-    }
-    std::string GetString(std::string_view key, std::string_view d) const override {
-        return _values.GetString(key, d);
-    }
-    void SetInt(std::string_view key, int v) override { _values.SetInt(key, v); }
-    void SetFloat(std::string_view key, float v) override { _values.SetFloat(key, v); }
-    void SetString(std::string_view key, std::string_view v) override { _values.SetString(key, v); }
-    void DeleteKey(std::string_view key) override { _values.DeleteKey(key); }
-    void DeleteAll() override { _values.DeleteAll(); }
-    platform::Status Flush() override {
-        return failFlush ? platform::Status::Error("prefs.db: disk full") : platform::Status::Ok();
-    }
-    std::vector<platform::PrefEntry> Entries() const override { return _values.Entries(); }
-
-  private:
-    platform::MemoryPrefsStore _values;
-};
+using test::FailingFlushStore;
 
 int Occurrences(const std::string& text, const std::string& part) {
     int n = 0;
@@ -90,6 +66,62 @@ TEST_F(GameVariablesTest, CreationLoadsTheTotalsWithoutSavingOrAnnouncing) {
         EXPECT_EQ(store.Entries().size(), c.stored.size());
         EXPECT_EQ(store.FlushCount(), 0);
         EXPECT_EQ(bus.Take(), Lines{});
+    }
+}
+
+// Whatever a damaged or edited store holds, the game starts and plays: the first income and the
+// first win work from the nearest value in range, and the load says so once.
+TEST_F(GameVariablesTest, AStoredTotalOutOfRangeIsClampedOnLoadAndPlaysOn) {
+    struct Case {
+        const char* key;
+        int stored;
+        int level, coins, extraCoins;  // after loading
+    };
+    const std::vector<Case> cases = {
+        {"LevelNumber", INT_MIN, 1, 0, 0},
+        {"LevelNumber", -200, 1, 0, 0},
+        {"LevelNumber", -2, 1, 0, 0},
+        {"LevelNumber", 0, 1, 0, 0},
+        {"LevelNumber", INT_MAX, GameVariables::MaxLevelNumber, 0, 0},
+        {"CoinsCount", INT_MIN, 1, 0, 0},
+        {"CoinsCount", -200, 1, 0, 0},
+        {"CoinsCount", -2, 1, 0, 0},
+        {"CoinsCount", INT_MAX, 1, INT_MAX, 0},
+        {"ExtraCoinsCount", INT_MIN, 1, 0, 0},
+        {"ExtraCoinsCount", -200, 1, 0, 0},
+        {"ExtraCoinsCount", -2, 1, 0, 0},
+        {"ExtraCoinsCount", INT_MAX, 1, 0, INT_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
+        platform::World run;
+        auto prefs = std::make_unique<platform::MemoryPrefsStore>();
+        platform::MemoryPrefsStore& store = *prefs;
+        store.SetInt(c.key, c.stored);
+        run.SetPrefs(std::move(prefs));
+
+        testing::internal::CaptureStderr();
+        auto& vars = *run.CreateObject("GameVariables")->AddComponent<GameVariables>();
+        run.Step(1.0f / 60);
+        const std::string errors = testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(vars.LevelNumber(), c.level);
+        EXPECT_EQ(vars.CoinsCount(), c.coins);
+        EXPECT_EQ(vars.ExtraCoinsCount(), c.extraCoins);
+        // Every stored value of the table is out of range but INT_MAX coins.
+        const bool inRange = c.stored == INT_MAX && std::string(c.key) != "LevelNumber";
+        EXPECT_EQ(Occurrences(errors, c.key), inRange ? 0 : 1) << errors;
+
+        // One income and one win.
+        StartRun();
+        ASSERT_NO_THROW(vars.AddCoins(150));
+        ASSERT_NO_THROW(vars.AddExtraCoins(1));
+        ASSERT_NO_THROW(vars.IterateLevelNumber());
+        EXPECT_GT(vars.LevelNumber(), 1);
+        EXPECT_GE(vars.CoinsCount(), 150);
+        EXPECT_GE(vars.ExtraCoinsCount(), 1);
+        EXPECT_EQ(store.GetInt("LevelNumber", 0), vars.LevelNumber());
+        EXPECT_EQ(store.GetInt("CoinsCount", 0), vars.CoinsCount());
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,12 +75,14 @@ TEST_F(SaveableVariableTest, LoadingKeepsTheValueWithinTheBounds) {
         std::optional<int> saved;
         int defaultValue, maxValue;
         int loaded;
+        bool isToldOnStderr;  // a saved value out of the bounds is; a default is the level's own
     };
     const std::vector<Case> cases = {
-        {"default above the bound", std::nullopt, 15, 10, 10},
-        {"saved value wins over the default", 7, 3, 10, 7},
-        {"saved above a lowered bound", 12, 0, 10, 10},
-        {"saved below zero", -2, 0, 10, 0},
+        {"default above the bound", std::nullopt, 15, 10, 10, false},
+        {"saved value wins over the default", 7, 3, 10, 7, false},
+        {"saved above a lowered bound", 12, 0, 10, 10, true},
+        {"saved below zero", -2, 0, 10, 0, true},
+        {"saved at the int range's end", INT_MIN, 0, 10, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -89,9 +93,12 @@ TEST_F(SaveableVariableTest, LoadingKeepsTheValueWithinTheBounds) {
         Heard heard;
         Listen(v, heard);
 
+        testing::internal::CaptureStderr();
         v.Initialize();
+        const std::string errors = testing::internal::GetCapturedStderr();
 
         EXPECT_EQ(v.Value(), c.loaded);
+        EXPECT_EQ(errors.find(c.what) != std::string::npos, c.isToldOnStderr) << errors;
         EXPECT_EQ(Stored()[c.what], c.loaded) << "the loaded value is written back";
         EXPECT_EQ(heard, Heard{c.loaded});
     }

@@ -1,15 +1,14 @@
 #include "platform/store/SqlitePrefsStore.h"
 
+#include "platform/store/StoreFiles.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <bit>
-#include <climits>
-#include <cmath>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
-#include <optional>
 #include <system_error>
 #include <utility>
 #include <variant>
@@ -23,6 +22,10 @@ constexpr int kApplicationId = 0x47465072;  // "GFPr"
 
 constexpr int kBusyTimeoutMs = 2000;
 
+// The syncer folds the log into the file once it is past this size, and a log emptied by a fold
+// is cut back to it: a store of a few pages keeps a log of about as many.
+constexpr std::int64_t kCheckpointLogBytes = 64 * 1024;
+
 constexpr const char* kCreateSchema =
     "CREATE TABLE IF NOT EXISTS prefs("
     "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
@@ -35,74 +38,6 @@ int StepOnce(sqlite3_stmt* statement) {
     return rc;
 }
 
-bool Exists(const std::filesystem::path& path) {
-    std::error_code error;
-    return std::filesystem::exists(path, error);
-}
-
-// "<path>.corrupt-YYYYMMDD-HHMMSS", with "-2", "-3"... when a file of that name (or its -wal or
-// -shm) is already there.
-std::string AsideName(const std::string& path) {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::string base = path + ".corrupt-" + stamp;
-    std::string name = base;
-    for (int counter = 2; Exists(name) || Exists(name + "-wal") || Exists(name + "-shm");
-         ++counter) {
-        name = base + "-" + std::to_string(counter);
-    }
-    return name;
-}
-
-// Renames the database and the -wal and -shm beside it, keeping their pairing.
-Status MoveAside(const std::string& path, const std::string& aside) {
-    for (const char* suffix : {"", "-wal", "-shm"}) {
-        const std::string from = path + suffix;
-        if (*suffix != '\0' && !Exists(from)) {
-            continue;
-        }
-        std::error_code error;
-        std::filesystem::rename(from, aside + suffix, error);
-        if (error) {
-            return Status::Error("cannot rename " + from + ": " + error.message());
-        }
-    }
-    return Status::Ok();
-}
-
-// Column 2 of a row read as a value of the given type; nullopt when it holds something else.
-std::optional<PrefValue> DecodeValue(sqlite3_stmt* row, PrefType type) {
-    const int storage = sqlite3_column_type(row, 2);
-    switch (type) {
-        case PrefType::Int: {
-            const sqlite3_int64 value = sqlite3_column_int64(row, 2);
-            if (storage == SQLITE_INTEGER && value >= INT_MIN && value <= INT_MAX) {
-                return PrefValue(static_cast<int>(value));
-            }
-            break;
-        }
-        case PrefType::Float:
-            // SQLite stores a NaN as NULL.
-            if (storage == SQLITE_NULL) {
-                return PrefValue(std::nanf(""));
-            }
-            if (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER) {
-                return PrefValue(static_cast<float>(sqlite3_column_double(row, 2)));
-            }
-            break;
-        case PrefType::String:
-            if (storage == SQLITE_TEXT) {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
-                return PrefValue(std::string(text, sqlite3_column_bytes(row, 2)));
-            }
-            break;
-    }
-    return std::nullopt;
-}
-
 std::string OneLine(std::string text) {
     std::replace(text.begin(), text.end(), '\n', ' ');
     return text;
@@ -110,40 +45,59 @@ std::string OneLine(std::string text) {
 
 }  // namespace
 
-std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path,
+std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& givenPath,
                                                          std::string* warning) {
     std::string ignored;
     if (warning == nullptr) {
         warning = &ignored;
     }
     warning->clear();
+    const std::string path = StoreFiles::RealPath(givenPath);
+
+    // SQLite drops a log it cannot read whole, and the commits after the damage with it: a copy
+    // is kept first, like a damaged store.
+    std::string walNote;
+    if (std::string why; !StoreFiles::IsWalIntact(path + "-wal", &why)) {
+        const std::string aside = StoreFiles::AsideName(path) + "-wal";
+        Status copied = StoreFiles::Copy(path + "-wal", aside);
+        walNote =
+            "Preferences log " + path + "-wal is damaged (" + why + "); " +
+            (copied ? "kept a copy as " + aside : "could not keep a copy: " + copied.message()) +
+            " and went on with the saves before the damage";
+    }
+    auto withWalNote = [&](std::string text) {
+        if (walNote.empty())
+            return OneLine(std::move(text));
+        return OneLine(text.empty() ? walNote : walNote + "; " + text);
+    };
 
     std::unique_ptr<SqlitePrefsStore> store;
     Attempt first = TryOpen(path, &store);
     if (first.outcome == Outcome::Opened) {
+        *warning = withWalNote(std::move(first.reason));
         return store;
     }
     if (first.outcome == Outcome::Failed) {
-        *warning = OneLine("Cannot open preferences file " + path + ": " + first.reason);
+        *warning = withWalNote("Cannot open preferences file " + path + ": " + first.reason);
         return nullptr;
     }
 
-    const std::string aside = AsideName(path);
-    Status moved = MoveAside(path, aside);
+    const std::string aside = StoreFiles::AsideName(path);
+    Status moved = StoreFiles::MoveAside(path, aside);
     if (!moved) {
-        *warning = OneLine("Preferences file " + path + " is damaged (" + first.reason +
-                           ") and could not be moved aside: " + moved.message());
+        *warning = withWalNote("Preferences file " + path + " is damaged (" + first.reason +
+                               ") and could not be moved aside: " + moved.message());
         return nullptr;
     }
     Attempt fresh = TryOpen(path, &store);
     if (fresh.outcome != Outcome::Opened) {
-        *warning = OneLine("Preferences file " + path + " was damaged (" + first.reason +
-                           ") and was kept as " + aside +
-                           ", but a fresh one cannot be created: " + fresh.reason);
+        *warning = withWalNote("Preferences file " + path + " was damaged (" + first.reason +
+                               ") and was kept as " + aside +
+                               ", but a fresh one cannot be created: " + fresh.reason);
         return nullptr;
     }
-    *warning = OneLine("Preferences file " + path + " was damaged (" + first.reason +
-                       "); kept it as " + aside + " and started with fresh preferences");
+    *warning = withWalNote("Preferences file " + path + " was damaged (" + first.reason +
+                           "); kept it as " + aside + " and started with fresh preferences");
     return store;
 }
 
@@ -184,6 +138,9 @@ SqlitePrefsStore::Attempt SqlitePrefsStore::TryOpen(const std::string& path,
     }
     if (attempt.outcome == Outcome::Opened) {
         attempt = store->Prepare();
+    }
+    if (attempt.outcome == Outcome::Opened && !store->rows_.badKeys().empty()) {
+        attempt = store->SetAsideBadRows();
     }
     if (attempt.outcome == Outcome::Opened) {
         *out = std::move(store);
@@ -250,45 +207,56 @@ SqlitePrefsStore::Attempt SqlitePrefsStore::Check(bool* fresh) {
     return finish({Outcome::Opened, {}});
 }
 
+// A row that cannot be read is noted for SetAsideBadRows and left out; the others load.
 SqlitePrefsStore::Attempt SqlitePrefsStore::LoadRows() {
-    sqlite3_stmt* statement = nullptr;
-    int rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &statement, nullptr);
+    const int rc = rows_.Read(db_, cache_);
+    return rc == SQLITE_DONE ? Attempt{Outcome::Opened, {}}
+                             : Classify(rc, "reading the preferences");
+}
+
+// Keeps a copy of the whole file, then deletes the unreadable rows in one transaction, so that
+// they are told once. Without a copy they stay in the file, left out of the game as they are.
+SqlitePrefsStore::Attempt SqlitePrefsStore::SetAsideBadRows() {
+    const std::string aside = StoreFiles::AsideName(path_);
+    std::string note = "Preferences file " + path_ + " held " +
+                       std::to_string(rows_.badKeys().size()) + " unreadable row" +
+                       (rows_.badKeys().size() == 1 ? "" : "s") + " (" + rows_.firstBadReason() +
+                       "); ";
+    sqlite3_stmt* copy = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "VACUUM INTO ?1", -1, &copy, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(copy, 1, aside.c_str(), -1, SQLITE_TRANSIENT);
+        rc = sqlite3_step(copy) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db_);
+    }
+    const std::string copyError = rc == SQLITE_OK ? std::string() : sqlite3_errmsg(db_);
+    sqlite3_finalize(copy);
     if (rc != SQLITE_OK) {
-        return Classify(rc, "reading the preferences");
+        return {Outcome::Opened,
+                note + "left them out, but could not keep a copy as " + aside + ": " + copyError};
     }
-    auto fail = [&](std::string reason) {
-        sqlite3_finalize(statement);
-        return Attempt{Outcome::Damaged, std::move(reason)};
-    };
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        if (sqlite3_column_type(statement, 0) != SQLITE_TEXT ||
-            sqlite3_column_type(statement, 1) != SQLITE_INTEGER) {
-            return fail("a row without a text key or an integer type");
-        }
-        const sqlite3_int64 type = sqlite3_column_int64(statement, 1);
-        if (type < 0 || type >= static_cast<sqlite3_int64>(std::variant_size_v<PrefValue>)) {
-            return fail("a row of unknown type " + std::to_string(type));
-        }
-        std::optional<PrefValue> value = DecodeValue(statement, static_cast<PrefType>(type));
-        if (!value) {
-            return fail(std::string("a row whose value does not fit its type, ") +
-                        PrefTypeName(static_cast<PrefType>(type)));
-        }
-        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        cache_.Set(std::string_view(key, sqlite3_column_bytes(statement, 0)), std::move(*value));
+    bool ok = StepOnce(begin_) == SQLITE_DONE;
+    for (sqlite3_value* key : rows_.badKeys()) {
+        if (!ok)
+            break;
+        sqlite3_bind_value(deleteOne_, 1, key);
+        ok = StepOnce(deleteOne_) == SQLITE_DONE;
     }
-    Attempt attempt =
-        rc == SQLITE_DONE ? Attempt{Outcome::Opened, {}} : Classify(rc, "reading the preferences");
-    sqlite3_finalize(statement);
-    return attempt;
+    ok = ok && StepOnce(commit_) == SQLITE_DONE;
+    if (!ok && sqlite3_get_autocommit(db_) == 0)
+        StepOnce(rollback_);
+    return {Outcome::Opened, note + "kept a copy of the file as " + aside +
+                                 (ok ? ", set them aside" : ", left them out") +
+                                 " and kept the other " + std::to_string(cache_.Entries().size())};
 }
 
 SqlitePrefsStore::Attempt SqlitePrefsStore::Configure(bool fresh) {
     // WAL with synchronous=NORMAL: a commit has written the log before COMMIT returns, so a
     // crash of the game keeps it, and the file is never left damaged; the log is synced to the
-    // disk by the syncer's thread rather than inside COMMIT.
-    int rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr,
-                          nullptr, nullptr);
+    // disk by the syncer's thread rather than inside COMMIT, which also folds it into the file
+    // by size; a log emptied by a fold is cut back when the next commit starts it over.
+    std::string pragmas = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; ";
+    pragmas.append("PRAGMA journal_size_limit=").append(std::to_string(kCheckpointLogBytes));
+    int rc = sqlite3_exec(db_, pragmas.c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         return Classify(rc, "setting up the journal");
     }
@@ -422,7 +390,7 @@ Status SqlitePrefsStore::Flush() {
     clearPending_ = false;
     dirtyKeys_.clear();
     if (!syncer_)
-        syncer_ = std::make_unique<WalSyncer>(path_ + "-wal");
+        syncer_ = std::make_unique<WalSyncer>(path_ + "-wal", path_, kCheckpointLogBytes);
     Status earlier = syncer_->TakeFailure();
     syncer_->Poke();
     return earlier;

@@ -2,7 +2,8 @@
 // never touch the disk; Flush writes the changes made since the last flush in one transaction,
 // which a crash of the game cannot undo, and a WalSyncer puts it on the disk a moment later
 // without the game waiting. A damaged file is moved aside, never deleted, and a fresh store
-// takes its place.
+// takes its place; unreadable rows among good ones are set aside alone, after a copy of the file
+// is kept, and a damaged write-ahead log is copied aside before SQLite drops it.
 #pragma once
 
 #include <functional>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/store/MemoryPrefsStore.h"
+#include "platform/store/PrefsRows.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/store/WalSyncer.h"
 
@@ -23,10 +25,11 @@ namespace platform {
 
 class SqlitePrefsStore final : public PrefsStore {
   public:
-    // Opens the store at path, creating it if missing; the folder must exist already. On success
-    // *warning is cleared, or holds one line telling that the old file was damaged and where it was
-    // kept. Returns nullptr when no store can be opened at path: *warning says why, and the caller
-    // falls back to a MemoryPrefsStore. warning may be null.
+    // Opens the store at path (the file a link there points to), creating it if missing; the folder
+    // must exist already. On success *warning is cleared, or holds one line telling what was found
+    // damaged (the file, some rows, the log) and where a copy was kept. Returns nullptr when no
+    // store can be opened at path: *warning says why, and the caller falls back to a
+    // MemoryPrefsStore. warning may be null.
     static std::unique_ptr<SqlitePrefsStore> Open(const std::string& path, std::string* warning);
 
     // Changes not flushed are dropped.
@@ -79,6 +82,7 @@ class SqlitePrefsStore final : public PrefsStore {
     Attempt LoadRows();
     Attempt Configure(bool fresh);
     Attempt Prepare();
+    Attempt SetAsideBadRows();
 
     void MarkDirty(std::string_view key);
     bool WriteKey(const std::string& key);
@@ -101,6 +105,9 @@ class SqlitePrefsStore final : public PrefsStore {
     // cache has it (upsert when present, delete when not).
     bool clearPending_ = false;
     std::set<std::string, std::less<>> dirtyKeys_;
+
+    // What LoadRows found in the table besides what went into the cache: the unreadable rows.
+    PrefsRows rows_;
 };
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 #include "platform/store/WalSyncer.h"
 
 #include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cassert>
@@ -10,12 +12,24 @@
 
 namespace platform {
 
-WalSyncer::WalSyncer(std::string logPath) : path_(std::move(logPath)), thread_([this] { Run(); }) {}
+namespace {
+
+// How long the checkpoint waits for the game's own writes to the log.
+constexpr int kCheckpointBusyMs = 200;
+
+}  // namespace
+
+WalSyncer::WalSyncer(std::string logPath, std::string databasePath, std::int64_t checkpointBytes)
+    : path_(std::move(logPath)),
+      databasePath_(std::move(databasePath)),
+      checkpointBytes_(checkpointBytes),
+      thread_([this] { Run(); }) {}
 
 WalSyncer::~WalSyncer() {
     Stop();
     if (fd_ >= 0)
         ::close(fd_);
+    sqlite3_close(database_);
 }
 
 void WalSyncer::Stop() {
@@ -62,6 +76,11 @@ std::uint64_t WalSyncer::syncCount() const {
     return syncs_;
 }
 
+std::uint64_t WalSyncer::checkpointCount() const {
+    std::lock_guard lock(mutex_);
+    return checkpoints_;
+}
+
 std::uint64_t WalSyncer::coveredRequests() const {
     std::lock_guard lock(mutex_);
     return done_;
@@ -78,6 +97,8 @@ void WalSyncer::Run() {
         const std::uint64_t covered = requested_;
         lock.unlock();
         std::string outcome = SyncFile();
+        if (outcome.empty() && !databasePath_.empty())
+            outcome = CheckpointIfLarge();
         lock.lock();
         done_ = covered;
         ++syncs_;
@@ -97,6 +118,35 @@ std::string WalSyncer::SyncFile() {
     // Syncing through a descriptor of our own writes out the file's pages whoever wrote them.
     if (::fdatasync(fd_) != 0)
         return "Cannot put " + path_ + " on disk: " + std::strerror(errno);
+    return {};
+}
+
+std::string WalSyncer::CheckpointIfLarge() {
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0 || info.st_size <= checkpointBytes_)
+        return {};
+    if (database_ == nullptr) {
+        // Never creates the database: it is the store's, which exists once it has committed.
+        int rc = sqlite3_open_v2(databasePath_.c_str(), &database_, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc != SQLITE_OK) {
+            std::string reason = database_ ? sqlite3_errmsg(database_) : sqlite3_errstr(rc);
+            sqlite3_close(database_);
+            database_ = nullptr;
+            return "Cannot open " + databasePath_ + " to fold its log into it: " + reason;
+        }
+        sqlite3_busy_timeout(database_, kCheckpointBusyMs);
+    }
+    // A connection finds the file in WAL mode only once it has read it; before, a checkpoint
+    // does nothing.
+    int rc = sqlite3_exec(database_, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+        return "Cannot read " + databasePath_ +
+               " to fold its log into it: " + sqlite3_errmsg(database_);
+    rc = sqlite3_wal_checkpoint_v2(database_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+        return "Cannot fold " + path_ + " into " + databasePath_ + ": " + sqlite3_errmsg(database_);
+    std::lock_guard lock(mutex_);
+    ++checkpoints_;
     return {};
 }
 

@@ -1,7 +1,10 @@
 // Puts the commits of a WAL-mode SQLite file on the disk without the game waiting for it. Each
 // commit has written its pages to the write-ahead log before it returns, so a crash or kill of
 // the game loses nothing; this class's own thread then syncs the log file, so that a power cut
-// loses at most the commits of the last moments. SqlitePrefsStore pokes it after every commit.
+// loses at most the commits of the last moments. Once the log has grown past a size, the thread
+// also folds it into the database through a connection of its own (a checkpoint), so that the log
+// stays small and the game never waits for that either; a checkpoint that fails (a full disk) is
+// tried again after each later sync. SqlitePrefsStore pokes it after every commit.
 #pragma once
 
 #include <condition_variable>
@@ -12,11 +15,16 @@
 
 #include "platform/base/Status.h"
 
+struct sqlite3;
+
 namespace platform {
 
 class WalSyncer {
   public:
-    explicit WalSyncer(std::string logPath);
+    // Syncs the log at logPath; with a databasePath, also checkpoints the log into that database
+    // whenever a sync finds it larger than checkpointBytes.
+    explicit WalSyncer(std::string logPath, std::string databasePath = {},
+                       std::int64_t checkpointBytes = 0);
     // Stops (if not yet stopped) and closes the log.
     ~WalSyncer();
     WalSyncer(const WalSyncer&) = delete;
@@ -34,8 +42,9 @@ class WalSyncer {
     // nor SyncNow may follow.
     void Stop();
 
-    // How many times the log file was synced.
+    // How many times the log file was synced, and checkpointed.
     std::uint64_t syncCount() const;
+    std::uint64_t checkpointCount() const;
     // How many requests (pokes and SyncNow calls) the finished syncs have covered.
     std::uint64_t coveredRequests() const;
 
@@ -43,9 +52,14 @@ class WalSyncer {
     void Run();
     // Opens the log if needed and syncs it; an empty string, or why it failed.
     std::string SyncFile();
+    // Folds the log into the database if it is past checkpointBytes_; an empty string, or why not.
+    std::string CheckpointIfLarge();
 
     const std::string path_;
-    int fd_ = -1;  // the thread's own
+    const std::string databasePath_;
+    const std::int64_t checkpointBytes_;
+    int fd_ = -1;                  // the thread's own
+    sqlite3* database_ = nullptr;  // the thread's own, opened for the first checkpoint
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;    // to the thread: poked, or stopping
@@ -53,6 +67,7 @@ class WalSyncer {
     std::uint64_t requested_ = 0;     // pokes so far
     std::uint64_t done_ = 0;          // pokes covered by a finished sync
     std::uint64_t syncs_ = 0;
+    std::uint64_t checkpoints_ = 0;
     std::string failure_;      // not yet taken
     std::string lastOutcome_;  // of the latest sync
     bool stopping_ = false;

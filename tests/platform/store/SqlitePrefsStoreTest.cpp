@@ -366,9 +366,6 @@ TEST_F(SqlitePrefsStoreTest, DamagedFileIsKeptAsideAndAFreshStoreTakesOver) {
     auto sql = [](std::string text) {
         return [text](const std::string& path) { RunSql(path, text); };
     };
-    const std::string ours =
-        "PRAGMA application_id=1195790450;"  // 0x47465072
-        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);";
     const Case cases[] = {
         {"random bytes", WriteRandomBytes, "not a database"},
         {"another program's database",
@@ -377,10 +374,6 @@ TEST_F(SqlitePrefsStoreTest, DamagedFileIsKeptAsideAndAFreshStoreTakesOver) {
         {"prefs table of another layout",
          sql("PRAGMA application_id=1195790450; CREATE TABLE prefs(name TEXT, val);"),
          "other columns"},
-        {"row of unknown type", sql(ours + "INSERT INTO prefs VALUES('ok', 0, 1), ('odd', 7, 1);"),
-         "unknown type 7"},
-        {"int row holding text", sql(ours + "INSERT INTO prefs VALUES('k', 0, 'x');"),
-         "does not fit its type, int"},
         {"damaged page", WriteStoreWithDamagedPage, ""},
     };
     // Every copy kept aside so far, with its content: a later one must never replace an earlier.
