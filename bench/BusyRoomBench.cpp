@@ -5,9 +5,9 @@
 // in the same run. The argument is the number of walkers wanted: the board hires that many less
 // the dozen or so customers a stocked room 3 has on its floor, and `agents` counts everyone in the
 // crowd.
-#include <DetourCrowd.h>
-#include <DetourNavMeshQuery.h>
 #include <benchmark/benchmark.h>
+
+#include "BareCrowd.h"
 
 #include <algorithm>
 #include <chrono>
@@ -33,10 +33,6 @@ using platform::Vec3;
 
 constexpr float kFrame = 1.0f / 60.0f;
 const std::string kSource = GF_BENCH_SOURCE_DIR;
-
-struct CrowdDeleter {
-    void operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
-};
 
 // The level file with the staff board's limits raised to `limit`.
 nlohmann::json LevelWithStaffLimit(int limit) {
@@ -80,28 +76,7 @@ void BM_BusyRoom3Frame(benchmark::State& state) {
     // The bare crowd: as many agents on room 3's mesh, walking between random points.
     platform::NavMeshSurface* surface =
         world.Find("Level/Rooms")->GetComponent<platform::NavMeshSurface>();
-    NavMesh& mesh = surface->navMesh();
-    std::unique_ptr<dtCrowd, CrowdDeleter> crowd(dtAllocCrowd());
-    crowd->init(NavCrowd::kMaxAgents, NavCrowd::kMaxAgentRadius, mesh.detourMesh());
-    NavCrowd::Configure(*crowd);
-    dtCrowdAgentParams params;
-    NavCrowd::FillAgentParams(0.4f, 2.0f, 3.0f, 12.0f, 50, params);
-    std::mt19937 rng(7);
-    std::uniform_real_distribution<float> acrossX(-11.0f, 11.0f);
-    std::uniform_real_distribution<float> acrossZ(-15.0f, 15.0f);
-    auto request = [&](int index) {
-        const Vec3 target(acrossX(rng), 0, acrossZ(rng));
-        dtPolyRef ref = 0;
-        Vec3 onMesh(0.0f);
-        mesh.detourQuery()->findNearestPoly(&target.x, &NavMesh::kSearchExtents.x,
-                                            &mesh.detourFilter(), &ref, &onMesh.x);
-        crowd->requestMoveTarget(index, ref, &onMesh.x);
-    };
-    for (int i = 0; i < agents; ++i) {
-        const Vec3 start(acrossX(rng), 0, acrossZ(rng));
-        crowd->addAgent(&start.x, &params);
-        request(i);
-    }
+    bench::BareCrowd bare(surface->navMesh(), agents, 11.0f, 15.0f);
 
     using Clock = std::chrono::steady_clock;
     double gameSeconds = 0.0, bareSeconds = 0.0;
@@ -110,14 +85,11 @@ void BM_BusyRoom3Frame(benchmark::State& state) {
         const auto t0 = Clock::now();
         world.Step(kFrame);
         const auto t1 = Clock::now();
-        if (frames % 2 == 0)
-            crowd->update(NavCrowd::kStep, nullptr);
+        bare.Frame();
         const auto t2 = Clock::now();
         gameSeconds += std::chrono::duration<double>(t1 - t0).count();
         bareSeconds += std::chrono::duration<double>(t2 - t1).count();
-        // A bare walker is sent on every other frame.
-        if (++frames % 2 == 0 && agents > 0)
-            request(frames / 2 % agents);
+        ++frames;
     }
     state.counters["agents"] = agents;
     state.counters["frame_us"] = 1e6 * gameSeconds / frames;

@@ -1,9 +1,10 @@
 // Room 2 of the real level with its staff board bought and 10 + 10 assistants hired, customers
 // called by the stocked shelves and the player: one whole frame (game logic, physics, the crowd),
-// against a bare DetourCrowd update of as many agents on the same room's mesh, in the same run.
-#include <DetourCrowd.h>
-#include <DetourNavMeshQuery.h>
+// against a bare DetourCrowd of as many agents on the same room's mesh stepped as the game steps
+// its crowd (BareCrowd), in the same run.
 #include <benchmark/benchmark.h>
+
+#include "BareCrowd.h"
 
 #include <chrono>
 #include <memory>
@@ -25,10 +26,6 @@ using platform::Vec3;
 
 constexpr float kFrame = 1.0f / 60.0f;
 const std::string kSource = GF_BENCH_SOURCE_DIR;
-
-struct CrowdDeleter {
-    void operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
-};
 
 void BM_Room2StaffFrame(benchmark::State& state) {
     auto prefs = std::make_unique<platform::MemoryPrefsStore>();
@@ -52,27 +49,7 @@ void BM_Room2StaffFrame(benchmark::State& state) {
     // The bare crowd: as many agents on room 2's mesh, walking between random points.
     platform::NavMeshSurface* surface =
         world.Find("Level/Rooms")->GetComponent<platform::NavMeshSurface>();
-    NavMesh& mesh = surface->navMesh();
-    std::unique_ptr<dtCrowd, CrowdDeleter> crowd(dtAllocCrowd());
-    crowd->init(NavCrowd::kMaxAgents, NavCrowd::kMaxAgentRadius, mesh.detourMesh());
-    NavCrowd::Configure(*crowd);
-    dtCrowdAgentParams params;
-    NavCrowd::FillAgentParams(0.4f, 2.0f, 3.0f, 12.0f, 50, params);
-    std::mt19937 rng(7);
-    std::uniform_real_distribution<float> across(-11.0f, 11.0f);
-    auto request = [&](int index) {
-        const Vec3 target(across(rng), 0, across(rng));
-        dtPolyRef ref = 0;
-        Vec3 onMesh(0.0f);
-        mesh.detourQuery()->findNearestPoly(&target.x, &NavMesh::kSearchExtents.x,
-                                            &mesh.detourFilter(), &ref, &onMesh.x);
-        crowd->requestMoveTarget(index, ref, &onMesh.x);
-    };
-    for (int i = 0; i < agents; ++i) {
-        const Vec3 start(across(rng), 0, across(rng));
-        crowd->addAgent(&start.x, &params);
-        request(i);
-    }
+    bench::BareCrowd bare(surface->navMesh(), agents, 11.0f, 11.0f);
 
     using Clock = std::chrono::steady_clock;
     double gameSeconds = 0.0, bareSeconds = 0.0;
@@ -81,12 +58,11 @@ void BM_Room2StaffFrame(benchmark::State& state) {
         const auto t0 = Clock::now();
         world.Step(kFrame);
         const auto t1 = Clock::now();
-        crowd->update(kFrame, nullptr);
+        bare.Frame();
         const auto t2 = Clock::now();
         gameSeconds += std::chrono::duration<double>(t1 - t0).count();
         bareSeconds += std::chrono::duration<double>(t2 - t1).count();
-        if (++frames % 120 == 0)
-            request(frames / 120 % std::max(agents, 1));
+        ++frames;
     }
     state.counters["agents"] = agents;
     state.counters["frame_us"] = 1e6 * gameSeconds / frames;
