@@ -158,6 +158,9 @@ TEST_P(KillMidEventTest, AKillAtAnyWriteOfTheEventLeavesAllOfItOrNoneOfIt) {
     const EventCase& c = GetParam();
     if (RunShell("strace -V").exitCode != 0)
         GTEST_SKIP() << "strace is missing (tools/install-deps installs it)";
+    // A machine may forbid tracing altogether (a container without ptrace): nothing to kill by.
+    if (RunShell("strace -f -o /dev/null true").exitCode != 0)
+        GTEST_SKIP() << "strace cannot trace here (ptrace is not permitted)";
 
     TempDir root;
     const fs::path before = root.path() / "before";
