@@ -5,8 +5,8 @@
 
 #include "autoplay/PlaceChoice.h"
 
+#include "core/EventManager.h"
 #include "core/GameVariables.h"
-#include "core/Room.h"
 #include "items/ItemsStack.h"
 #include "items/Player.h"
 #include "platform/app/JoystickPathDriver.h"
@@ -19,8 +19,6 @@
 #include "progression/OpenPopupZone.h"
 #include "progression/VariableUpgradePanel.h"
 #include "shop/CashMachine.h"
-#include "shop/NextLevelBank.h"
-#include "shop/SpendMoneyToBankArea.h"
 #include "ui/Popup.h"
 
 namespace gf {
@@ -69,7 +67,7 @@ void AutoPlayer::Update(platform::World& world) {
         return;
     }
     survey_.Refresh(world);
-    CountLevels(world);
+    CountLevels();
     switch (phase_) {
         case Phase::Idle:
             Begin(world);
@@ -83,7 +81,22 @@ void AutoPlayer::Update(platform::World& world) {
     }
 }
 
-void AutoPlayer::CountLevels(platform::World& world) {
+AutoPlayer::AutoPlayer() {
+    EventManager::AddListener(this, &AutoPlayer::OnFactoryComplete);
+}
+
+AutoPlayer::~AutoPlayer() {
+    EventManager::RemoveListener(this, &AutoPlayer::OnFactoryComplete);
+}
+
+void AutoPlayer::OnFactoryComplete(FactoryCompleteEvent&) {
+    if (!factoryCounted_) {
+        factoryCounted_ = true;
+        ++levelsFinished_;
+    }
+}
+
+void AutoPlayer::CountLevels() {
     const GameVariables* variables = GameVariables::Instance();
     if (variables == nullptr)
         return;
@@ -95,18 +108,6 @@ void AutoPlayer::CountLevels(platform::World& world) {
     if (level > lastLevel_) {
         levelsFinished_ += level - lastLevel_;
         lastLevel_ = level;
-    }
-    const Room* room = world.Resolve(survey_.room);
-    if (factoryCounted_ || room == nullptr || !room->IsLastRoom() || room->LevelNumber() != level)
-        return;
-    for (const platform::Ref<SpendMoneyToBankArea>& ref : survey_.bankZones) {
-        const SpendMoneyToBankArea* zone = world.Resolve(ref);
-        const NextLevelBank* bank = zone != nullptr ? zone->Bank() : nullptr;
-        if (bank != nullptr && bank->IsTargetSumReached()) {
-            factoryCounted_ = true;
-            ++levelsFinished_;
-            return;
-        }
     }
 }
 
@@ -181,7 +182,8 @@ void AutoPlayer::Stand(platform::World& world) {
     }
     if (errand_.kind == ErrandKind::Upgrade) {
         const platform::GameObject* place = world.Resolve(errand_.place);
-        const OpenPopupZone* zone = place != nullptr ? place->GetComponent<OpenPopupZone>() : nullptr;
+        const OpenPopupZone* zone =
+            place != nullptr ? place->GetComponent<OpenPopupZone>() : nullptr;
         const Popup* popup = zone != nullptr ? zone->TargetPopup() : nullptr;
         if (zone == nullptr) {
             End(world, false);
@@ -254,8 +256,8 @@ std::int64_t AutoPlayer::Signature(platform::World& world) const {
         signature = signature * 1009 + player->itemsStack->Count();
     if (errand_.kind == ErrandKind::ServeDesk) {
         const platform::GameObject* target = world.Resolve(errand_.target);
-        if (const CashMachine* desk = target != nullptr ? target->GetComponent<CashMachine>()
-                                                        : nullptr)
+        if (const CashMachine* desk =
+                target != nullptr ? target->GetComponent<CashMachine>() : nullptr)
             signature = signature * 1009 + desk->MoneyCount() * 31 + desk->ClientsCount();
     }
     return signature;

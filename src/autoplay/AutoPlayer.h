@@ -6,7 +6,8 @@
 // in the next. It never writes coins or store keys, and moves nothing but through the stick.
 //
 // It counts the levels it has finished: each rise of the level number, and the completion of the
-// factory (the last room's bank full), which counts as finishing the last level.
+// factory (FactoryCompleteEvent: the last room's bank full), which counts as finishing the last
+// level.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "autoplay/Errand.h"
 #include "autoplay/ErrandPlanner.h"
 #include "autoplay/RoomSurvey.h"
+#include "core/GameEvents.h"
 #include "platform/base/Math.h"
 
 namespace platform {
@@ -24,6 +26,12 @@ namespace gf {
 
 class AutoPlayer {
   public:
+    // Listens for the completion of the factory on the game's bus from now on.
+    AutoPlayer();
+    ~AutoPlayer();
+    AutoPlayer(const AutoPlayer&) = delete;
+    AutoPlayer& operator=(const AutoPlayer&) = delete;
+
     // Game seconds between two presses of upgrade rows.
     static constexpr double kPressInterval = 0.3;
 
@@ -42,7 +50,8 @@ class AutoPlayer {
   private:
     enum class Phase { Idle, Walking, Standing };
 
-    void CountLevels(platform::World& world);
+    void CountLevels();
+    void OnFactoryComplete(FactoryCompleteEvent& evt);
     void Begin(platform::World& world);
     void Walk(platform::World& world);
     void Stand(platform::World& world);

@@ -175,10 +175,9 @@ bool CarryPlanner::PlanDrops(platform::World& world, const RoomSurvey& survey,
                 continue;
             const int carried = load.devices[Slot(static_cast<int>(machine->ClothesType()))];
             // A full order pays twice: it goes first.
-            if (carried > 0 &&
-                best.Offer(zone->gameObject().id(), machine->gameObject().id(),
-                           1000.0f + static_cast<float>(carried),
-                           PlaceChoice::Across(here, zone->transform().position())))
+            if (carried > 0 && best.Offer(zone->gameObject().id(), machine->gameObject().id(),
+                                          1000.0f + static_cast<float>(carried),
+                                          PlaceChoice::Across(here, zone->transform().position())))
                 kind = ErrandKind::DropAtOrder;
         }
         for (const Ref<ExtractClothesItemArea>& ref : survey.shelfZones) {
@@ -189,10 +188,9 @@ bool CarryPlanner::PlanDrops(platform::World& world, const RoomSurvey& survey,
                 continue;
             const int carried = load.devices[Slot(static_cast<int>(shelf->ClothesType()))];
             const int room = shelf->MaxClothesCount() - shelf->ClothesCount();
-            if (carried > 0 &&
-                best.Offer(zone->gameObject().id(), shelf->gameObject().id(),
-                           static_cast<float>(std::min(carried, room)),
-                           PlaceChoice::Across(here, zone->transform().position())))
+            if (carried > 0 && best.Offer(zone->gameObject().id(), shelf->gameObject().id(),
+                                          static_cast<float>(std::min(carried, room)),
+                                          PlaceChoice::Across(here, zone->transform().position())))
                 kind = ErrandKind::DropAtShelf;
         }
     } else {
@@ -205,10 +203,9 @@ bool CarryPlanner::PlanDrops(platform::World& world, const RoomSurvey& survey,
                 continue;
             const int carried = load.components[Slot(static_cast<int>(board->Color()))];
             const int room = board->MaxResourceCount() - board->ResourceCount();
-            if (carried > 0 &&
-                best.Offer(zone->gameObject().id(), zone->gameObject().id(),
-                           static_cast<float>(std::min(carried, room)),
-                           PlaceChoice::Across(here, zone->transform().position())))
+            if (carried > 0 && best.Offer(zone->gameObject().id(), zone->gameObject().id(),
+                                          static_cast<float>(std::min(carried, room)),
+                                          PlaceChoice::Across(here, zone->transform().position())))
                 kind = ErrandKind::DropAtBoard;
         }
     }

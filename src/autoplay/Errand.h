@@ -26,20 +26,34 @@ enum class ErrandKind {
 // The name of a kind, for the log.
 inline const char* ErrandName(ErrandKind kind) {
     switch (kind) {
-        case ErrandKind::None: return "none";
-        case ErrandKind::PressButton: return "press";
-        case ErrandKind::CollectPile: return "collect";
-        case ErrandKind::PayMachine: return "buy";
-        case ErrandKind::TapStation: return "tap";
-        case ErrandKind::PayBank: return "bank";
-        case ErrandKind::TakeMoney: return "take-money";
-        case ErrandKind::ServeDesk: return "serve";
-        case ErrandKind::LoadOutput: return "load";
-        case ErrandKind::DropAtBoard: return "board";
-        case ErrandKind::DropAtShelf: return "shelf";
-        case ErrandKind::DropAtOrder: return "order";
-        case ErrandKind::DropAtBin: return "bin";
-        case ErrandKind::Upgrade: return "upgrade";
+        case ErrandKind::None:
+            return "none";
+        case ErrandKind::PressButton:
+            return "press";
+        case ErrandKind::CollectPile:
+            return "collect";
+        case ErrandKind::PayMachine:
+            return "buy";
+        case ErrandKind::TapStation:
+            return "tap";
+        case ErrandKind::PayBank:
+            return "bank";
+        case ErrandKind::TakeMoney:
+            return "take-money";
+        case ErrandKind::ServeDesk:
+            return "serve";
+        case ErrandKind::LoadOutput:
+            return "load";
+        case ErrandKind::DropAtBoard:
+            return "board";
+        case ErrandKind::DropAtShelf:
+            return "shelf";
+        case ErrandKind::DropAtOrder:
+            return "order";
+        case ErrandKind::DropAtBin:
+            return "bin";
+        case ErrandKind::Upgrade:
+            return "upgrade";
     }
     return "?";
 }

@@ -65,7 +65,8 @@ float Distance(const Vec3& a, const Vec3& b) {
 // Whether what a row raises belongs to something bought.
 bool RowOwnerBought(const VariableUpgradePanel& panel) {
     const SaveableVariable* variable = panel.Variable();
-    const platform::GameObject* owner = variable != nullptr ? variable->gameObject().parent() : nullptr;
+    const platform::GameObject* owner =
+        variable != nullptr ? variable->gameObject().parent() : nullptr;
     for (; owner != nullptr; owner = owner->parent()) {
         if (const StaffTabel* board = owner->GetComponent<StaffTabel>()) {
             const Machine* machine = board->StaffMachine();
@@ -338,8 +339,8 @@ bool ErrandPlanner::PlanBank(platform::World& world, const RoomSurvey& survey, E
             continue;
         // A tenth of the target at least (what one payment takes), or all that is missing.
         const int missing = bank->TargetSum() - bank->CurrentSum();
-        const int part = (bank->TargetSum() + SpendMoneyToBankArea::Parts - 1) /
-                         SpendMoneyToBankArea::Parts;
+        const int part =
+            (bank->TargetSum() + SpendMoneyToBankArea::Parts - 1) / SpendMoneyToBankArea::Parts;
         if (coins >= std::min(missing, part))
             best.Offer(zone->gameObject().id(), bank->gameObject().id(), 0.0f,
                        Distance(here, zone->transform().position()));
@@ -367,8 +368,8 @@ bool ErrandPlanner::Finished(platform::World& world, const RoomSurvey& survey,
             return true;
         }
         case ErrandKind::PayMachine: {
-            const auto* activator = target != nullptr ? target->GetComponent<MachineActivator2>()
-                                                      : nullptr;
+            const auto* activator =
+                target != nullptr ? target->GetComponent<MachineActivator2>() : nullptr;
             return activator == nullptr || activator->IsTargetSumReached() || Coins() == 0;
         }
         case ErrandKind::PayBank: {

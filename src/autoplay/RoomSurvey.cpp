@@ -145,11 +145,10 @@ void RoomSurvey::Walk(platform::GameObject& object, const Room* shown) {
             continue;
         }
         Take(c, componentMachines) || Take(c, deviceMachines) || Take(c, shelves) ||
-            Take(c, desks) || Take(c, outputZones) || Take(c, boardZones) ||
-            Take(c, shelfZones) || Take(c, orderZones) || Take(c, workerZones) ||
-            Take(c, moneyZones) || Take(c, payZones) || Take(c, bankZones) ||
-            Take(c, tapStations) || Take(c, piles) || Take(c, startMoney) || Take(c, bins) ||
-            Take(c, startPopups) || Take(c, winPopups);
+            Take(c, desks) || Take(c, outputZones) || Take(c, boardZones) || Take(c, shelfZones) ||
+            Take(c, orderZones) || Take(c, workerZones) || Take(c, moneyZones) ||
+            Take(c, payZones) || Take(c, bankZones) || Take(c, tapStations) || Take(c, piles) ||
+            Take(c, startMoney) || Take(c, bins) || Take(c, startPopups) || Take(c, winPopups);
     }
     for (std::size_t i = 0; i < object.childCount(); ++i)
         Walk(object.child(i), shown);
