@@ -35,16 +35,28 @@ namespace {
 // Rooms sit near the top of the tree (Level/Rooms/RoomN).
 constexpr int kRoomDepth = 4;
 
+// The exact type, by the address of its type information: one comparison, no string compare
+// (every game type lives in the executable).
+template <class T>
+bool Is(const platform::Component& c) {
+    return &typeid(c) == &typeid(T);
+}
+
 template <class T>
 bool Take(platform::Component& c, std::vector<platform::Ref<T>>& list) {
-    if (typeid(c) != typeid(T))
+    if (!Is<T>(c))
         return false;
     list.emplace_back(static_cast<T*>(&c));
     return true;
 }
 
 const Room* FindRooms(platform::GameObject& object, int depth, int level, const Room*& any) {
-    if (const Room* room = object.GetComponent<Room>(); room && object.activeInHierarchy()) {
+    if (!object.activeInHierarchy())
+        return nullptr;
+    for (std::size_t i = 0; i < object.componentCount(); ++i) {
+        if (!Is<Room>(object.component(i)))
+            continue;
+        const auto* room = static_cast<const Room*>(&object.component(i));
         if (room->LevelNumber() == level)
             return room;
         if (any == nullptr)
@@ -73,24 +85,37 @@ const Room* RoomSurvey::FindShownRoom(platform::World& world) const {
 }
 
 bool RoomSurvey::Refresh(platform::World& world) {
-    const Room* shown = FindShownRoom(world);
-    const bool roomChanged = world.Resolve(room) != shown;
-    const bool structureChanged = world.structureVersion() != structureVersion_;
-    if (surveyed_ && !roomChanged &&
-        (!structureChanged || world.time().time() - surveyedAt_ < kResurveyInterval)) {
+    const GameVariables* variables = GameVariables::Instance();
+    const int level = variables != nullptr ? variables->LevelNumber() : 1;
+    const bool due = !surveyed_ || level != level_ ||
+                     (world.structureVersion() != structureVersion_ &&
+                      world.time().time() - surveyedAt_ >= kResurveyInterval);
+    // The room shown changes only with the level number, or when its curtain has gone.
+    if (!due && world.Resolve(room) != nullptr &&
+        world.Resolve(room)->gameObject().activeInHierarchy())
         return false;
-    }
-    Clear();
+    const Room* shown = FindShownRoom(world);
+    if (!due && world.Resolve(room) == shown)
+        return false;
+    // The interface's popups stay for the whole game: found by the first survey, which walks
+    // everything; later ones walk the room alone.
+    const bool everything = !surveyed_ || shown == nullptr;
+    Clear(everything);
     room = const_cast<Room*>(shown);
-    for (std::size_t i = 0; i < world.rootCount(); ++i)
-        Walk(world.root(i), shown);
+    if (everything) {
+        for (std::size_t i = 0; i < world.rootCount(); ++i)
+            Walk(world.root(i), shown);
+    } else {
+        Walk(const_cast<Room*>(shown)->gameObject(), shown);
+    }
     structureVersion_ = world.structureVersion();
     surveyedAt_ = world.time().time();
+    level_ = level;
     surveyed_ = true;
     return true;
 }
 
-void RoomSurvey::Clear() {
+void RoomSurvey::Clear(bool everything) {
     room.Reset();
     player.Reset();
     componentMachines.clear();
@@ -110,15 +135,17 @@ void RoomSurvey::Clear() {
     startMoney.clear();
     bins.clear();
     popupZones.clear();
-    startPopups.clear();
-    winPopups.clear();
     upgradeRows.clear();
+    if (everything) {
+        startPopups.clear();
+        winPopups.clear();
+    }
 }
 
 void RoomSurvey::CollectRows(platform::GameObject& object, OpenPopupZone& zone) {
     for (std::size_t i = 0; i < object.componentCount(); ++i) {
         platform::Component& c = object.component(i);
-        if (typeid(c) == typeid(VariableUpgradePanel))
+        if (Is<VariableUpgradePanel>(c))
             upgradeRows.push_back({&zone, static_cast<VariableUpgradePanel*>(&c)});
     }
     for (std::size_t i = 0; i < object.childCount(); ++i)
@@ -128,12 +155,14 @@ void RoomSurvey::CollectRows(platform::GameObject& object, OpenPopupZone& zone) 
 void RoomSurvey::Walk(platform::GameObject& object, const Room* shown) {
     if (object.destroyed())
         return;
-    // The other rooms are not played.
-    if (const Room* other = object.GetComponent<Room>(); other != nullptr && other != shown)
-        return;
+    for (std::size_t i = 0; i < object.componentCount(); ++i) {
+        // The other rooms are not played.
+        if (Is<Room>(object.component(i)) && &object.component(i) != shown)
+            return;
+    }
     for (std::size_t i = 0; i < object.componentCount(); ++i) {
         platform::Component& c = object.component(i);
-        if (typeid(c) == typeid(Player)) {
+        if (Is<Player>(c)) {
             if (!player || object.activeInHierarchy())
                 player = static_cast<Player*>(&c);
             continue;

@@ -1,8 +1,9 @@
 // What the automatic player can see of the room being played: its player, machines, zones, money
-// piles, upgrade zones and the interface's popups, found by walking the scene tree (other rooms'
-// subtrees are skipped). Lists hold handles, resolved on use; a survey is taken again when the
-// room changes or the scene's structure has changed and a moment has passed, so a frame costs
-// nothing while nothing new appears. The lists keep their capacity from one survey to the next.
+// piles, upgrade zones and the interface's popups, found by walking the scene tree: the whole tree
+// but the other rooms the first time, the room alone afterwards (the popups stay). Lists hold
+// handles, resolved on use; a survey is taken again when the room changes or the scene's structure
+// has changed and a moment has passed, so a frame costs nothing while nothing new appears. The
+// lists keep their capacity from one survey to the next.
 #pragma once
 
 #include <cstdint>
@@ -43,7 +44,7 @@ class WinPopup;
 class RoomSurvey {
   public:
     // Game seconds between two surveys while the scene's structure keeps changing.
-    static constexpr double kResurveyInterval = 1.0;
+    static constexpr double kResurveyInterval = 2.0;
 
     // Surveys again if the room shown changed, or the structure changed and kResurveyInterval
     // has passed since the last survey. True if it did.
@@ -80,12 +81,14 @@ class RoomSurvey {
     std::vector<UpgradeRow> upgradeRows;
 
   private:
-    void Clear();
+    // Empties the lists; the popups' too with `everything`.
+    void Clear(bool everything);
     void Walk(platform::GameObject& object, const Room* shown);
     void CollectRows(platform::GameObject& object, OpenPopupZone& zone);
     const Room* FindShownRoom(platform::World& world) const;
 
     std::uint64_t structureVersion_ = 0;
+    int level_ = 0;
     double surveyedAt_ = -1.0;
     bool surveyed_ = false;
 };

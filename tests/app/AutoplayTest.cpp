@@ -24,7 +24,8 @@ std::map<std::string, long long> StoredInts(const TempDir& data) {
     for (std::string line; std::getline(lines, line);) {
         const std::size_t a = line.find('\t');
         const std::size_t b = line.find('\t', a + 1);
-        if (a == std::string::npos || b == std::string::npos || line.substr(a + 1, b - a - 1) != "int")
+        if (a == std::string::npos || b == std::string::npos ||
+            line.substr(a + 1, b - a - 1) != "int")
             continue;
         ints[line.substr(0, a)] = std::stoll(line.substr(b + 1));
     }
@@ -64,7 +65,8 @@ TEST_P(AutoplayTest, FromAFreshInstallItFinishesEveryLevelAndEveryCoinIsAccounte
                 paidIntoStore += amount;
         }
     }
-    EXPECT_EQ(completed, (std::map<std::string, int>{{"Level_1", 1}, {"Level_2", 1}, {"Level_3", 1}}));
+    EXPECT_EQ(completed,
+              (std::map<std::string, int>{{"Level_1", 1}, {"Level_2", 1}, {"Level_3", 1}}));
 
     const std::map<std::string, long long> stored = StoredInts(data);
     ASSERT_TRUE(stored.contains("CoinsCount"));
