@@ -259,7 +259,9 @@ int ErrandPlanner::UpgradeBudget(platform::World& world, const RoomSurvey& surve
         const SpendMoneyArea* zone = world.Resolve(ref);
         const MachineActivator2* activator = zone != nullptr ? zone->Activator() : nullptr;
         const Machine* machine = activator != nullptr ? activator->TargetMachine() : nullptr;
-        if (!Shown(zone) || machine == nullptr || !machine->IsOpen() || machine->IsCreated())
+        // A machine paid for is created a moment later: it is no longer for sale.
+        if (!Shown(zone) || machine == nullptr || !machine->IsOpen() || machine->IsCreated() ||
+            activator->IsTargetSumReached())
             continue;
         const int missing = activator->Cost() - activator->CurrentSum();
         reserve = forSale ? std::min(reserve, missing) : missing;
@@ -324,7 +326,8 @@ bool ErrandPlanner::PlanBank(platform::World& world, const RoomSurvey& survey, E
         const SpendMoneyArea* zone = world.Resolve(ref);
         const MachineActivator2* activator = zone != nullptr ? zone->Activator() : nullptr;
         const Machine* machine = activator != nullptr ? activator->TargetMachine() : nullptr;
-        if (Shown(zone) && machine != nullptr && machine->IsOpen() && !machine->IsCreated())
+        if (Shown(zone) && machine != nullptr && machine->IsOpen() && !machine->IsCreated() &&
+            !activator->IsTargetSumReached())
             return false;
     }
     const double now = world.time().time();

@@ -90,9 +90,7 @@ class AutoPlayerTest : public ::testing::Test {
         return longestAffordable;
     }
 
-    long long Earned() const {
-        return Recorder().Total(platform::ResourceFlow::Source, "coins");
-    }
+    long long Earned() const { return Recorder().Total(platform::ResourceFlow::Source, "coins"); }
     long long Paid() const { return Recorder().Total(platform::ResourceFlow::Sink, "coins"); }
     const platform::AnalyticsRecorder& Recorder() const {
         return dynamic_cast<const platform::AnalyticsRecorder&>(
