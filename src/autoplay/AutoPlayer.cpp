@@ -199,7 +199,9 @@ void AutoPlayer::Stand(platform::World& world) {
                 End(world, false);
                 return;
             }
+            const int price = row->NextPriceOrNone();
             if (Press(world, button->gameObject().id())) {
+                planner_.NoteUpgrade(price);
                 pressedAt_ = now;
                 changedAt_ = now;
                 changed_ = true;

@@ -7,6 +7,7 @@
 #include "autoplay/PlaceChoice.h"
 #include "autoplay/RoomSurvey.h"
 #include "core/GameVariables.h"
+#include "core/Room.h"
 #include "core/SaveableVariable.h"
 #include "delivery/DeliveryMachine.h"
 #include "delivery/ExtractItemToOrderArea.h"
@@ -101,6 +102,11 @@ Errand ErrandPlanner::Plan(platform::World& world, const RoomSurvey& survey) {
         return errand;
     const Vec3 here = player->transform().position();
     const double now = world.time().time();
+    if (const Room* room = world.Resolve(survey.room);
+        room != nullptr && room->gameObject().id() != upgradesRoom_) {
+        upgradesRoom_ = room->gameObject().id();
+        upgradesSpent_ = 0;
+    }
 
     // A popup waiting for its button comes first.
     for (const Ref<StartPopup>& ref : survey.startPopups) {
@@ -145,8 +151,10 @@ Errand ErrandPlanner::Plan(platform::World& world, const RoomSurvey& survey) {
         return errand;
     }
 
-    if (PlanPurchase(world, survey, errand) || PlanBank(world, survey, errand) ||
-        PlanDesk(world, survey, false, errand) || PlanUpgrade(world, survey, errand))
+    // Upgrades before the bank: their budget is a share of what the bank still wants, so they
+    // taper off as it fills.
+    if (PlanPurchase(world, survey, errand) || PlanDesk(world, survey, false, errand) ||
+        PlanUpgrade(world, survey, errand) || PlanBank(world, survey, errand))
         return errand;
 
     const CarryPlanner::Load load = CarryPlanner::LoadOf(*player);
@@ -267,19 +275,21 @@ int ErrandPlanner::UpgradeBudget(platform::World& world, const RoomSurvey& surve
         reserve = forSale ? std::min(reserve, missing) : missing;
         forSale = true;
     }
-    // Before the bank is open, a machine is always about to open: only half of what is left over
-    // its price goes on upgrades, and nothing while no machine is for sale.
-    int budget = forSale ? (Coins() - reserve) / 2 : 0;
+    int target = 0;
+    bool bankOpen = false;
     for (const Ref<SpendMoneyToBankArea>& ref : survey.bankZones) {
         const SpendMoneyToBankArea* zone = world.Resolve(ref);
         const NextLevelBank* bank = zone != nullptr ? zone->Bank() : nullptr;
-        if (Shown(zone) && bank != nullptr && !bank->IsTargetSumReached()) {
-            const int share = static_cast<int>(
-                kUpgradeShareOfBank * static_cast<float>(bank->TargetSum() - bank->CurrentSum()));
-            budget = std::min(Coins() - reserve, share);
-        }
+        if (bank == nullptr)
+            continue;
+        target += bank->TargetSum();
+        bankOpen = bankOpen || (Shown(zone) && !bank->IsTargetSumReached());
     }
-    return budget;
+    // Before the bank is open, a machine is always about to open: only half of what is left over
+    // the price of the one for sale goes on upgrades, and nothing while none is for sale.
+    const int budget = forSale ? (Coins() - reserve) / 2 : bankOpen ? Coins() : 0;
+    const int allowance = static_cast<int>(kUpgradeShareOfBank * static_cast<float>(target));
+    return std::min(budget, allowance - upgradesSpent_);
 }
 
 VariableUpgradePanel* ErrandPlanner::RowToBuy(platform::World& world, const RoomSurvey& survey,

@@ -25,14 +25,15 @@ class VariableUpgradePanel;
 
 class ErrandPlanner {
   public:
-    // Once the bank is open, an upgrade may take what is left after the next machine's price is
-    // put aside, up to this share of what the bank still wants.
-    static constexpr float kUpgradeShareOfBank = 0.2f;
+    // What upgrades and staff may take in a room, all together, as a share of its bank's target;
+    // each one only from what is left after the next machine's price is put aside.
+    static constexpr float kUpgradeShareOfBank = 0.4f;
     // Game seconds an unreachable place, or an upgrade zone with nothing worth buying, is left
     // alone.
     static constexpr double kAvoidSeconds = 20.0;
 
-    // The next errand, or one of kind None when there is nothing to do this moment.
+    // The next errand, or one of kind None when there is nothing to do this moment. Starts the
+    // count of upgrade spending again in a new room.
     Errand Plan(platform::World& world, const RoomSurvey& survey);
     // The errand has done what it was for (before it settled).
     bool Finished(platform::World& world, const RoomSurvey& survey, const Errand& errand) const;
@@ -42,6 +43,9 @@ class ErrandPlanner {
     // within the budget, or nullptr.
     VariableUpgradePanel* RowToBuy(platform::World& world, const RoomSurvey& survey,
                                    const OpenPopupZone& zone) const;
+
+    // A row of `price` is being bought in the room shown.
+    void NoteUpgrade(int price) { upgradesSpent_ += price; }
 
     // `place` is being left alone at game time `now`.
     bool Avoided(platform::ObjectId place, double now) const;
@@ -56,6 +60,9 @@ class ErrandPlanner {
     bool PlanBank(platform::World& world, const RoomSurvey& survey, Errand& out) const;
 
     CarryPlanner carry_;
+    // Spent on upgrades and staff in `upgradesRoom_`.
+    platform::ObjectId upgradesRoom_;
+    int upgradesSpent_ = 0;
     std::array<platform::ObjectId, 16> avoided_{};
     std::array<double, 16> avoidedUntil_{};
     std::size_t nextAvoid_ = 0;
