@@ -1,5 +1,6 @@
 #include "autoplay/AutoPlayer.h"
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -219,6 +220,16 @@ void AutoPlayer::Stand(platform::World& world) {
         End(world, false);
         return;
     }
+    // Serving, fetching and upgrading can wait for a machine that has become affordable.
+    if ((errand_.kind == ErrandKind::ServeDesk || errand_.kind == ErrandKind::LoadOutput ||
+         errand_.kind == ErrandKind::Upgrade) &&
+        now - lookedForPurchaseAt_ >= kPurchaseLook) {
+        lookedForPurchaseAt_ = now;
+        if (planner_.PurchaseWaiting(world, survey_)) {
+            End(world, false);
+            return;
+        }
+    }
     if (now - changedAt_ >= errand_.settle || now - standingSince_ >= errand_.longest)
         End(world, !changed_ && AvoidWhenIdle(errand_.kind));
 }
@@ -227,7 +238,9 @@ void AutoPlayer::LogErrand(platform::World& world) const {
     const platform::GameObject* place = world.Resolve(errand_.place);
     const platform::GameObject* press = world.Resolve(errand_.press);
     const platform::GameObject* what = place != nullptr ? place : press;
-    world.log().Line(std::string("AutoPlayer: ") + ErrandName(errand_.kind) + " " +
+    char at[32];
+    std::snprintf(at, sizeof at, "%.1f s ", world.time().time());
+    world.log().Line(std::string("AutoPlayer: ") + at + ErrandName(errand_.kind) + " " +
                      (what != nullptr ? what->Path() : std::string("here")));
 }
 

@@ -34,6 +34,8 @@ class AutoPlayer {
 
     // Game seconds between two presses of upgrade rows.
     static constexpr double kPressInterval = 0.3;
+    // Game seconds between two looks, while serving or fetching, for a machine now affordable.
+    static constexpr double kPurchaseLook = 0.5;
 
     // Plays one step, before the world's next frame.
     void Update(platform::World& world);
@@ -60,7 +62,7 @@ class AutoPlayer {
     // What the errand watches, folded into one number: it changes when something happens.
     std::int64_t Signature(platform::World& world) const;
     void End(platform::World& world, bool avoid);
-    // One log line per errand begun: its kind and the path of its place.
+    // One log line per errand begun: the game time, its kind and the path of its place.
     void LogErrand(platform::World& world) const;
 
     RoomSurvey survey_;
@@ -70,6 +72,7 @@ class AutoPlayer {
     double standingSince_ = 0.0;
     double changedAt_ = 0.0;
     double pressedAt_ = -1.0;
+    double lookedForPurchaseAt_ = 0.0;
     std::int64_t signature_ = 0;
     bool changed_ = false;
     bool pressed_ = false;

@@ -151,10 +151,10 @@ Errand ErrandPlanner::Plan(platform::World& world, const RoomSurvey& survey) {
         return errand;
     }
 
-    // Upgrades before the bank: their budget is a share of what the bank still wants, so they
-    // taper off as it fills.
-    if (PlanPurchase(world, survey, errand) || PlanDesk(world, survey, false, errand) ||
-        PlanUpgrade(world, survey, errand) || PlanBank(world, survey, errand))
+    // Spending comes before the desk, which always has a customer once the staff keep the shelves
+    // full; upgrades before the bank, within their allowance.
+    if (PlanPurchase(world, survey, errand) || PlanUpgrade(world, survey, errand) ||
+        PlanBank(world, survey, errand) || PlanDesk(world, survey, false, errand))
         return errand;
 
     const CarryPlanner::Load load = CarryPlanner::LoadOf(*player);

@@ -44,6 +44,12 @@ class ErrandPlanner {
     VariableUpgradePanel* RowToBuy(platform::World& world, const RoomSurvey& survey,
                                    const OpenPopupZone& zone) const;
 
+    // A machine for sale is affordable now (an errand of another kind should end for it).
+    bool PurchaseWaiting(platform::World& world, const RoomSurvey& survey) const {
+        Errand errand;
+        return PlanPurchase(world, survey, errand);
+    }
+
     // A row of `price` is being bought in the room shown.
     void NoteUpgrade(int price) { upgradesSpent_ += price; }
 

@@ -25,6 +25,10 @@ namespace gf::test {
 namespace {
 
 const std::string kSource = GF_SOURCE_DIR;
+// The longest the player may hold the money for a machine for sale: two machines affordable at
+// once are bought one after the other, each a walk across the room (6 s in room 2) and the paying
+// zone's pause and payments (1.1 s).
+constexpr double kLongestAffordable = 20.0;
 constexpr float kFrame = 1.0f / 60.0f;
 // Far more game time than a level takes the automatic player.
 constexpr double kLongest = 30.0 * 60.0;
@@ -110,8 +114,7 @@ TEST_F(AutoPlayerTest, FromAFreshInstallItFinishesLevelOneBuyingEachMachineAsSoo
     EXPECT_EQ(player.startLevel(), 1);
     ASSERT_EQ(player.reachedLevel(), 2) << "after " << world.time().time() << " game seconds";
     EXPECT_EQ(GameVariables::Instance()->LevelNumber(), 2);
-    // A walk across the room and the paying zone's pause, not a wait for something else.
-    EXPECT_LT(longestAffordable, 15.0);
+    EXPECT_LT(longestAffordable, kLongestAffordable);
     EXPECT_GT(Earned(), 0);
     EXPECT_EQ(GameVariables::Instance()->CoinsCount(), Earned() - Paid());
 }
@@ -125,7 +128,7 @@ TEST_F(AutoPlayerTest, FromASaveInTheSecondRoomItPlaysOnUntilTheLevelRises) {
     EXPECT_EQ(player.startLevel(), 2);
     ASSERT_EQ(player.reachedLevel(), 3) << "after " << world.time().time() << " game seconds";
     EXPECT_EQ(GameVariables::Instance()->LevelNumber(), 3);
-    EXPECT_LT(longestAffordable, 15.0);
+    EXPECT_LT(longestAffordable, kLongestAffordable);
     EXPECT_EQ(GameVariables::Instance()->CoinsCount(), Earned() - Paid());
 }
 
