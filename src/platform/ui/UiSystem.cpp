@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/app/World.h"
+#include "platform/audio/Audio.h"
 #include "platform/input/InputScript.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Camera.h"
@@ -103,6 +104,7 @@ void UiSystem::ProcessPointer() {
     UiButton* began = pressed_;
     pressed_ = nullptr;
     if (began && began->interactable() && ButtonAt(input.PointerPosition()) == began) {
+        world_.audio().Play(Sound::Button);
         began->onClick.Raise();
     }
 }
