@@ -14,8 +14,8 @@ template <class E>
 struct EnumNames;
 template <>
 struct EnumNames<Sound> {
-    static constexpr std::array names = {"PickUp",   "Drop",     "PayTick", "Buy",
-                                         "Sale",     "BankFull", "LevelWon", "Button"};
+    static constexpr std::array names = {"PickUp", "Drop",     "PayTick",  "Buy",
+                                         "Sale",   "BankFull", "LevelWon", "Button"};
 };
 
 }  // namespace platform

@@ -45,8 +45,8 @@ class Track {
             const float t = static_cast<float>(i) / static_cast<float>(count);
             const float hz = fromHz * std::pow(toHz / fromHz, t);
             phase += 2.0f * kPi * hz / SoundSynth::kRate;
-            const float env = std::min(1.0f, static_cast<float>(i) / attack) * std::exp(-5.0f * t) *
-                              (1.0f - t);
+            const float env =
+                std::min(1.0f, static_cast<float>(i) / attack) * std::exp(-5.0f * t) * (1.0f - t);
             const float wave = std::sin(phase) + bright * (0.5f * std::sin(2.0f * phase) +
                                                            0.25f * std::sin(3.0f * phase));
             Add(first + i, amp * env * wave, pan);
@@ -69,16 +69,19 @@ class Track {
             s = smooth;
         }
         const std::size_t first = Sample(start), count = Sample(seconds);
+        // A few milliseconds of fade at either end, so that the note starts and stops clean.
         const std::size_t release = std::min<std::size_t>(count, Sample(0.03f));
+        const float attack = 0.003f * SoundSynth::kRate;
         for (std::size_t i = 0, at = 0; i < count; ++i) {
             const std::size_t next = (at + 1) % period;
             const float out = line_[at];
             line_[at] = damping * 0.5f * (line_[at] + line_[next]);
             at = next;
-            const float tail =
-                i + release < count ? 1.0f
-                                    : static_cast<float>(count - i) / static_cast<float>(release);
-            Add(first + i, amp * out * tail, pan);
+            const float tail = i + release < count
+                                   ? 1.0f
+                                   : static_cast<float>(count - i) / static_cast<float>(release);
+            const float head = std::min(1.0f, static_cast<float>(i) / attack);
+            Add(first + i, amp * out * tail * head, pan);
         }
     }
 
@@ -90,7 +93,8 @@ class Track {
             const float t = static_cast<float>(i) / static_cast<float>(count);
             const float cycle = std::fmod(hz * static_cast<float>(i) / SoundSynth::kRate, 1.0f);
             const float triangle = 4.0f * std::fabs(cycle - 0.5f) - 1.0f;
-            const float env = std::sin(kPi * t);  // up from nothing and back, no click at either end
+            const float env =
+                std::sin(kPi * t);  // up from nothing and back, no click at either end
             Add(first + i, amp * env * env * triangle, pan);
         }
     }
@@ -192,8 +196,8 @@ std::vector<std::int16_t> SoundSynth::MusicLoop() {
         int bass;
         int tones[3];
     };
-    const Chord chords[] = {{48, {64, 67, 72}}, {45, {64, 69, 72}}, {41, {65, 69, 72}},
-                            {43, {62, 67, 71}}};
+    const Chord chords[] = {
+        {48, {64, 67, 72}}, {45, {64, 69, 72}}, {41, {65, 69, 72}}, {43, {62, 67, 71}}};
     Track t(kMusicSeconds, true);
     const float bar = kMusicSeconds / 4.0f, eighth = bar / 8.0f;
     for (int c = 0; c < 4; ++c) {
