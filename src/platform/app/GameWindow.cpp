@@ -35,6 +35,10 @@ std::unique_ptr<GameWindow> GameWindow::Open(const GameWindowConfig& config, std
         warning += s.message() + "; text is not drawn\n";
     }
     if (config.sound) {
+        // Offscreen (screenshots, tests) the sounds are mixed but heard nowhere, unless a driver
+        // is asked for (SDL_AUDIODRIVER=disk writes them to a file).
+        if (config.window.offscreen)
+            SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         std::string audioError;
         w->audioOutput_ = MixerAudioOutput::Open(audioError);
         if (!w->audioOutput_)
