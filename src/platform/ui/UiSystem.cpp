@@ -104,8 +104,9 @@ void UiSystem::ProcessPointer() {
     UiButton* began = pressed_;
     pressed_ = nullptr;
     if (began && began->interactable() && ButtonAt(input.PointerPosition()) == began) {
-        world_.audio().Play(Sound::Button);
         began->onClick.Raise();
+        // After the click's work: a switch that turns the sound on is heard doing so.
+        world_.audio().Play(Sound::Button);
     }
 }
 
