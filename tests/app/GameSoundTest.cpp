@@ -163,8 +163,7 @@ class GameSoundTest : public ::testing::Test {
 
 // True when every time in `times` is one of `moments`.
 bool AllAt(const std::vector<double>& times, const Moments& moments) {
-    return std::all_of(times.begin(), times.end(),
-                       [&](double t) { return moments.count(t) > 0; });
+    return std::all_of(times.begin(), times.end(), [&](double t) { return moments.count(t) > 0; });
 }
 
 TEST_F(GameSoundTest, EachMomentOfTheFirstLevelIsHeardAsItHappens) {

@@ -78,9 +78,7 @@ class SettingsPopupTest : public ShellTest {
     }
 
     std::string Toggle(const Switch& s) const { return kPanel + "Settings" + s.name + "Toggle"; }
-    std::string State(const Switch& s) const {
-        return Toggle(s) + "/Settings" + s.name + "State";
-    }
+    std::string State(const Switch& s) const { return Toggle(s) + "/Settings" + s.name + "State"; }
     // What the switch shows: its text, and whether its colour is the "on" one.
     std::string Shows(const Switch& s) const {
         const std::string& text = Get<platform::UiText>(State(s)).text();

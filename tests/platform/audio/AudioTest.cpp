@@ -87,8 +87,8 @@ TEST_F(AudioTest, TheMusicPlaysExactlyWhileTheGameWantsItAndMusicIsOn) {
     };
     // Each line sets both and says what must be heard after it.
     const Step steps[] = {
-        {false, true, false}, {true, true, true},   {true, false, false}, {true, false, false},
-        {true, true, true},   {true, true, true},   {false, true, false}, {false, false, false},
+        {false, true, false}, {true, true, true}, {true, false, false}, {true, false, false},
+        {true, true, true},   {true, true, true}, {false, true, false}, {false, false, false},
         {true, false, false}, {true, true, true},
     };
     std::vector<bool> expectedChanges;

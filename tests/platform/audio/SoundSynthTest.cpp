@@ -39,7 +39,8 @@ TEST(SoundSynthTest, EveryEffectIsShortAudibleUnclippedAndStartsAndEndsInSilence
         EXPECT_GE(Peak(samples), 0.2);
         EXPECT_LE(Peak(samples), 0.7);
         // The first and last frames of both ears are all but silent.
-        for (std::size_t at : {std::size_t{0}, std::size_t{1}, samples.size() - 2, samples.size() - 1})
+        for (std::size_t at :
+             {std::size_t{0}, std::size_t{1}, samples.size() - 2, samples.size() - 1})
             EXPECT_LT(std::abs(samples[at]) / kFullScale, 0.05) << "sample " << at;
     }
     // The ticks of a payment are the shortest and softest of all.
