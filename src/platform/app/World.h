@@ -1,5 +1,5 @@
 // A running game world: the scene tree with its components, the clocks, input, log, random numbers,
-// timed routines, trigger physics, the preferences store and the level's object templates.
+// timed routines, trigger physics, sound, the preferences store and the level's object templates.
 //
 // One frame (Step):
 //   1. the clocks advance (scaled time = unscaled × time scale);
