@@ -27,10 +27,10 @@ struct RoomRun {
     int level;
     const char* room;
     const char* script;
-    std::vector<std::string> machines;  // every machine of the room
-    std::vector<std::string> raised;    // saved levels the script raises from 0
-    std::vector<std::string> soldNotes; // "Add money: " values the player must have collected
-    const char* end;                    // the line the win ends with
+    std::vector<std::string> machines;   // every machine of the room
+    std::vector<std::string> raised;     // saved levels the script raises from 0
+    std::vector<std::string> soldNotes;  // "Add money: " values the player must have collected
+    const char* end;                     // the line the win ends with
 };
 
 std::ostream& operator<<(std::ostream& out, const RoomRun& c) {
@@ -72,8 +72,8 @@ TEST_P(RoomScriptsTest, TheScriptedPlayBuysTheWholeRoomAndFillsItsBank) {
                   0);
     }
     const std::string script = std::string(GF_SOURCE_DIR) + "/tests/scripts/" + c.script;
-    const ProcessResult run =
-        RunGame("--headless --seed 1 --data-dir " + Quote(data.str()) + " --input " + Quote(script));
+    const ProcessResult run = RunGame("--headless --seed 1 --data-dir " + Quote(data.str()) +
+                                      " --input " + Quote(script));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
 
