@@ -2,7 +2,8 @@
 // and a cash desk built) or gives the coins that buy the one chain of machines leading to its first
 // sale, and until that sale is possible nothing else in the room takes coins (no upgrade zone, no
 // upgrade station, no second paying spot), so no order of purchases strands the player with no
-// coins and nothing to sell.
+// coins and nothing to sell. From the first purchase to the last, some goal of the room (a paying
+// spot, the bank's zone) is shown with a screen-edge arrow at it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,11 +11,14 @@
 #include <vector>
 
 #include "core/GameVariables.h"
+#include "guidance/BorderArrow.h"
+#include "guidance/GoalArrow.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/scene/GameObject.h"
 #include "production/HangerMachine.h"
 #include "production/PrintMachine.h"
 #include "progression/MachineActivator2.h"
+#include "progression/MachineActivator2Viewer.h"
 #include "progression/MachineUpgrader.h"
 #include "progression/OpenPopupZone.h"
 #include "shop/CashMachine.h"
@@ -59,33 +63,51 @@ struct RoomStart {
     const char* room;
 };
 
-class EarningContentTest : public test::ShellTest,
-                           public ::testing::WithParamInterface<RoomStart> {};
+class EarningContentTest : public test::ShellTest, public ::testing::WithParamInterface<RoomStart> {
+  protected:
+    // The room's level launched; on the first launch, started and its start money picked up
+    // where the room lays it out. Returns the coins given.
+    int StartRoom(const RoomStart& c) {
+        if (c.level > 1)
+            MarkFirstGamePlayed();
+        saved.SetInt(GameVariables::LevelNumberSaveKey, c.level);
+        LoadGame();
+        ExactFrames();
+        if (c.level == 1) {
+            Click("UI/StartPopup/StartPopupBody/StartButton");
+            ExactSeconds(1.0f);
+        }
+        const platform::GameObject& room = Room(c);
+        const int coinsBefore = GameVariables::Instance()->CoinsCount();
+        int startMoney = 0;
+        for (const StartMoney* money : ShownUnder<StartMoney>(room)) {
+            startMoney += money->StartMoneyCount();
+            Get<platform::NavAgent>(room.Path() + "/Player").Warp(money->transform().position());
+            ExactSeconds(3.0f);
+        }
+        EXPECT_EQ(GameVariables::Instance()->CoinsCount(), coinsBefore + startMoney);
+        return startMoney;
+    }
+    const platform::GameObject& Room(const RoomStart& c) const {
+        return Obj(std::string("Level/Rooms/") + c.room);
+    }
+    // Screen-edge arrows shown at the room's goals: its paying spots and its other goals.
+    int GoalArrows(const platform::GameObject& room) const {
+        int arrows = 0;
+        for (const MachineActivator2Viewer* viewer : ShownUnder<MachineActivator2Viewer>(room))
+            arrows +=
+                viewer->Arrow() != nullptr && viewer->Arrow()->gameObject().activeInHierarchy();
+        for (const GoalArrow* goal : ShownUnder<GoalArrow>(room))
+            arrows += goal->Arrow() != nullptr && goal->Arrow()->gameObject().activeInHierarchy();
+        return arrows;
+    }
+};
 
 TEST_P(EarningContentTest, NoOrderOfPurchasesBeforeTheFirstSaleLeavesThePlayerStranded) {
     const RoomStart& c = GetParam();
-    if (c.level > 1)
-        MarkFirstGamePlayed();
-    saved.SetInt(GameVariables::LevelNumberSaveKey, c.level);
-    LoadGame();
-    ExactFrames();
-    const platform::GameObject& room = Obj(std::string("Level/Rooms/") + c.room);
+    const int coins = StartRoom(c);
+    const platform::GameObject& room = Room(c);
     ASSERT_TRUE(room.activeInHierarchy());
-
-    // The first launch: start, and pick up the start money where the room lays it out.
-    if (c.level == 1) {
-        Click("UI/StartPopup/StartPopupBody/StartButton");
-        ExactSeconds(1.0f);
-    }
-    const int coinsBefore = GameVariables::Instance()->CoinsCount();
-    int startMoney = 0;
-    for (const StartMoney* money : ShownUnder<StartMoney>(room)) {
-        startMoney += money->StartMoneyCount();
-        Get<platform::NavAgent>(room.Path() + "/Player").Warp(money->transform().position());
-        ExactSeconds(3.0f);
-    }
-    const int coins = GameVariables::Instance()->CoinsCount();
-    EXPECT_EQ(coins, coinsBefore + startMoney);
     int spent = 0;
     std::vector<std::string> bought;
     // A sale needs a built desk, a built shelf and a built device machine.
@@ -111,6 +133,26 @@ TEST_P(EarningContentTest, NoOrderOfPurchasesBeforeTheFirstSaleLeavesThePlayerSt
 
     // Once it sells, the room sells upgrades as well.
     EXPECT_FALSE(ShownUnder<OpenPopupZone>(room).empty());
+}
+
+TEST_P(EarningContentTest, FromItsFirstPurchaseToItsLastTheRoomPointsAnArrowAtANextGoal) {
+    const RoomStart& c = GetParam();
+    StartRoom(c);
+    const platform::GameObject& room = Room(c);
+    ExactFrames();
+    std::vector<std::string> bought;
+    for (int step = 0; step < 40; ++step) {
+        SCOPED_TRACE("after buying " + std::to_string(bought.size()) + " machines");
+        EXPECT_GE(GoalArrows(room), 1) << "no goal shown with an arrow";
+        const std::vector<MachineActivator2*> spots = ShownUnder<MachineActivator2>(room);
+        if (spots.empty())
+            break;
+        bought.push_back(spots.front()->TargetMachine()->gameObject().name());
+        spots.front()->TargetMachine()->CreateMachine();
+        ExactFrames();
+    }
+    EXPECT_TRUE(ShownUnder<MachineActivator2>(room).empty()) << "a machine was never bought";
+    EXPECT_GE(bought.size(), 6u);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRoom, EarningContentTest,
