@@ -1,6 +1,7 @@
 // What an offscreen run at 1080 x 1920 keeps resident, and whose it is: room 1 with every machine
-// bought, loaded and played as RenderBench plays it, then drawn for four seconds (the heap of a run stops growing after three or so). Read from
-// /proc/self/smaps_rollup (resident, anonymous) and mallinfo2 (the heap in use) at each step:
+// bought, loaded and played as RenderBench plays it, then drawn for four seconds (the heap of a run
+// stops growing after three or so). Read from /proc/self/smaps_rollup (resident, anonymous) and
+// mallinfo2 (the heap in use) at each step:
 //   world_mb      the heap a loaded world takes without a window (what a headless run holds);
 //   driver_mb     what opening the GL context took (SDL, Mesa and its LLVM rasteriser start-up);
 //   attach_mb     attaching the window and loading the level with it (the world, the renderers'

@@ -45,8 +45,7 @@ ProcessResult Launch(const fs::path& data, const fs::path& trace, const Step& ki
                           " -P " + Quote(store) + " -P " + Quote(store + ".new") +
                           " -e trace=pwrite64,fdatasync,rename";
     if (killAt.n > 0)
-        command +=
-            " -e inject=" + killAt.call + ":signal=SIGKILL:when=" + std::to_string(killAt.n);
+        command += " -e inject=" + killAt.call + ":signal=SIGKILL:when=" + std::to_string(killAt.n);
     command += " " + Quote(GF_EXECUTABLE) + " --headless --level " + Quote(kLevel) +
                " --data-dir " + Quote(data.string()) + " --seconds 0.02";
     return RunShell(command);
@@ -70,8 +69,7 @@ TEST(KillFirstLaunchTest, AKillAtAnyStepOfMakingTheStoreLeavesNoStoreOrAWholeOne
         for (int n = 1; n <= count; ++n)
             steps.push_back({call, n});
     }
-    ASSERT_GT(CountLines(trace, "rename("), 0) << "the store was not renamed into place\n"
-                                               << trace;
+    ASSERT_GT(CountLines(trace, "rename("), 0) << "the store was not renamed into place\n" << trace;
 
     struct Killed {
         ProcessResult run;
@@ -106,7 +104,8 @@ TEST(KillFirstLaunchTest, AKillAtAnyStepOfMakingTheStoreLeavesNoStoreOrAWholeOne
         EXPECT_EQ(k.next.exitCode, 0) << Describe(k.next);
         EXPECT_EQ(k.next.err.find("damaged"), std::string::npos) << Describe(k.next);
         EXPECT_EQ(k.listed.exitCode, 0) << Describe(k.listed);
-        EXPECT_NE(k.listed.out.find("PlayerSpeedLevel\tint\t0"), std::string::npos) << Describe(k.listed);
+        EXPECT_NE(k.listed.out.find("PlayerSpeedLevel\tint\t0"), std::string::npos)
+            << Describe(k.listed);
         EXPECT_FALSE(k.leftOver) << "the half-made store of the killed launch is still there";
     }
 }
