@@ -2,7 +2,8 @@
 // and runs the UI pointer pass once per frame, before presses on world colliders are handled. A
 // press that goes down on a button and comes up on the same one clicks it; a press that goes down
 // on any button belongs to the UI, and Physics does not turn it into a collider press.
-// Also adds the "tap" input-script action (RegisterScriptActions).
+// Also keeps the enabled, active UiShields (the HUD's rectangles world labels keep out of) and adds
+// the "tap" input-script action (RegisterScriptActions).
 #pragma once
 
 #include <vector>
@@ -12,7 +13,9 @@
 namespace platform {
 
 class UiButton;
+class UiShield;
 class World;
+struct ScreenRect;
 
 class UiSystem {
   public:
@@ -29,6 +32,11 @@ class UiSystem {
     // The topmost registered button whose rectangle contains `point`, interactable or not.
     UiButton* ButtonAt(Vec2 point) const;
     std::size_t buttonCount() const { return buttons_.size(); }
+    // Whether `rect` overlaps the rectangle of a shield (an edge shared does not count).
+    bool Shielded(const ScreenRect& rect) const;
+
+    void AddShield(UiShield& shield);
+    void RemoveShield(UiShield& shield);
 
     // Adds the input-script action `{"tap": "path/to/object"}`: presses the pointer at the centre
     // of the object's button, or at its collider's centre as seen by the main camera, in the next
@@ -44,7 +52,8 @@ class UiSystem {
 
     World& world_;
     std::vector<UiButton*> buttons_;  // by creation order, newest last
-    UiButton* pressed_ = nullptr;     // the button the current press went down on
+    std::vector<UiShield*> shields_;
+    UiButton* pressed_ = nullptr;  // the button the current press went down on
     bool pressOnUi_ = false;
 };
 
