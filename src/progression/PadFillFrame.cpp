@@ -20,8 +20,8 @@ float PadFillFrame::Paid() const {
     const int cost = _activator->Cost();
     if (cost <= 0)
         return 1.0f;
-    return std::clamp(static_cast<float>(_activator->CurrentSum()) / static_cast<float>(cost),
-                      0.0f, 1.0f);
+    return std::clamp(static_cast<float>(_activator->CurrentSum()) / static_cast<float>(cost), 0.0f,
+                      1.0f);
 }
 
 void PadFillFrame::Start() {

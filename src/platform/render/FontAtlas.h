@@ -20,7 +20,7 @@ class FontAtlas {
   public:
     static constexpr int kAtlasSize = 2048;
     // Blank texels kept around every glyph.
-    static constexpr int kPadding = 6;
+    static constexpr int kPadding = 9;
     // ASCII 32..126, Latin-1 160..255, then the symbols of kExtraCodepoints.
     static constexpr int kGlyphCount = 95 + 96 + 8;
     static constexpr std::array<int, 8> kExtraCodepoints = {0x2026, 0x2022, 0x20AC, 0x2713,
