@@ -100,8 +100,9 @@ void main() {
 #elif SHAPE == 5
     color.a *= arrow();
 #elif SHAPE == -1
+    // As the interface was drawn before: one atlas fetch for text, no outline.
     int shape = int(vShape.x + 0.5);
-    if (shape == 3) color = text();
+    if (shape == 3) color.a *= texture(uAtlas, vLocal).r;
     else if (shape == 1) color.a *= roundedBox();
     else if (shape == 2 || shape == 4) color.a *= circle(shape == 4);
     else if (shape == 5) color.a *= arrow();

@@ -91,8 +91,9 @@ TEST_P(WorldLabelsTest, ALabelWhoseTargetIsNearTheEdgeStaysWhollyOnScreen) {
         Vec2 share;
         bool onScreen;  // wholly on screen; else wholly off
     };
-    for (const Case& c : {Case{{0.01f, 0.5f}, true}, Case{{0.99f, 0.5f}, true},
-                          Case{{0.5f, 0.995f}, true}, Case{{1.0f + 130.0f / 540.0f, 0.5f}, false}}) {
+    for (const Case& c :
+         {Case{{0.01f, 0.5f}, true}, Case{{0.99f, 0.5f}, true}, Case{{0.5f, 0.995f}, true},
+          Case{{1.0f + 130.0f / 540.0f, 0.5f}, false}}) {
         ShowTargetAt(c.share);
         const ScreenRect r = Price();
         SCOPED_TRACE(testing::Message() << c.share.x << ", " << c.share.y);
@@ -113,8 +114,7 @@ TEST_P(WorldLabelsTest, TheJoystickKeepsItsShareOfTheScreenWidth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PortraitScreens, WorldLabelsTest,
-                         ::testing::Values(Vec2(540, 960), Vec2(1080, 1920)),
-                         [](const auto& info) {
+                         ::testing::Values(Vec2(540, 960), Vec2(1080, 1920)), [](const auto& info) {
                              return std::to_string(static_cast<int>(info.param.x)) + "x" +
                                     std::to_string(static_cast<int>(info.param.y));
                          });
