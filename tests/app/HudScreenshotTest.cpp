@@ -56,8 +56,7 @@ int CountIn(const Screenshot& frame, const ScreenRect& r, bool (*match)(Vec3)) {
 }
 // Matching pixels in a band `margin` wide around the rectangle.
 int CountAround(const Screenshot& frame, const ScreenRect& r, float margin, bool (*match)(Vec3)) {
-    const ScreenRect outer{r.x - margin, r.y - margin, r.width + 2 * margin,
-                           r.height + 2 * margin};
+    const ScreenRect outer{r.x - margin, r.y - margin, r.width + 2 * margin, r.height + 2 * margin};
     return CountIn(frame, outer, match) - CountIn(frame, r, match);
 }
 
@@ -90,11 +89,10 @@ TEST(HudScreenshotTest, TheCoinBadgeKeepsItsIconAndCountInsideAtBothSizesAndTheP
         SCOPED_TRACE(label);
         TempDir data;
         const std::string png = data.str() + "/frame.png";
-        const ProcessResult run =
-            RunGame("--offscreen --size " + label + " --seconds 4 --level " + Quote(kLevel) +
-                    " --data-dir " + Quote(data.str()) + " --input " +
-                    Quote(kSource + "/tests/scripts/first_pad.json") + " --screenshot " +
-                    Quote(png));
+        const ProcessResult run = RunGame(
+            "--offscreen --size " + label + " --seconds 4 --level " + Quote(kLevel) +
+            " --data-dir " + Quote(data.str()) + " --input " +
+            Quote(kSource + "/tests/scripts/first_pad.json") + " --screenshot " + Quote(png));
         if (run.exitCode == 1 && (run.err.find("cannot open the video") != std::string::npos ||
                                   run.err.find("no OpenGL") != std::string::npos)) {
             GTEST_SKIP() << "no offscreen OpenGL here: " << run.err;
@@ -120,10 +118,9 @@ TEST(HudScreenshotTest, TheCoinBadgeKeepsItsIconAndCountInsideAtBothSizesAndTheP
         const int price = frame.Count(0, 0, frame.width(), frame.height(), IsPriceInk);
         EXPECT_GT(price, static_cast<int>(40 * k * k)) << "the first pad's price is not shown";
         const int w = frame.width(), h = frame.height();
-        const int edges = frame.Count(0, 0, w, 3, IsPriceInk) +
-                          frame.Count(0, h - 3, w, h, IsPriceInk) +
-                          frame.Count(0, 0, 3, h, IsPriceInk) +
-                          frame.Count(w - 3, 0, w, h, IsPriceInk);
+        const int edges =
+            frame.Count(0, 0, w, 3, IsPriceInk) + frame.Count(0, h - 3, w, h, IsPriceInk) +
+            frame.Count(0, 0, 3, h, IsPriceInk) + frame.Count(w - 3, 0, w, h, IsPriceInk);
         EXPECT_EQ(edges, 0) << "the price is cut by the screen's edge";
     }
     ASSERT_EQ(shares.size(), 2u);
