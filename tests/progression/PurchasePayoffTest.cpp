@@ -18,15 +18,15 @@ namespace {
 
 // "Pump" for sale at `cost` through "Shop/Activator", with the payoff, a burst and a 2 m frame.
 json ShopObjects(int cost) {
-    json frame = {{"name", "Frame"},
-                  {"components",
-                   {{{"type", "PadFillFrame"},
-                     {"_activator", ".."},
-                     {"_edges", {"./E0", "./E1", "./E2", "./E3"}},
-                     {"_side", 2.0},
-                     {"_thickness", 0.1}}}},
-                  {"children",
-                   {{{"name", "E0"}}, {{"name", "E1"}}, {{"name", "E2"}}, {{"name", "E3"}}}}};
+    json frame = {
+        {"name", "Frame"},
+        {"components",
+         {{{"type", "PadFillFrame"},
+           {"_activator", ".."},
+           {"_edges", {"./E0", "./E1", "./E2", "./E3"}},
+           {"_side", 2.0},
+           {"_thickness", 0.1}}}},
+        {"children", {{{"name", "E0"}}, {{"name", "E1"}}, {{"name", "E2"}}, {{"name", "E3"}}}}};
     return {{"name", "Shop"},
             {"children",
              {{{"name", "Activator"},
