@@ -48,7 +48,12 @@ void PurchasePayoff::OnCreated(Machine& machine) {
     _armed = false;
     ++_bounceCount;
     if (_burst != nullptr) {
-        _burst->gameObject().SetActive(true);
+        // The burst comes with the paying spot, which the machine hides now: it moves to the
+        // machine, keeping its place in the world.
+        platform::GameObject& burst = _burst->gameObject();
+        if (burst.parent() != &machine.gameObject())
+            burst.SetParent(&machine.gameObject(), true);
+        burst.SetActive(true);
         _burst->Play();
     }
     platform::GameObject* body = machine.Body();

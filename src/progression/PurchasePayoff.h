@@ -1,6 +1,7 @@
 // The payoff of buying a machine in its paying zone: when the machine a MachineActivator2 sells
 // is created after its price was paid in play, its body pops up from the floor with a springy
-// overshoot and a particle burst goes off. A machine created by loading a saved game does neither.
+// overshoot and a particle burst goes off (the burst moves from the paying spot, which the machine
+// hides, to the machine). A machine created by loading a saved game does neither.
 // Listens to the activator and the machine; scales the body's transform on game time.
 #pragma once
 

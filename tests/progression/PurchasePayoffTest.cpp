@@ -16,7 +16,8 @@
 namespace gf::machines_test {
 namespace {
 
-// "Pump" for sale at `cost` through "Shop/Activator", with the payoff, a burst and a 2 m frame.
+// "Pump" for sale at `cost` through "Pump/Blank/Shop/Activator", with the payoff, a burst and a 2 m
+// frame.
 json ShopObjects(int cost) {
     json frame = {
         {"name", "Frame"},
@@ -39,19 +40,31 @@ json ShopObjects(int cost) {
 
 class PurchasePayoffTest : public MachineTest {
   protected:
+    // The paying spot is the machine's blank look, as in the game: it goes when the machine comes.
     void StartShop(int cost) {
-        StartGame({MachineObject("Pump", "Machine", {{"_defaultOpen", true}}), ShopObjects(cost)});
+        json pump = MachineObject("Pump", "Machine", {{"_defaultOpen", true}});
+        for (json& child : pump["children"]) {
+            if (child["name"] == "Blank")
+                child["children"] = json::array({ShopObjects(cost)});
+        }
+        StartGame({pump});
         Frames(1);
     }
-    MachineActivator2& Activator() { return Get<MachineActivator2>("Shop/Activator"); }
-    PurchasePayoff& Payoff() { return Get<PurchasePayoff>("Shop/Activator"); }
+    MachineActivator2& Activator() { return Get<MachineActivator2>("Pump/Blank/Shop/Activator"); }
+    PurchasePayoff& Payoff() { return Get<PurchasePayoff>("Pump/Blank/Shop/Activator"); }
     float BodyScale() { return Obj("Pump/Body").transform().localScale().x; }
-    int Bursts() { return Get<platform::ParticleEffect>("Shop/Burst").playCount(); }
+    int Bursts() {
+        const platform::GameObject* burst = world.Find("Pump/Blank/Shop/Burst");
+        if (burst == nullptr)
+            burst = world.Find("Pump/Burst");
+        return burst->GetComponent<platform::ParticleEffect>()->playCount();
+    }
     // The lengths of the frame's bars along the pad's edges (0 for a hidden one).
     std::vector<float> Bars() {
         std::vector<float> lengths;
         for (int i = 0; i < 4; ++i) {
-            const platform::GameObject& bar = Obj("Shop/Activator/Frame/E" + std::to_string(i));
+            const platform::GameObject& bar =
+                Obj("Pump/Blank/Shop/Activator/Frame/E" + std::to_string(i));
             const Vec3 s = bar.transform().localScale();
             lengths.push_back(bar.activeSelf() ? std::max(s.x, s.z) - 0.1f : 0.0f);
         }
@@ -83,6 +96,8 @@ TEST_F(PurchasePayoffTest, AMachineBoughtInPlayPopsUpWithABurst) {
     Seconds(MachineActivator2::CreateMachineDelay + 0.05f);
     EXPECT_EQ(Payoff().BounceCount(), 1);
     EXPECT_EQ(Bursts(), 1);
+    EXPECT_TRUE(Obj("Pump/Burst").activeInHierarchy())
+        << "the burst shows from the machine, not from the paying spot it hides";
     EXPECT_TRUE(Payoff().IsBouncing());
     EXPECT_LT(BodyScale(), 1.0f) << "it starts small";
     float largest = 0.0f;
