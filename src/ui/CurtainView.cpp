@@ -5,6 +5,7 @@
 #include "core/LevelRoomLoader.h"
 #include "platform/base/Time.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/UiRect.h"
 
 namespace gf {
@@ -48,7 +49,14 @@ void CurtainView::Awake() {
 
 void CurtainView::OnEnable() {
     _elapsed = 0.0f;
+    if (_screen != nullptr)
+        _screen->SetActive(true);
     Layout();
+}
+
+void CurtainView::OnDisable() {
+    if (_screen != nullptr)
+        _screen->SetActive(false);
 }
 
 void CurtainView::Update() {

@@ -2,16 +2,19 @@
 // curtain object comes on when the bank has filled, and from then on (game time) a "Level
 // complete" banner pops up over the old room, two panels slide in from the sides and meet, stay
 // closed while the room changes and slide apart again just before the loader takes the curtain
-// away (LevelRoomLoader's durations). The panels and the banner are UiRects of the curtain's
-// children, laid out here by their anchors; the banner keeps its offsets, scaled as it pops.
+// away (LevelRoomLoader's durations). The panels and the banner are UiRects under `_screen`, an
+// interface object shown while the curtain is on (it lives in the interface, above the arrows
+// and below the HUD), laid out here by their anchors; the banner keeps its offsets, scaled as it
+// pops.
 #pragma once
 
 #include "platform/base/Math.h"
 #include "platform/scene/Component.h"
 
 namespace platform {
+class GameObject;
 class UiRect;
-}
+}  // namespace platform
 
 namespace gf {
 
@@ -25,6 +28,7 @@ class CurtainView : public platform::Component {
 
     template <class F>
     static void Fields(F& f) {
+        f("_screen", &CurtainView::_screen);
         f("_leftPanel", &CurtainView::_leftPanel, platform::Required());
         f("_rightPanel", &CurtainView::_rightPanel, platform::Required());
         f("_banner", &CurtainView::_banner);
@@ -37,6 +41,7 @@ class CurtainView : public platform::Component {
 
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
     float Elapsed() const { return _elapsed; }
@@ -45,6 +50,7 @@ class CurtainView : public platform::Component {
     void Layout();
 
     // Scene configuration.
+    platform::GameObject* _screen = nullptr;
     platform::UiRect* _leftPanel = nullptr;
     platform::UiRect* _rightPanel = nullptr;
     platform::UiRect* _banner = nullptr;
