@@ -118,7 +118,7 @@ void GameWindow::BakeFacesIfNeeded() {
         return;
     bakedForScreen_ = screen;
     bakedForRoots_ = world_->rootCount();
-    UiDrawList::BakeFaces(*world_, font_);
+    UiDrawList::BakeFaces(*world_, font_, bakeScratch_);
 }
 
 void GameWindow::RenderAndPresent(float frameSeconds) {

@@ -25,6 +25,7 @@
 
 namespace platform {
 
+class GameObject;
 class World;
 
 class GameWindow final : public GameScreen {
@@ -82,6 +83,7 @@ class GameWindow final : public GameScreen {
     bool bakeFacesAhead_ = true;
     Vec2 bakedForScreen_{0.0f};
     std::size_t bakedForRoots_ = 0;
+    std::vector<const GameObject*> bakeScratch_;
 };
 
 }  // namespace platform

@@ -136,10 +136,10 @@ void UiDrawList::Walk(GameObject& object) {
         Walk(object.child(i));
 }
 
-void UiDrawList::BakeFaces(World& world, FontAtlas& font) {
+void UiDrawList::BakeFaces(World& world, FontAtlas& font, std::vector<const GameObject*>& open) {
     if (!font.loaded())
         return;
-    std::vector<const GameObject*> open;
+    open.clear();
     for (std::size_t i = 0; i < world.rootCount(); ++i)
         open.push_back(&world.root(i));
     while (!open.empty()) {

@@ -61,8 +61,9 @@ class UiDrawList {
     void AddText(const ScreenRect& rect, std::string_view text, float pixelSize, Vec4 color,
                  FontAtlas& font, float outline = 0.0f, Vec4 outlineColor = Vec4(0.0f));
     // Bakes up front every face the world's texts would ask for on this screen, shown or not,
-    // so that none is baked (and uploaded) in the middle of play.
-    static void BakeFaces(World& world, FontAtlas& font);
+    // so that none is baked (and uploaded) in the middle of play. `scratch` keeps the walk's
+    // buffer between calls.
+    static void BakeFaces(World& world, FontAtlas& font, std::vector<const GameObject*>& scratch);
 
     const std::vector<UiVertex>& vertices() const { return vertices_; }
 
