@@ -6,12 +6,14 @@
 // the "tap" input-script action (RegisterScriptActions).
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/base/Math.h"
 
 namespace platform {
 
+class GameObject;
 class UiButton;
 class UiShield;
 class World;
@@ -37,6 +39,9 @@ class UiSystem {
 
     void AddShield(UiShield& shield);
     void RemoveShield(UiShield& shield);
+    // Where a finger taps `object`: the centre of its button, else of its collider as the main
+    // camera sees it; nothing if it has neither or the collider is behind the camera.
+    static std::optional<Vec2> TapPoint(World& world, const GameObject& object);
 
     // Adds the input-script action `{"tap": "path/to/object"}`: presses the pointer at the centre
     // of the object's button, or at its collider's centre as seen by the main camera, in the next
