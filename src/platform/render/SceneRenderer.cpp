@@ -98,8 +98,11 @@ void main() {
             shade *= 0.94 + 0.06 * fract(sin(dot(floor(q), vec2(12.9898, 78.233))) * 43758.5453);
             t = seam(q, vec2(line * 0.5, line * 2.0));
         } else if (pattern == 3) {
-            vec2 cell = floor(p.xz);
-            t = mod(cell.x + cell.y, 2.0);
+            // The squares box-filtered over the pixel's footprint: edges without stairs.
+            vec2 w = fwidth(p.xz) + 1e-4;
+            vec2 i = 2.0 * (abs(fract((p.xz - 0.5 * w) * 0.5) - 0.5) -
+                            abs(fract((p.xz + 0.5 * w) * 0.5) - 0.5)) / w;
+            t = 0.5 - 0.5 * i.x * i.y;
         } else {
             t = seam(vec2(p.x + p.z, p.y), vec2(line));
         }
