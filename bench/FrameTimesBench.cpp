@@ -4,8 +4,8 @@
 // the 99th percentile and the worst frame after the first second, in milliseconds.
 //
 // With GF_BENCH_BASELINE_CONTENT naming another content folder (an older game.json with its
-// files), the same rooms are also played from it in the same run, to set an older look beside
-// the shipped one: `taskset -c 0,1 gf_bench --benchmark_filter=FrameTimes`.
+// files), the same rooms are also played from it in the same run, two rounds each, taking turns
+// with the shipped look: `taskset -c 0,1 gf_bench --benchmark_filter=FrameTimes`.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -91,21 +91,28 @@ void PlayRoom(benchmark::State& state, const std::string& content, int room) {
     state.counters["worst_after_1s_ms"] = worstLater;
 }
 
-void Register(const std::string& label, const std::string& content) {
-    for (int room : {1, 3}) {
-        benchmark::RegisterBenchmark(
-            ("BM_FrameTimes/" + label + "/room" + std::to_string(room)).c_str(),
-            [content, room](benchmark::State& state) { PlayRoom(state, content, room); })
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
-    }
+void Register(const std::string& label, const std::string& content, int room, int round) {
+    benchmark::RegisterBenchmark(
+        ("BM_FrameTimes/room" + std::to_string(room) + "/" + label + "/round" +
+         std::to_string(round))
+            .c_str(),
+        [content, room](benchmark::State& state) { PlayRoom(state, content, room); })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
 }
 
+// Baseline and shipped runs take turns, so that a busy machine weighs on both alike.
 const int kRegistered = [] {
-    if (const char* baseline = std::getenv("GF_BENCH_BASELINE_CONTENT"))
-        Register("baseline", baseline);
-    Register("shipped", std::string(GF_BENCH_SOURCE_DIR) + "/content");
+    const char* baseline = std::getenv("GF_BENCH_BASELINE_CONTENT");
+    const std::string shipped = std::string(GF_BENCH_SOURCE_DIR) + "/content";
+    for (int room : {1, 3}) {
+        for (int round = 1; round <= (baseline ? 2 : 1); ++round) {
+            if (baseline)
+                Register("baseline", baseline, room, round);
+            Register("shipped", shipped, room, round);
+        }
+    }
     return 0;
 }();
 
