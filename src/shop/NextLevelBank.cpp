@@ -6,6 +6,8 @@
 #include "core/GameController.h"
 #include "core/GameVariables.h"
 #include "core/Room.h"
+#include "platform/app/World.h"
+#include "platform/audio/Audio.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace gf {
@@ -58,6 +60,8 @@ void NextLevelBank::SetCurrentSum(int value) {
 void NextLevelBank::TargetSumReached() {
     _isTargetSumReached = true;
     _isFilledInPlay = !_isLoading;
+    if (_isFilledInPlay)
+        world().audio().Play(platform::Sound::BankFull);
     if (TargetSumReachedEvent.HasHandlers())
         TargetSumReachedEvent.Raise();
     StopRoutine(_goNextCoroutine);

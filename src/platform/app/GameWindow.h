@@ -2,7 +2,8 @@
 // pass (SceneDrawList -> SceneRenderer), the interface on top (UiDrawList -> UiRenderer, text from
 // FontAtlas) and the developer overlay (ImGuiOverlay, F1). The app's run loop drives it: events,
 // then World::Step, then RenderAndPresent; it also takes screenshots. Attached to one World, whose
-// screen size it keeps at the drawable's pixels and whose haptic pulses rumble the controller.
+// screen size it keeps at the drawable's pixels, whose haptic pulses rumble the controller and
+// whose sounds it plays through the audio device (MixerAudioOutput).
 // Built into the window module that GameScreen loads, and straight into the tests.
 #pragma once
 
@@ -14,6 +15,7 @@
 #include "platform/app/GameScreen.h"
 #include "platform/app/ImGuiOverlay.h"
 #include "platform/app/Window.h"
+#include "platform/audio/MixerAudioOutput.h"
 #include "platform/base/Status.h"
 #include "platform/input/WindowInput.h"
 #include "platform/render/FontAtlas.h"
@@ -71,6 +73,8 @@ class GameWindow final : public GameScreen {
     ModelLibrary models_;
     SceneDrawList sceneList_;
     UiDrawList uiList_;
+    // Opened with the window, handed to the world's Audio on Attach.
+    std::unique_ptr<MixerAudioOutput> audioOutput_;
     World* world_ = nullptr;
     float lastFrameSeconds_ = 0.0f;
 };
