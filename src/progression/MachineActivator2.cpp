@@ -42,6 +42,7 @@ void MachineActivator2::AddMoney(int value) {
 }
 
 void MachineActivator2::LoadCurrentSum() {
+    const GameVariables::LoadScope loading(GameVariables::RequireInstance());
     int saved = 0;
     GameVariables::RequireInstance().TryLoadInt(SaveKey(), saved);
     // A sum saved under a higher price (the level was retuned) still buys the machine, and a

@@ -37,6 +37,7 @@ void NextLevelBank::AddMoney(int value) {
 
 void NextLevelBank::LoadCurrentSum() {
     // A sum saved against a larger target still completes this one.
+    const GameVariables::LoadScope loading(GameVariables::RequireInstance());
     const int saved = GameVariables::RequireInstance().LoadInt(SaveKey(), 0);
     _isLoading = true;
     SetCurrentSum(std::clamp(saved, 0, std::max(0, _targetSum)));

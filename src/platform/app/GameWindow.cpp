@@ -53,6 +53,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(const GameWindowConfig& config, std
 }
 
 GameWindow::~GameWindow() {
+    if (shownFence_ != nullptr)
+        gl::DeleteSync(static_cast<GLsync>(shownFence_));
     // The sound output closes here, before the window shuts SDL down.
     if (world_ != nullptr) {
         world_->haptics().SetSink({});
@@ -127,8 +129,15 @@ void GameWindow::Draw(float frameSeconds) {
 }
 
 void GameWindow::RenderAndPresent(float frameSeconds) {
+    if (shownFence_ != nullptr) {
+        constexpr GLuint64 kMaxWaitNs = 1'000'000'000;
+        gl::ClientWaitSync(static_cast<GLsync>(shownFence_), GL_SYNC_FLUSH_COMMANDS_BIT,
+                           kMaxWaitNs);
+        gl::DeleteSync(static_cast<GLsync>(shownFence_));
+    }
     Draw(frameSeconds);
     window_->Present();
+    shownFence_ = gl::FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 void GameWindow::Finish() const {

@@ -46,6 +46,9 @@ class GameWindow final : public GameScreen {
 
     // Draws the attached world into the back buffer (the frame took `frameSeconds`).
     void Draw(float frameSeconds);
+    // Draws and shows the frame. The driver holds at most one frame shown before it: drawing
+    // waits for the one before to be done, which a software rasteriser slower than the frame
+    // rate would otherwise queue up (a frame's bins are tens of MB at phone sizes).
     void RenderAndPresent(float frameSeconds) override;
     // Waits until everything drawn so far is on the framebuffer (for timing frames).
     void Finish() const;
@@ -77,6 +80,7 @@ class GameWindow final : public GameScreen {
     std::unique_ptr<MixerAudioOutput> audioOutput_;
     World* world_ = nullptr;
     float lastFrameSeconds_ = 0.0f;
+    void* shownFence_ = nullptr;  // the GL fence after the frame last shown
 };
 
 }  // namespace platform
