@@ -58,7 +58,7 @@ class UiRenderer {
     unsigned texture_ = 0;
     bool atlasAllocated_ = false;
     std::size_t atlasBytes_ = 0;  // of the font atlas once uploaded
-    std::size_t capacity_ = 0;  // bytes
+    std::size_t capacity_ = 0;    // bytes
     int drawCalls_ = 0;
 };
 
