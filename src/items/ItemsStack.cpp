@@ -124,7 +124,10 @@ void ItemsStack::UpdateItemsPositions() {
     const platform::Vec3 base = transform().position();
     const platform::Quat rotation = transform().rotation();
     const float step = _mixingSpeed * time().deltaTime();
-    float height = 0.0f;
+    const int perLayer = _columns * _rows;
+    float layerFloor = 0.0f;  // the height the current layer stands on
+    float layerTop = 0.0f;    // the tallest item of the current layer ends here
+    int index = 0;
     bool atRest = true;
     for (CollectableItem* item : _items.BackEnumerator()) {
         platform::Transform& t = item->transform();
@@ -133,9 +136,14 @@ void ItemsStack::UpdateItemsPositions() {
             t.SetRotation(rotation);
             atRest = false;
         }
-        const float placeHeight = height;
-        height += item->Size();
-        const platform::Vec3 place = base + platform::Vec3(0.0f, placeHeight, 0.0f);
+        if (index > 0 && index % perLayer == 0)
+            layerFloor = layerTop;
+        const float placeHeight = layerFloor;
+        layerTop = std::max(layerTop, layerFloor + item->Size());
+        // The grid turns with the stack; its layers stand straight up.
+        const platform::Vec3 place =
+            base + rotation * CellOffset(index) + platform::Vec3(0.0f, placeHeight, 0.0f);
+        ++index;
         const platform::Vec3 now = t.position();
         if (glm::dot(place - now, place - now) <= kAtRest * kAtRest)
             continue;
@@ -154,6 +162,14 @@ void ItemsStack::UpdateItemsPositions() {
     _settled = atRest;
     _settledVersion = transform().version();
     _settledItemsVersion = ItemsVersionSum();
+}
+
+platform::Vec3 ItemsStack::CellOffset(int index) const {
+    const int cell = index % (_columns * _rows);
+    const float column =
+        static_cast<float>(cell % _columns) - 0.5f * static_cast<float>(_columns - 1);
+    const float row = static_cast<float>(cell / _columns) - 0.5f * static_cast<float>(_rows - 1);
+    return platform::Vec3(column * _cellSize.x, 0.0f, row * _cellSize.y);
 }
 
 std::uint32_t ItemsStack::ItemsVersionSum() const {

@@ -1,9 +1,11 @@
 // An ordered, bounded pile of items: the load on a carrier's back, a machine's tray, a shelf, a
-// customer's hands, the money at a cash desk. Hands items out from its extraction end or by kind
-// (Dye colour, Clothes type and colours), raises ChangeItemsCountEvent after every change of
-// content or capacity, and after each frame's updates moves its items towards their places in the
-// pile. Carriers, machines, zones, customers and the cash desk add and take; monitors and the carry
-// animation listen (and a tutorial would: tutorials are not built yet).
+// customer's hands, the money at a cash desk. The pile is laid in layers of a grid of `_columns`
+// (along the stack's x) by `_rows` (along its z) cells `_cellSize` apart, centred on the stack,
+// from the bottom up; a 1 × 1 grid is a single column. Hands items out from its extraction end or
+// by kind (Dye colour, Clothes type and colours), raises ChangeItemsCountEvent after every change
+// of content or capacity, and after each frame's updates moves its items towards their places in
+// the pile. Carriers, machines, zones, customers and the cash desk add and take; monitors and the
+// carry animation listen (and a tutorial would: tutorials are not built yet).
 #pragma once
 
 #include <cstdint>
@@ -31,6 +33,9 @@ class ItemsStack : public platform::Component {
         f("_mixingSpeed", &ItemsStack::_mixingSpeed, platform::Range(0, 1e4));
         f("_lerpSpeedByHeighCurve", &ItemsStack::_lerpSpeedByHeighCurve);
         f("_addFirst", &ItemsStack::_addFirst);
+        f("_columns", &ItemsStack::_columns, platform::Range(1, 100));
+        f("_rows", &ItemsStack::_rows, platform::Range(1, 100));
+        f("_cellSize", &ItemsStack::_cellSize);
     }
 
     // After every change of content or capacity.
@@ -79,6 +84,9 @@ class ItemsStack : public platform::Component {
     void InvokeItemsCountChangedEvent() { ChangeItemsCountEvent.Raise(); }
     // Moves every item a share of the way to its place in the pile, from the bottom up.
     virtual void UpdateItemsPositions();
+    // Where in its layer the item `index` from the bottom sits, in the stack's own axes: its
+    // cell's centre, at height 0.
+    platform::Vec3 CellOffset(int index) const;
 
     // Hides or shows an item along with this stack.
     void ShowWithStack(CollectableItem& item, bool shown);
@@ -109,6 +117,9 @@ class ItemsStack : public platform::Component {
     // Extra speed factor by the height of an item's place; the key times are heights.
     platform::Curve _lerpSpeedByHeighCurve{{{0.0f, 1.0f}, {20.0f, 1.0f}}, false};
     bool _addFirst = true;
+    int _columns = 1;
+    int _rows = 1;
+    platform::Vec2 _cellSize{0.4f, 0.4f};  // x and z distances between cell centres
 };
 
 template <class Kind, class Match>

@@ -30,6 +30,9 @@ struct ItemsStackTestAccess {
         bool addFirst = true;
         float mixingSpeed = 30.0f;
         std::optional<platform::Curve> lerpSpeedByHeight = std::nullopt;
+        int columns = 1;
+        int rows = 1;
+        platform::Vec2 cellSize{0.4f, 0.4f};
     };
 
     static void Configure(ItemsStack& s, const Config& c) {
@@ -38,6 +41,9 @@ struct ItemsStackTestAccess {
         s._mixingSpeed = c.mixingSpeed;
         if (c.lerpSpeedByHeight)
             s._lerpSpeedByHeighCurve = *c.lerpSpeedByHeight;
+        s._columns = c.columns;
+        s._rows = c.rows;
+        s._cellSize = c.cellSize;
     }
     static void ConfigureSlots(FixedPositionsItemsStack& s,
                                std::vector<platform::GameObject*> slots, float refreshTime) {

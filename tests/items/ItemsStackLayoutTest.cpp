@@ -108,6 +108,39 @@ TEST_F(PileLayoutTest, APileAddingAtTheBottomPutsTheNewestItemOnTheFloor) {
     EXPECT_TRUE(Near(At("a"), kPilePosition + Vec3(0, 1.25f, 0)));
 }
 
+TEST_F(PileLayoutTest, AGridPileFillsALayerOfCellsTurnedWithItsStackBeforeStartingTheNext) {
+    // Three columns by two rows, 0.4 m by 0.6 m apart; seven items, the fourth the tallest.
+    ItemsStack& pile = Pile({.stackSize = 10, .columns = 3, .rows = 2, .cellSize = {0.4f, 0.6f}});
+    pile.transform().SetPosition(kPilePosition);
+    pile.transform().SetRotation(kPileRotation);
+    const std::vector<std::pair<const char*, float>> items = {
+        {"a", 0.3f}, {"b", 0.3f}, {"c", 0.3f}, {"d", 0.5f}, {"e", 0.3f}, {"f", 0.3f}, {"g", 0.3f}};
+    for (auto [name, size] : items)
+        pile.AddItem(&Plain(name, size));
+    Frames(60);
+
+    // The newest item is the top of the pile, so the oldest, a, takes the first cell.
+    const std::vector<std::pair<const char*, Vec3>> cells = {
+        {"a", {-0.4f, 0, -0.3f}},    {"b", {0, 0, -0.3f}}, {"c", {0.4f, 0, -0.3f}},
+        {"d", {-0.4f, 0, 0.3f}},     {"e", {0, 0, 0.3f}},  {"f", {0.4f, 0, 0.3f}},
+        {"g", {-0.4f, 0.5f, -0.3f}},  // on the layer's tallest item
+    };
+    for (const auto& [name, local] : cells) {
+        const Vec3 place =
+            kPilePosition + kPileRotation * Vec3(local.x, 0, local.z) + Vec3(0, local.y, 0);
+        EXPECT_TRUE(Near(At(name), place))
+            << name << " at " << At(name).x << ", " << At(name).y << ", " << At(name).z;
+    }
+
+    // Taken from the top, the pile keeps its cells: the rest stay where they are.
+    CollectableItem* top = nullptr;
+    ASSERT_TRUE(pile.TryExtract(top));
+    EXPECT_EQ(&top->gameObject(), world.Find("g"));
+    const Vec3 before = At("f");
+    Frames(10);
+    EXPECT_TRUE(Near(At("f"), before));
+}
+
 // A run of time scales, each held for some frames; then, maybe, item b is moved by hand.
 struct TimeScaleRun {
     const char* what;

@@ -1,5 +1,6 @@
 #include "platform/render/SceneDrawList.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <typeinfo>
@@ -70,9 +71,21 @@ void SceneDrawList::Collect(World& world, const ModelLibrary& models) {
         Walk(world.root(i), identity, false);
 }
 
-void SceneDrawList::AddMesh(int mesh, const Mat4& model, Vec4 color, Vec4 color2) {
+void SceneDrawList::AddMesh(int mesh, const Mat4& model, Vec4 color, Vec4 color2, Vec4 pattern) {
     auto& list = color.w < 0.999f || color2.w < 0.999f ? transparent_[mesh] : opaque_[mesh];
-    list.push_back(MeshInstance{model, color, color2});
+    list.push_back(MeshInstance{model, color, color2, pattern});
+}
+
+void SceneDrawList::AddMesh(int mesh, const Mat4& model, const Material* m) {
+    if (m == nullptr) {
+        AddMesh(mesh, model, kDefaultColor, kDefaultColor);
+    } else if (m->pattern != MaterialPattern::None) {
+        const Vec4 pattern(static_cast<float>(m->pattern), 1.0f / std::max(m->patternSize, 0.05f),
+                           m->patternLine, 0.0f);
+        AddMesh(mesh, model, m->color, Vec4(Vec3(m->patternColor), m->color.w), pattern);
+    } else {
+        AddMesh(mesh, model, m->color, m->hasSecondColor ? m->secondColor : m->color);
+    }
 }
 
 bool SceneDrawList::Walk(GameObject& object, const Mat4& parentToWorld, bool insideWalker) {
@@ -138,15 +151,11 @@ bool SceneDrawList::Walk(GameObject& object, const Mat4& parentToWorld, bool ins
 
     if (renderer != nullptr) {
         if (renderer->mesh != MeshKind::Model) {
-            const Material* m = renderer->material(0);
-            AddMesh(static_cast<int>(renderer->mesh), toWorld, m ? m->color : kDefaultColor,
-                    m ? (m->hasSecondColor ? m->secondColor : m->color) : kDefaultColor);
+            AddMesh(static_cast<int>(renderer->mesh), toWorld, renderer->material(0));
         } else if (const Model* model = models_->Find(renderer->model)) {
             for (const ModelPart& part : model->parts) {
-                const Material* m = renderer->material(static_cast<std::size_t>(part.slot));
                 AddMesh(static_cast<int>(part.mesh), toWorld * part.local,
-                        m ? m->color : kDefaultColor,
-                        m ? (m->hasSecondColor ? m->secondColor : m->color) : kDefaultColor);
+                        renderer->material(static_cast<std::size_t>(part.slot)));
             }
         } else {
             const Material* m = renderer->material(0);

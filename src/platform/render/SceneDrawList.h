@@ -24,6 +24,7 @@
 namespace platform {
 
 class GameObject;
+class Material;
 class ModelLibrary;
 class World;
 
@@ -31,6 +32,9 @@ struct MeshInstance {
     Mat4 model{1.0f};
     Vec4 color{1.0f};
     Vec4 color2{1.0f};  // the upper half's colour (the same as color for one-tone materials)
+    // A world-space pattern: x its MaterialPattern (0 for none), y one over its size, z its line
+    // share; color2 is then the pattern's colour.
+    Vec4 pattern{0.0f};
 };
 
 struct ParticleInstance {
@@ -65,7 +69,9 @@ class SceneDrawList {
   private:
     // Walks one object and its subtree; true if a MeshRenderer is on it or below it.
     bool Walk(GameObject& object, const Mat4& parentToWorld, bool insideWalker);
-    void AddMesh(int mesh, const Mat4& model, Vec4 color, Vec4 color2);
+    void AddMesh(int mesh, const Mat4& model, Vec4 color, Vec4 color2, Vec4 pattern = Vec4(0.0f));
+    // A mesh in a material's look (the plain default look for none).
+    void AddMesh(int mesh, const Mat4& model, const Material* material);
     void AddShadow(GameObject& object, const Mat4& toWorld, float radius, bool onMesh);
 
     World* world_ = nullptr;

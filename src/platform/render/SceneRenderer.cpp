@@ -23,19 +23,23 @@ layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
 layout(location = 7) in vec4 aColor2;
+layout(location = 8) in vec4 aPattern;
 uniform mat4 uView;
 uniform mat4 uProjection;
 uniform vec3 uLightDir;
 uniform int uFogMode;
 uniform vec3 uFogParams;
 out vec3 vLocal;
+out vec3 vWorld;
 out float vLight;
 out float vFog;
 flat out vec4 vColor;
 flat out vec4 vColor2;
+flat out vec4 vPattern;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vec4 viewPosition = uView * (model * vec4(aPosition, 1.0));
+    vec4 worldPosition = model * vec4(aPosition, 1.0);
+    vec4 viewPosition = uView * worldPosition;
     vec3 n = normalize(mat3(model) * aNormal);
     vLight = 0.38 + 0.17 * (0.5 + 0.5 * n.y) + 0.55 * max(dot(n, uLightDir), 0.0);
     float distance = length(viewPosition.xyz);
@@ -50,22 +54,61 @@ void main() {
     }
     vFog = clamp(fog, 0.0, 1.0);
     vLocal = aPosition;
+    vWorld = worldPosition.xyz;
     vColor = aColor;
     vColor2 = aColor2;
+    vPattern = aPattern;
     gl_Position = uProjection * viewPosition;
 }
 )";
 
+// A patterned surface mixes its two colours by where the pixel is in the world; seams are
+// smoothed over a pixel's footprint so that they do not shimmer as the camera moves.
 const char* kSceneFragment = R"(
 in vec3 vLocal;
+in vec3 vWorld;
 in float vLight;
 in float vFog;
 flat in vec4 vColor;
 flat in vec4 vColor2;
+flat in vec4 vPattern;
 uniform vec3 uFogColor;
 layout(location = 0) out vec4 fragColor;
+float seam(vec2 p, vec2 line) {
+    vec2 f = fract(p);
+    vec2 d = min(f, 1.0 - f);
+    vec2 w = fwidth(p);
+    vec2 s = 1.0 - smoothstep(line - w, line + w, d);
+    return max(s.x, s.y);
+}
 void main() {
     vec4 base = vLocal.y > 0.0 ? vColor2 : vColor;
+    int pattern = int(vPattern.x + 0.5);
+    if (pattern != 0) {
+        float line = vPattern.z;
+        vec3 p = vWorld * vPattern.y;
+        vec3 shade = vColor.rgb;
+        float t;
+        if (pattern == 1) {
+            vec2 cell = floor(p.xz);
+            shade *= mod(cell.x + cell.y, 2.0) > 0.5 ? 0.93 : 1.0;
+            t = seam(p.xz, vec2(line));
+        } else if (pattern == 2) {
+            vec2 q = vec2(p.x, p.z * 2.0);
+            q.x += mod(floor(q.y), 2.0) * 0.5;
+            shade *= 0.94 + 0.06 * fract(sin(dot(floor(q), vec2(12.9898, 78.233))) * 43758.5453);
+            t = seam(q, vec2(line * 0.5, line * 2.0));
+        } else if (pattern == 3) {
+            // The squares box-filtered over the pixel's footprint: edges without stairs.
+            vec2 w = fwidth(p.xz) + 1e-4;
+            vec2 i = 2.0 * (abs(fract((p.xz - 0.5 * w) * 0.5) - 0.5) -
+                            abs(fract((p.xz + 0.5 * w) * 0.5) - 0.5)) / w;
+            t = 0.5 - 0.5 * i.x * i.y;
+        } else {
+            t = seam(vec2(p.x + p.z, p.y), vec2(line));
+        }
+        base = vec4(mix(shade, vColor2.rgb, t), vColor.a);
+    }
     fragColor = vec4(mix(base.rgb * vLight, uFogColor, vFog), base.a);
 }
 )";
@@ -73,10 +116,12 @@ void main() {
 // Blob shadows: the disc fades out towards its rim.
 const char* kShadowFragment = R"(
 in vec3 vLocal;
+in vec3 vWorld;
 in float vLight;
 in float vFog;
 flat in vec4 vColor;
 flat in vec4 vColor2;
+flat in vec4 vPattern;
 layout(location = 0) out vec4 fragColor;
 void main() {
     float alpha = vColor.a * (1.0 - smoothstep(0.55, 1.0, length(vLocal.xz) * 2.0));
@@ -321,8 +366,8 @@ void SceneRenderer::DrawBatches(const std::vector<Batch>& batches) const {
         mesh.Bind();
         gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
         const std::size_t base = static_cast<std::size_t>(b.first) * sizeof(MeshInstance);
-        for (int i = 0; i < 6; ++i) {
-            // Attributes 2..5: the model matrix's columns, then the two colours.
+        for (int i = 0; i < 7; ++i) {
+            // Attributes 2..5: the model matrix's columns, then the two colours and the pattern.
             const std::size_t offset = base + static_cast<std::size_t>(i) * sizeof(Vec4);
             gl::EnableVertexAttribArray(2 + i);
             gl::VertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, stride,

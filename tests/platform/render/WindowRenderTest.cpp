@@ -1,5 +1,6 @@
 // The window drawing a small scene offscreen, read back pixel by pixel: meshes in their material
-// colours where the camera sees them (two-tone ones split top and bottom), interface pictures in
+// colours where the camera sees them (two-tone ones split top and bottom, patterned ones with their
+// seams where the world puts them), interface pictures in
 // their shapes, text, a dimmed button, the developer overlay, and the same scene through the
 // OpenGL ES shaders.
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ class WindowRenderTest : public ::testing::Test {
         BuildScene();
     }
 
-    const Material* MakeMaterial(Vec3 color, const Vec3* second = nullptr) {
+    Material* MakeMaterial(Vec3 color, const Vec3* second = nullptr) {
         auto* m = world.CreateObject("Material")->AddComponent<Material>();
         m->color = Vec4(color, 1.0f);
         if (second) {
@@ -80,6 +81,13 @@ class WindowRenderTest : public ::testing::Test {
         world.Find("Camera")->AddComponent<Camera>();
         Mesh("RedBox", Vec3(-2.0f, 0.0f, 0.0f), MakeMaterial(kRed));
         Mesh("TwoTone", Vec3(2.0f, 0.0f, 0.0f), MakeMaterial(kBlue, &kYellow));
+        // Panels half a metre wide and high: seams at every multiple of 0.5 m in x and y.
+        Material* panels = MakeMaterial(kGreen);
+        panels->pattern = MaterialPattern::Panels;
+        panels->patternColor = Vec4(kRed, 1.0f);
+        panels->patternSize = 0.5f;
+        panels->patternLine = 0.1f;
+        Mesh("Panelled", Vec3(0.0f, -2.2f, 0.0f), panels);
 
         auto* dot = Ui("Dot", Vec2(20, 20), Vec2(120, 120))->AddComponent<UiImage>();
         dot->SetColor(Vec4(kGreen, 1.0f));
@@ -136,6 +144,22 @@ TEST_F(WindowRenderTest, MeshesShowTheirMaterialColoursWhereTheCameraSeesThem) {
     EXPECT_EQ(ShadesAround(shot, ScreenOf(Vec3(2.0f, -0.5f, -1.0f)), kBlue), 64);
     // Nothing red where there is no mesh (sky).
     EXPECT_EQ(ShadesAround(shot, ScreenOf(Vec3(0.0f, 3.0f, 0.0f)), kRed), 0);
+}
+
+TEST_F(WindowRenderTest, APatternedSurfaceShowsItsSeamsWhereTheWorldPutsThem) {
+    Open();
+    const Screenshot shot = Render();
+    // The front face of the panelled box: x from -1 to 1, y from -3.2 to -1.2, at z = -1.
+    for (float x : {-0.75f, -0.25f, 0.25f, 0.75f}) {
+        SCOPED_TRACE("panel at x " + std::to_string(x));
+        EXPECT_EQ(ShadesAround(shot, ScreenOf(Vec3(x, -1.75f, -1.0f)), kGreen, 2), 16);
+        EXPECT_EQ(ShadesAround(shot, ScreenOf(Vec3(x, -2.0f, -1.0f)), kRed, 1), 4)
+            << "a rail between panels";
+    }
+    for (float x : {-0.5f, 0.0f, 0.5f}) {
+        SCOPED_TRACE("seam at x " + std::to_string(x));
+        EXPECT_EQ(ShadesAround(shot, ScreenOf(Vec3(x, -1.75f, -1.0f)), kRed, 1), 4);
+    }
 }
 
 TEST_F(WindowRenderTest, TheSkyRunsFromHorizonToTopAndFogSwallowsFarMeshes) {
@@ -205,6 +229,8 @@ TEST_F(WindowRenderTest, TheOpenGlEsShadersDrawTheSameScene) {
     const Screenshot shot = Render();
     EXPECT_EQ(ShadesAround(shot, ScreenOf(Vec3(-2.0f, 0.0f, -1.0f)), kRed), 64);
     EXPECT_EQ(ShadesAround(shot, ScreenOf(Vec3(2.0f, 0.5f, -1.0f)), kYellow), 64);
+    EXPECT_EQ(ShadesAround(shot, ScreenOf(Vec3(0.25f, -1.75f, -1.0f)), kGreen, 2), 16);
+    EXPECT_EQ(ShadesAround(shot, ScreenOf(Vec3(0.0f, -1.75f, -1.0f)), kRed, 1), 4);
     EXPECT_GT(shot.Count(20, 380, 300, 460, [](Vec3 c) { return glm::length(c) < 0.1f; }), 500);
 }
 

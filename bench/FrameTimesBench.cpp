@@ -1,0 +1,119 @@
+// How evenly frames come, as a player sees them: a room of the real level with every machine
+// bought is played for 20 s of game time at 60 frames a second, offscreen at 1080 × 1920, each
+// frame stepped, drawn and finished (the GPU done with it) and timed alone. Reports the median,
+// the 99th percentile and the worst frame after the first second, in milliseconds.
+//
+// With GF_BENCH_BASELINE_CONTENT naming another content folder (an older game.json with its
+// files), the same rooms are also played from it in the same run, two rounds each, taking turns
+// with the shipped look: `taskset -c 0,1 gf_bench --benchmark_filter=FrameTimes`.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/GameController.h"
+#include "core/GameVariables.h"
+#include "platform/app/GameWindow.h"
+#include "platform/app/World.h"
+#include "platform/level/LevelLoader.h"
+#include "platform/store/MemoryPrefsStore.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kFrames = 20 * 60;
+constexpr int kWidth = 1080;
+constexpr int kHeight = 1920;
+
+// The machines of each room, every one bought in the runs.
+const std::vector<std::vector<const char*>> kMachines = {
+    {"Room1RedComponentMachine", "Room1WatchMachine", "Room1WatchShelf", "Room1CashDesk",
+     "Room1GamepadMachine", "Room1GreenComponentMachine", "Room1GamepadShelf", "Room1Bank"},
+    {},
+    {"Room3BlueComponentMachine", "Room3HeadphonesMachine", "Room3HeadphonesShelf", "Room3CashDesk",
+     "Room3SmartphoneMachine", "Room3OrangeComponentMachine", "Room3SmartphoneShelf", "Room3Bank",
+     "Room3StaffBoard", "Room3DeliveryMachine"},
+};
+
+void PlayRoom(benchmark::State& state, const std::string& content, int room) {
+    std::vector<double> ms;
+    ms.reserve(kFrames);
+    for (auto _ : state) {
+        platform::World world;
+        auto prefs = std::make_unique<platform::MemoryPrefsStore>();
+        prefs->SetInt(gf::GameController::IsNoFirstGameSaveKey, 1);
+        prefs->SetInt(gf::GameVariables::LevelNumberSaveKey, room);
+        for (const char* machine : kMachines[static_cast<std::size_t>(room - 1)]) {
+            prefs->SetInt(std::string("_Machine-") + machine + "IsOpen", 1);
+            prefs->SetInt(std::string("_Machine-") + machine + "IsCreated", 1);
+        }
+        world.SetPrefs(std::move(prefs));
+        // The window goes before the world: it detaches from it.
+        platform::GameWindowConfig config;
+        config.window.width = kWidth;
+        config.window.height = kHeight;
+        config.window.offscreen = true;
+        config.modelsFolder = content + "/models";
+        std::string error, warning;
+        std::unique_ptr<platform::GameWindow> window =
+            platform::GameWindow::Open(config, error, warning);
+        if (!window) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        window->Attach(world);
+        if (platform::Status s = platform::LevelLoader::LoadFile(world, content + "/game.json");
+            !s) {
+            state.SkipWithError(s.message().c_str());
+            return;
+        }
+        ms.clear();
+        for (int i = 0; i < kFrames; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            world.Step(kFrame);
+            window->Draw(kFrame);
+            window->Finish();
+            ms.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
+        }
+    }
+    if (ms.size() < 61)
+        return;
+    const double worstLater = *std::max_element(ms.begin() + 60, ms.end());
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[ms.size() * 99 / 100];
+    state.counters["worst_after_1s_ms"] = worstLater;
+}
+
+void Register(const std::string& label, const std::string& content, int room, int round) {
+    benchmark::RegisterBenchmark(
+        ("BM_FrameTimes/room" + std::to_string(room) + "/" + label + "/round" +
+         std::to_string(round))
+            .c_str(),
+        [content, room](benchmark::State& state) { PlayRoom(state, content, room); })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+}
+
+// Baseline and shipped runs take turns, so that a busy machine weighs on both alike.
+const int kRegistered = [] {
+    const char* baseline = std::getenv("GF_BENCH_BASELINE_CONTENT");
+    const std::string shipped = std::string(GF_BENCH_SOURCE_DIR) + "/content";
+    for (int room : {1, 3}) {
+        for (int round = 1; round <= (baseline ? 2 : 1); ++round) {
+            if (baseline)
+                Register("baseline", baseline, room, round);
+            Register("shipped", shipped, room, round);
+        }
+    }
+    return 0;
+}();
+
+}  // namespace
