@@ -45,18 +45,18 @@ inline json ArrowPoints() {
 }
 
 inline json CreateAllTutorObject() {
-    return {{"name", "LoopTutor"},
-            {"components",
-             {{{"type", "CreateAllTutor"},
-               {"_previousMachine", "/Desk"},
-               {"_tutorEndMacine", "/TutorDone"},
-               {"_arrowPoints",
-                {"/Points/P1", "/Points/P2", "/Points/P3", "/Points/P4", "/Points/P5"}},
-               {"_playerItemStack", "/PlayerStack"},
-               {"_printerInItemStack", "/Printer/Board0"},
-               {"_printerOutItemStack", "/Printer/Output"},
-               {"_hanger", "/Shelf"},
-               {"_moneyItemStack", "/Money"}}}}};
+    return {
+        {"name", "LoopTutor"},
+        {"components",
+         {{{"type", "CreateAllTutor"},
+           {"_previousMachine", "/Desk"},
+           {"_tutorEndMacine", "/TutorDone"},
+           {"_arrowPoints", {"/Points/P1", "/Points/P2", "/Points/P3", "/Points/P4", "/Points/P5"}},
+           {"_playerItemStack", "/PlayerStack"},
+           {"_printerInItemStack", "/Printer/Board0"},
+           {"_printerOutItemStack", "/Printer/Output"},
+           {"_hanger", "/Shelf"},
+           {"_moneyItemStack", "/Money"}}}}};
 }
 
 class TutorSceneTest : public ShelfSceneTest {
