@@ -1,7 +1,7 @@
 // The command line of gadget_factory:
 //   gadget_factory [--level FILE] [--data-dir DIR] [--headless] [--seconds N] [--input FILE]
 //                  [--seed N] [--speed X] [--report FILE] [--dev]
-//                  [--offscreen] [--screenshot FILE] [--size WxH]
+//                  [--offscreen] [--screenshot FILE] [--size WxH] [--capture]
 //   gadget_factory prefs [--data-dir DIR] [--] [set KEY TYPE VALUE | delete KEY | reset]
 #pragma once
 
@@ -26,6 +26,8 @@ struct Options {
     std::string reportFile;
     // The developer keys (N wipes progress, M gives coins): off unless asked for.
     bool developerKeys = false;
+    // The tools for recording footage: the hand cursor that follows every touch.
+    bool capture = false;
     // The window: drawn without a display (offscreen), its last frame saved as a PNG at exit, and
     // its size (window points; pixels offscreen).
     bool offscreen = false;

@@ -15,8 +15,8 @@
 namespace gf {
 
 void CreateAllTutor::Start() {
-    _previousToken =
-        _previousMachine->CreateMachineEvent.Subscribe(this, &CreateAllTutor::OnPreviousMachineCreated);
+    _previousToken = _previousMachine->CreateMachineEvent.Subscribe(
+        this, &CreateAllTutor::OnPreviousMachineCreated);
     if (RemoveIfDone())
         return;
     // Machines start in no fixed order: the previous one may not have read its state yet.

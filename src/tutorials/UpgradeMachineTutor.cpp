@@ -58,8 +58,8 @@ BorderArrow* UpgradeMachineTutor::Arrow() const {
 
 void UpgradeMachineTutor::StartTutor() {
     _isTutorActive = true;
-    _variableToken =
-        _saveableVariable->ValueChangedEvent.Subscribe(this, &UpgradeMachineTutor::OnVariableChanged);
+    _variableToken = _saveableVariable->ValueChangedEvent.Subscribe(
+        this, &UpgradeMachineTutor::OnVariableChanged);
     if (_animator != nullptr) {
         _animator->gameObject().SetActive(true);
         _animator->SetBool(IsActiveAnimatorKey, true);
