@@ -1,6 +1,6 @@
 // The first-upgrade tutorial: it waits for 100 coins, then points at the upgrade zone with an arrow
-// and a highlight until the watched level changes; then it closes the upgrade popup, creates its end
-// machine and goes, and a level above 0 keeps it from ever showing again.
+// and a highlight until the watched level changes; then it closes the upgrade popup, creates its
+// end machine and goes, and a level above 0 keeps it from ever showing again.
 #include <gtest/gtest.h>
 
 #include "TutorFixture.h"
