@@ -82,8 +82,8 @@ void MarketingHand::Update() {
     _p = glm::mix(_p, toward, Share(dt * 10.0f));
     const float tilt = Share((_p.x + _p.y) * 0.5f);
     // 35 degrees at the lower left of the screen, -15 at the upper right.
-    t.SetLocalRotation(glm::angleAxis(glm::radians(35.0f - 50.0f * tilt),
-                                      platform::Vec3(0.0f, 0.0f, 1.0f)));
+    t.SetLocalRotation(
+        glm::angleAxis(glm::radians(35.0f - 50.0f * tilt), platform::Vec3(0.0f, 0.0f, 1.0f)));
 }
 
 platform::Routine MarketingHand::ScalerDelay() {

@@ -22,14 +22,12 @@ std::string SimpleScreenshoter::NextPath() {
     const platform::Vec2 screen = world().screenSize();
     const std::string prefix = std::to_string(static_cast<int>(screen.x)) + "x" +
                                std::to_string(static_cast<int>(screen.y)) + "_";
-    const std::filesystem::path folder =
-        std::filesystem::path(world().dataFolder()) / FolderName;
+    const std::filesystem::path folder = std::filesystem::path(world().dataFolder()) / FolderName;
     _index = std::max(_index, FirstFreeIndex(folder.string(), prefix));
     return (folder / (prefix + std::to_string(_index) + ".png")).string();
 }
 
-int SimpleScreenshoter::FirstFreeIndex(const std::string& folder,
-                                       const std::string& prefix) const {
+int SimpleScreenshoter::FirstFreeIndex(const std::string& folder, const std::string& prefix) const {
     std::error_code error;
     std::filesystem::directory_iterator it(folder, error);
     if (error)

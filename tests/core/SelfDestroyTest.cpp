@@ -37,9 +37,9 @@ TEST_F(SelfDestroyTest, AnObjectGoesInTheFirstFrameThatStartsPastItsLifeTime) {
         float timeScale;
         int lastFrameAlive;  // -1: never goes within 40 frames
     };
-    for (const Row& row : {Row{2.0f, 0.25f, 1.0f, 9}, Row{1.0f, 0.25f, 1.0f, 5},
-                           Row{0.0f, 1.0f / 64, 1.0f, 1}, Row{1.0f, 0.25f, 0.5f, 9},
-                           Row{1.0f, 0.25f, 0.0f, -1}}) {
+    for (const Row& row :
+         {Row{2.0f, 0.25f, 1.0f, 9}, Row{1.0f, 0.25f, 1.0f, 5}, Row{0.0f, 1.0f / 64, 1.0f, 1},
+          Row{1.0f, 0.25f, 0.5f, 9}, Row{1.0f, 0.25f, 0.0f, -1}}) {
         SCOPED_TRACE(std::to_string(row.lifeTime) + " s at scale " + std::to_string(row.timeScale));
         RestartWorld();
         world.time().SetTimeScale(row.timeScale);

@@ -33,7 +33,8 @@ class CaptureToolsTest : public WorldFixture {
     std::filesystem::path TempFolder() {
         const std::filesystem::path folder =
             std::filesystem::temp_directory_path() /
-            ("gf-capture-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("gf-capture-" +
+             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder);
         return folder;
     }
