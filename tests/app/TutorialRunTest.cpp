@@ -65,9 +65,8 @@ TEST(TutorialRunTest, TheOneKeyWritesANumberedScreenshotOfTheFrameSize) {
     const std::filesystem::path folder = data.path() / "Screenshots";
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "360x640_0.png") << "an earlier picture";
-    const ProcessResult run =
-        RunGame("--offscreen --size 360x640 --seconds 4 --data-dir " + Quote(data.str()) +
-                " --input " + Quote(kScript));
+    const ProcessResult run = RunGame("--offscreen --size 360x640 --seconds 4 --data-dir " +
+                                      Quote(data.str()) + " --input " + Quote(kScript));
     if (run.exitCode == 1 && (run.err.find("cannot open the video") != std::string::npos ||
                               run.err.find("no OpenGL") != std::string::npos))
         GTEST_SKIP() << "no offscreen OpenGL here: " << run.err;
