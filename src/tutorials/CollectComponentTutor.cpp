@@ -7,7 +7,7 @@
 namespace gf {
 
 void CollectComponentTutor::StartTutor(platform::GameObject* target) {
-    if (BeginTutor())
+    if (BeginTutor() || IsWaitingForRun())
         SetArrowTarget(target);
 }
 

@@ -1,8 +1,10 @@
 #include "tutorials/MoveTutor.h"
 
+#include "core/GameController.h"
 #include "platform/app/World.h"
 #include "platform/base/Time.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/store/PrefsStore.h"
 #include "platform/ui/Joystick.h"
 #include "ui/Popup.h"
 
@@ -16,6 +18,10 @@ void MoveTutor::Update() {
         _timer += time().unscaledDeltaTime();
     if (_timer >= _minMovingTime)
         FinishTutor();
+}
+
+bool MoveTutor::IsDoneByProgress() const {
+    return world().prefs().HasKey(GameController::IsNoFirstGameSaveKey);
 }
 
 GF_REGISTER_COMPONENT(MoveTutor);

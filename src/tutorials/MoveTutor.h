@@ -1,7 +1,8 @@
 // The first tutorial of a level: a popup that says how to move, with the game slowed down, until
 // the player has steered the joystick for long enough. The steering is counted in real time, so
 // the slow motion never makes the player hold longer. Started (and possibly finished early) by
-// MoveTutorTrigger zones on the floor.
+// MoveTutorTrigger zones on the floor; over for good once done, or once the start money was
+// collected in an earlier game.
 #pragma once
 
 #include "tutorials/SlowMotionTutor.h"
@@ -25,6 +26,10 @@ class MoveTutor : public SlowMotionTutor {
 
     // Real seconds of steering counted so far; kept through the level run.
     float MovingTime() const { return _timer; }
+
+  protected:
+    // A player who collected the start money in an earlier game has moved.
+    bool IsDoneByProgress() const override;
 
   private:
     float _minMovingTime = 1.0f;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "core/EventManager.h"
+#include "core/GameController.h"
+#include "core/GameEvents.h"
 #include "core/GameVariables.h"
 #include "platform/app/World.h"
 #include "platform/base/Time.h"
@@ -10,8 +13,23 @@
 
 namespace gf {
 
+void SlowMotionTutor::Awake() {
+    EventManager::AddListener(this, &SlowMotionTutor::OnGameStart);
+}
+
 void SlowMotionTutor::Start() {
     LoadDone();
+}
+
+void SlowMotionTutor::OnDestroy() {
+    EventManager::RemoveListener(this, &SlowMotionTutor::OnGameStart);
+}
+
+void SlowMotionTutor::OnGameStart(GameStartEvent&) {
+    if (!_isPending)
+        return;
+    _isPending = false;
+    BeginTutor();
 }
 
 void SlowMotionTutor::LoadDone() {
@@ -20,6 +38,7 @@ void SlowMotionTutor::LoadDone() {
     _isLoaded = true;
     if (GameVariables* variables = GameVariables::Instance())
         _isDone = _isDone || variables->LoadInt(SaveKey(), 0) != 0;
+    _isDone = _isDone || IsDoneByProgress();
 }
 
 void SlowMotionTutor::OnDisable() {
@@ -35,7 +54,9 @@ void SlowMotionTutor::CollectSaveKeys(std::vector<std::string>& keys) const {
 }
 
 std::string SlowMotionTutor::State() const {
-    return _isStarted ? "started" : _isDone ? "done" : "idle";
+    if (_isStarted)
+        return "started";
+    return _isDone ? "done" : _isPending ? "waiting" : "idle";
 }
 
 std::string SlowMotionTutor::SaveKey() const {
@@ -46,6 +67,12 @@ bool SlowMotionTutor::BeginTutor() {
     LoadDone();
     if (_isStarted || _isDone)
         return false;
+    // Nothing is shown over the start popup: the tutorial waits for the run.
+    if (const GameController* controller = GameController::Instance();
+        controller != nullptr && !controller->IsGameStart()) {
+        _isPending = true;
+        return false;
+    }
     _isStarted = true;
     if (_tutorPopup != nullptr)
         _tutorPopup->OpenPopup();
@@ -54,6 +81,7 @@ bool SlowMotionTutor::BeginTutor() {
 }
 
 bool SlowMotionTutor::EndTutor() {
+    _isPending = false;
     if (!_isStarted)
         return false;
     _isStarted = false;

@@ -46,18 +46,23 @@ class WaitClock : public platform::Component {
 class SlowMotionWorldTest : public WorldFixture {
   protected:
     void LoadScene() {
-        json machine = machines_test::DyeMachineObject("RedMachine", "RED", {{"_defaultCreated", true}});
+        json machine =
+            machines_test::DyeMachineObject("RedMachine", "RED", {{"_defaultCreated", true}});
         machine["position"] = {3, 0, -3};
-        Load({{"templates", {{"Dye", machines_test::DyeTemplate()}}},
-              {"objects",
-               {GameVariablesObject(), machines_test::MaterialsObject(),
-                machines_test::DyeFactoryObject(), FloorWithWall(), machine,
-                {{"name", "Pile"},
-                 {"position", {-3, 0, 3}},
-                 {"components", {{{"type", "ItemsStack"}, {"_stackSize", 5}, {"_mixingSpeed", 2}}}}},
-                {{"name", "Walker"},
-                 {"position", {-3, 0, -3}},
-                 {"components", {{{"type", "NavAgent"}, {"speed", 1}}}}}}}});
+        Load(
+            {{"templates", {{"Dye", machines_test::DyeTemplate()}}},
+             {"objects",
+              {GameVariablesObject(),
+               machines_test::MaterialsObject(),
+               machines_test::DyeFactoryObject(),
+               FloorWithWall(),
+               machine,
+               {{"name", "Pile"},
+                {"position", {-3, 0, 3}},
+                {"components", {{{"type", "ItemsStack"}, {"_stackSize", 5}, {"_mixingSpeed", 2}}}}},
+               {{"name", "Walker"},
+                {"position", {-3, 0, -3}},
+                {"components", {{{"type", "NavAgent"}, {"speed", 1}}}}}}}});
         ExactFrames(1);
         for (int i = 0; i < 3; ++i) {
             platform::GameObject* o = world.CreateObject("Item" + std::to_string(i));
