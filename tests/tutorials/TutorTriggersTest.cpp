@@ -1,5 +1,5 @@
-// The floor zones of the tutorials: the player walking in starts, finishes or re-aims them, on every
-// entry; anything else walking in does nothing.
+// The floor zones of the tutorials: the player walking in starts, finishes or re-aims them, on
+// every entry; anything else walking in does nothing.
 #include <gtest/gtest.h>
 
 #include "items/CarrierFixture.h"
@@ -41,11 +41,9 @@ json Walker(const std::string& name, bool player) {
             {"children",
              {{{"name", "Back"}, {"components", {{{"type", "ItemsStack"}}}}},
               {{"name", "Speed"},
-               {"components",
-                {{{"type", "SaveableVariable"}, {"_valueName", name + "Speed"}}}}},
+               {"components", {{{"type", "SaveableVariable"}, {"_valueName", name + "Speed"}}}}},
               {{"name", "Power"},
-               {"components",
-                {{{"type", "SaveableVariable"}, {"_valueName", name + "Power"}}}}}}}};
+               {"components", {{{"type", "SaveableVariable"}, {"_valueName", name + "Power"}}}}}}}};
 }
 
 class TutorTriggersTest : public CarrierTest {
@@ -53,8 +51,10 @@ class TutorTriggersTest : public CarrierTest {
     void SetUp() override {
         CarrierTest::SetUp();
         Load(json::array(
-            {GameVariablesObject(), FloorWithWall(),
-             {{"name", "MoveTutor"}, {"components", {{{"type", "MoveTutor"}, {"_timeScale", 0.5}}}}},
+            {GameVariablesObject(),
+             FloorWithWall(),
+             {{"name", "MoveTutor"},
+              {"components", {{{"type", "MoveTutor"}, {"_timeScale", 0.5}}}}},
              {{"name", "Marker"},
               {"components", {{{"type", "UiRect"}}, {{"type", "UiSpaceFollower"}}}}},
              {{"name", "Crate"}},
@@ -62,8 +62,9 @@ class TutorTriggersTest : public CarrierTest {
              {{"name", "CollectTutor"},
               {"components", {{{"type", "CollectComponentTutor"}, {"_arrow", "/Marker"}}}}},
              Zone("MoveStart", -2, {{"type", "MoveTutorTrigger"}, {"_tutor", "/MoveTutor"}}),
-             Zone("MoveEnd", -3,
-                  {{"type", "MoveTutorTrigger"}, {"_tutor", "/MoveTutor"}, {"_targetState", false}}),
+             Zone(
+                 "MoveEnd", -3,
+                 {{"type", "MoveTutorTrigger"}, {"_tutor", "/MoveTutor"}, {"_targetState", false}}),
              Zone("CollectStart", -1,
                   {{"type", "CollectComponentTutorTrigget"},
                    {"_tutor", "/CollectTutor"},
@@ -76,7 +77,8 @@ class TutorTriggersTest : public CarrierTest {
                   {{"type", "CollectComponentTutorTrigget"},
                    {"_tutor", "/CollectTutor"},
                    {"_targetState", false}}),
-             Walker("Player", true), Walker("Stranger", false)}));
+             Walker("Player", true),
+             Walker("Stranger", false)}));
         ExactFrames(1);
     }
     // Puts a walker on a zone and lets the physics see it.
@@ -105,13 +107,13 @@ TEST_F(TutorTriggersTest, OnlyThePlayerWalkingInStartsFinishesAndReAimsTheTutori
         const char* collect;
         const char* marker;
     };
-    for (const Row& row : {Row{"MoveStart", "started", "idle", ""},
-                           Row{"CollectStart", "started", "started", "Crate"},
-                           Row{"Retarget", "started", "started", "Shelf"},
-                           Row{"CollectStart", "started", "started", "Shelf"},  // already on
-                           Row{"CollectEnd", "started", "done", "Shelf"},
-                           Row{"MoveEnd", "done", "done", "Shelf"},
-                           Row{"MoveStart", "done", "done", "Shelf"}}) {  // never again
+    for (const Row& row :
+         {Row{"MoveStart", "started", "idle", ""},
+          Row{"CollectStart", "started", "started", "Crate"},
+          Row{"Retarget", "started", "started", "Shelf"},
+          Row{"CollectStart", "started", "started", "Shelf"},  // already on
+          Row{"CollectEnd", "started", "done", "Shelf"}, Row{"MoveEnd", "done", "done", "Shelf"},
+          Row{"MoveStart", "done", "done", "Shelf"}}) {  // never again
         SCOPED_TRACE(row.zone);
         StepOnto("Player", row.zone);
         EXPECT_EQ(Get<MoveTutor>("MoveTutor").State(), row.move);
