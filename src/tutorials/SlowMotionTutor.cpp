@@ -45,6 +45,8 @@ void SlowMotionTutor::OnDisable() {
     if (!_isStarted && !IsChangingTimeScale())
         return;
     StopRoutine(_changeTimeScaleCoroutine);
+    if (_isStarted && _tutorPopup != nullptr)
+        _tutorPopup->ClosePopup();
     _isStarted = false;
     world().time().SetTimeScale(1.0f);
 }

@@ -36,7 +36,8 @@ class SlowMotionTutor : public platform::Component, public ITutor {
     // Reads whether the tutorial was done in an earlier run.
     void Start() override;
     void OnDestroy() override;
-    // A tutorial hidden or removed while it holds the game slowed gives the normal speed back.
+    // A tutorial hidden or removed while it holds the game slowed gives the normal speed back and
+    // closes its popup.
     void OnDisable() override;
     void CollectSaveKeys(std::vector<std::string>& keys) const override;
 

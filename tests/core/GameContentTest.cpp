@@ -81,6 +81,7 @@ TEST_F(GameContentTest, TheFirstLaunchStartsWithTheStartButtonAndShowsCoinsAndLe
     EXPECT_EQ(TakeLog(), Lines{});
     EXPECT_EQ(FadeAlpha(), 0.0f);
 
+    EXPECT_EQ(world.time().timeScale(), 1.0f) << "nothing slows the start popup down";
     Click(kStartButton);
     EXPECT_EQ(TakeLog(), (Lines{"GameController: Start Game (level 1)", "event start"}));
     // The move tutorial slows the game down now: a second of game time.

@@ -136,6 +136,8 @@ TEST_F(SlowMotionTutorTest, ATutorialRemovedWhileTheGameIsSlowGivesTheNormalSpee
     ASSERT_FLOAT_EQ(Scale(), 0.2f);
     Obj("MoveTutor").SetActive(false);  // its room hidden
     EXPECT_FLOAT_EQ(Scale(), 1.0f);
+    Frames(2);
+    EXPECT_FALSE(Shown("MovePopup")) << "and its popup goes";
     Frames(5);
     EXPECT_FLOAT_EQ(Scale(), 1.0f);
 }
