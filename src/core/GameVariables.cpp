@@ -9,6 +9,7 @@
 
 #include "core/EventManager.h"
 #include "core/GameEventsHandler.h"
+#include "platform/app/AnalyticsClient.h"
 #include "platform/app/World.h"
 #include "platform/base/Log.h"
 #include "platform/input/Input.h"
@@ -140,6 +141,25 @@ bool GameVariables::TrySpendCoins(int value) {
     if (_coinsCount < value)
         return false;
     SetCoinsCount(SaturatingDifference(_coinsCount, value));
+    return true;
+}
+
+void GameVariables::EarnCoins(int value, const std::string& itemType, const std::string& itemId) {
+    AddCoins(value);
+    if (value != 0) {
+        world().analytics().ResourceEvent(platform::ResourceFlow::Source, "coins", value, itemType,
+                                          itemId);
+    }
+}
+
+bool GameVariables::TrySpendCoins(int value, const std::string& itemType,
+                                  const std::string& itemId) {
+    if (!TrySpendCoins(value))
+        return false;
+    if (value != 0) {
+        world().analytics().ResourceEvent(platform::ResourceFlow::Sink, "coins", value, itemType,
+                                          itemId);
+    }
     return true;
 }
 

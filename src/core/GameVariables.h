@@ -64,6 +64,12 @@ class GameVariables : public platform::FirstWinsSingleton<GameVariables> {
     void AddExtraCoins(int value);
     // False, with nothing changed, when the total is smaller than `value`.
     bool TrySpendCoins(int value);
+    // What the game earns and pays goes through these two, which also report the amount to the
+    // world's analytics as a coins source or sink: `itemType` says what earned or took it
+    // ("start", "sale", "pile"; "machine", "bank", "upgrade", "staff") and `itemId` which one (an
+    // object's name). Nothing is reported for 0 or a refused payment.
+    void EarnCoins(int value, const std::string& itemType, const std::string& itemId);
+    bool TrySpendCoins(int value, const std::string& itemType, const std::string& itemId);
     bool TrySpendExtraCoins(int value);
 
     // Groups the saves made while it lives into one store transaction: a payment that takes the

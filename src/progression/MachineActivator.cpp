@@ -50,7 +50,7 @@ void MachineActivator::OnPressEnd() {
     if (_isActive && variables.CoinsCount() >= _cost) {
         // The coins and the machine's new state land in the store together.
         GameVariables::SaveBatch batch(variables);
-        variables.SetCoinsCount(variables.CoinsCount() - _cost);
+        variables.TrySpendCoins(_cost, "machine", _machineSlot->gameObject().name());
         world().haptics().Pulse(platform::HapticPulse::Success);
         _machineSlot->CreateMachine();
         return;

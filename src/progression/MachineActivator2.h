@@ -44,6 +44,8 @@ class MachineActivator2 : public platform::Component {
     bool IsTargetSumReached() const { return _isTargetSumReached; }
     int Cost() const { return _cost; }
     int CurrentSum() const { return _currentSum; }
+    // The machine it sells.
+    Machine* TargetMachine() const { return _machine; }
     // The preferences key of the paid sum (empty before the start-up).
     std::string SaveKey() const;
 

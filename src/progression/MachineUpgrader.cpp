@@ -80,7 +80,7 @@ void MachineUpgrader::OnPressEnd() {
     if (target != nullptr && _isActive && cost >= 0 && variables.CoinsCount() >= cost) {
         // The coins and the raised level land in the store together.
         GameVariables::SaveBatch batch(variables);
-        variables.SetCoinsCount(variables.CoinsCount() - cost);
+        variables.TrySpendCoins(cost, "upgrade", gameObject().name());
         Upgrade(*target);
         return;
     }

@@ -58,7 +58,8 @@ void VariableUpgradePanel::Upgrade() {
         return;
     // The coins taken and the raised value land in the store together, or neither does.
     GameVariables::SaveBatch batch(*_gameVariables);
-    if (!_gameVariables->TrySpendCoins(NextPrice()))
+    if (!_gameVariables->TrySpendCoins(NextPrice(), _variable->SpendKind(),
+                                       _variable->gameObject().Path()))
         return;
     _variable->SetValue(_variable->Value() + 1);
     world().haptics().Pulse(platform::HapticPulse::Success);

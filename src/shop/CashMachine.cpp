@@ -8,6 +8,7 @@
 #include "platform/render/ParticleEffect.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Transform.h"
+#include "shop/CashAssistant.h"
 #include "shop/Money.h"
 #include "shop/MoneyFactory.h"
 #include "shop/ShopClient.h"
@@ -29,6 +30,10 @@ void CashMachine::Initialize() {
     _clients.clear();
     _clients.reserve(_waitPoints.size());
     moneyStack->SetStackSize(maxMoneyCount);
+    // Hiring cashiers, and training them, is spending on staff.
+    _cashiersCount->SetSpendKind("staff");
+    if (auto* cashier = _cashWorkerAssistantObj->GetComponentInChildren<CashAssistant>(true))
+        cashier->SpeedLevel()->SetSpendKind("staff");
     _cashiersCount->Initialize();
     SetActiveAssistant(_cashiersCount->Value());
     _cashiersCountToken =

@@ -38,7 +38,7 @@ void SpendMoneyZone::OnTriggerStay(platform::Collider& other) {
         return;
     // The coins taken and the sum paid reach the store in one transaction.
     GameVariables::SaveBatch batch(variables);
-    if (!variables.TrySpendCoins(value))
+    if (!variables.TrySpendCoins(value, SpendKind(), SpendTargetName()))
         return;
     StartRoutine(FlyMoney(player->transform()));
     world().haptics().Pulse(platform::HapticPulse::Medium);

@@ -75,7 +75,7 @@ platform::Routine TakeMoneyArea::ExtractMoneyItem(platform::Transform* target) {
 
     const int cost = money->Cost();
     log().Line("Add money: " + std::to_string(cost));
-    GameVariables::RequireInstance().AddCoins(cost);
+    GameVariables::RequireInstance().EarnCoins(cost, "sale", gameObject().Path());
     money->Destroy();
 }
 

@@ -19,9 +19,9 @@ bool BySerial(const UiButton* a, const UiButton* b) {
     return a->serial() < b->serial();
 }
 
-// Where a tap on `object` lands on the screen: its button's centre, else its collider's centre as
-// the main camera sees it.
-std::optional<Vec2> TapPoint(World& world, const GameObject& object) {
+}  // namespace
+
+std::optional<Vec2> UiSystem::TapPoint(World& world, const GameObject& object) {
     if (object.GetComponent<UiButton>()) {
         if (const UiRect* rect = object.GetComponent<UiRect>())
             return rect->ScreenRect().Center();
@@ -36,9 +36,11 @@ std::optional<Vec2> TapPoint(World& world, const GameObject& object) {
     return Vec2(screen.x, screen.y);
 }
 
+namespace {
+
 InputScript::Finished StartTap(const nlohmann::json& value, World& world) {
     const GameObject* object = world.Find(value.get<std::string>());
-    const std::optional<Vec2> point = object ? TapPoint(world, *object) : std::nullopt;
+    const std::optional<Vec2> point = object ? UiSystem::TapPoint(world, *object) : std::nullopt;
     if (!point)
         return {};
     world.input().PointerDown(*point);

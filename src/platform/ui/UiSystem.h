@@ -5,12 +5,14 @@
 // Also adds the "tap" input-script action (RegisterScriptActions).
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/base/Math.h"
 
 namespace platform {
 
+class GameObject;
 class UiButton;
 class World;
 
@@ -29,6 +31,9 @@ class UiSystem {
     // The topmost registered button whose rectangle contains `point`, interactable or not.
     UiButton* ButtonAt(Vec2 point) const;
     std::size_t buttonCount() const { return buttons_.size(); }
+    // Where a finger taps `object`: the centre of its button, else of its collider as the main
+    // camera sees it; nothing if it has neither or the collider is behind the camera.
+    static std::optional<Vec2> TapPoint(World& world, const GameObject& object);
 
     // Adds the input-script action `{"tap": "path/to/object"}`: presses the pointer at the centre
     // of the object's button, or at its collider's centre as seen by the main camera, in the next
