@@ -51,6 +51,7 @@ std::unique_ptr<platform::GameScreen> OpenWindow(const Options& options, const s
     config.window.width = options.width;
     config.window.height = options.height;
     config.window.offscreen = options.offscreen;
+    config.sound = true;
     config.modelsFolder = (std::filesystem::path(level).parent_path() / "models").string();
     std::string error, warning;
     auto window = platform::GameScreen::Open(config, error, warning);

@@ -73,6 +73,10 @@ void GameVariables::Update() {
     if (!IsInstance())
         return;
     assert(_saveBatchDepth == 0 && "a SaveBatch was kept across a frame");
+    assert(_loadScopeDepth == 0 && "a LoadScope was kept across a frame");
+    // What the objects that started this frame restated goes to the store in one commit.
+    if (_isRestatePending)
+        FlushPrefs();
     // Saves that failed wait in the store; they are tried again now and then, without a new save.
     if (_isFlushFailureReported &&
         time().unscaledTime() - _lastFlushAttemptTime >= SaveRetryInterval)
@@ -276,12 +280,25 @@ GameVariables::SaveBatch::~SaveBatch() {
     _variables.FlushPrefs();
 }
 
+GameVariables::LoadScope::LoadScope(GameVariables& variables) : _variables(variables) {
+    ++_variables._loadScopeDepth;
+}
+
+GameVariables::LoadScope::~LoadScope() {
+    --_variables._loadScopeDepth;
+}
+
 void GameVariables::FlushPrefs() {
     if (_saveBatchDepth > 0) {
         _isFlushPending = true;
         return;
     }
+    if (_loadScopeDepth > 0) {
+        _isRestatePending = true;
+        return;
+    }
     _isFlushPending = false;
+    _isRestatePending = false;
     _lastFlushAttemptTime = time().unscaledTime();
     const platform::Status status = world().prefs().Flush();
     if (status.ok()) {

@@ -88,6 +88,24 @@ class GameVariables : public platform::FirstWinsSingleton<GameVariables> {
         GameVariables& _variables;
     };
 
+    // Marks the saves made while it lives as restating what was loaded: a value written back
+    // after its load (clamped or not), a default written down on a first launch, and what the
+    // loaded state sets off while it is shown. They join the next commit (that of the next
+    // ordinary save, or one made in GameVariables' next Update) instead of making one each: a
+    // level's start-up saves in one commit. A launch cut short before that commit loses
+    // nothing, since the next launch loads and restates the same. Scopes nest, and may hold or
+    // be held by a SaveBatch; like a batch, a scope never lives across a frame or a co_await.
+    class LoadScope {
+      public:
+        explicit LoadScope(GameVariables& variables);
+        ~LoadScope();
+        LoadScope(const LoadScope&) = delete;
+        LoadScope& operator=(const LoadScope&) = delete;
+
+      private:
+        GameVariables& _variables;
+    };
+
     // Typed access to the preferences store. Each save is flushed at once (at the end of the
     // enclosing SaveBatch, if one is alive); a failed flush keeps the value in memory, is
     // reported once on std::cerr and announced (SavingStatusEvent), and is retried every
@@ -130,6 +148,9 @@ class GameVariables : public platform::FirstWinsSingleton<GameVariables> {
     // Live SaveBatch scopes, and whether a save inside them still waits for its flush.
     int _saveBatchDepth = 0;
     bool _isFlushPending = false;
+    // Live LoadScope scopes, and whether a save inside them still waits for a commit.
+    int _loadScopeDepth = 0;
+    bool _isRestatePending = false;
 };
 
 }  // namespace gf

@@ -34,6 +34,8 @@ void Machine::Initialize() {
     if (_isInitialized)
         return;
     _isInitialized = true;
+    // Showing the saved state (and the machines it opens) saves only what was loaded.
+    const GameVariables::LoadScope loading(GameVariables::RequireInstance());
     _blank->SetActive(false);
     _body->SetActive(false);
     _saveKeyPrefix = SaveKeyPrefixFromName();

@@ -4,6 +4,7 @@
 #include "core/GameVariables.h"
 #include "guidance/BorderArrow.h"
 #include "platform/app/World.h"
+#include "platform/audio/Audio.h"
 #include "platform/base/Time.h"
 #include "platform/input/Haptics.h"
 #include "platform/input/Input.h"
@@ -52,6 +53,7 @@ void MachineActivator::OnPressEnd() {
         GameVariables::SaveBatch batch(variables);
         variables.TrySpendCoins(_cost, "machine", _machineSlot->gameObject().name());
         world().haptics().Pulse(platform::HapticPulse::Success);
+        world().audio().Play(platform::Sound::Buy);
         _machineSlot->CreateMachine();
         return;
     }

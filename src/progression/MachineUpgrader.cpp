@@ -6,6 +6,7 @@
 #include "core/GameVariables.h"
 #include "core/IUpgreadable.h"
 #include "platform/app/World.h"
+#include "platform/audio/Audio.h"
 #include "platform/base/Time.h"
 #include "platform/input/Haptics.h"
 #include "platform/input/Input.h"
@@ -89,6 +90,7 @@ void MachineUpgrader::OnPressEnd() {
 
 void MachineUpgrader::Upgrade(IUpgreadable& target) {
     world().haptics().Pulse(platform::HapticPulse::Success);
+    world().audio().Play(platform::Sound::Buy);
     target.SetLevel(target.Level() + 1);
     if (target.Level() < target.MaxLevel()) {
         ViewCost();

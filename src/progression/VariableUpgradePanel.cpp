@@ -8,6 +8,7 @@
 #include "core/GameVariables.h"
 #include "core/SaveableVariable.h"
 #include "platform/app/World.h"
+#include "platform/audio/Audio.h"
 #include "platform/input/Haptics.h"
 #include "platform/scene/Animator.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -63,6 +64,7 @@ void VariableUpgradePanel::Upgrade() {
         return;
     _variable->SetValue(_variable->Value() + 1);
     world().haptics().Pulse(platform::HapticPulse::Success);
+    world().audio().Play(platform::Sound::Buy);
 }
 
 float VariableUpgradePanel::GetUpgradeProgress() const {

@@ -4,6 +4,8 @@
 #include "items/CollectableItem.h"
 #include "items/ICashWorker.h"
 #include "items/ItemsStack.h"
+#include "platform/app/World.h"
+#include "platform/audio/Audio.h"
 #include "platform/base/Time.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -87,6 +89,7 @@ void CashMachine::Bye() {
     moneyStack->AddItem(money->gameObject().GetComponent<CollectableItem>());
     if (_moneyFx != nullptr)
         _moneyFx->Play();
+    world().audio().Play(platform::Sound::Sale);
     _byeTimer = 0.0f;
     client->MoveToExit();
     _clients.erase(_clients.begin());

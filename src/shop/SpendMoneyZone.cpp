@@ -5,6 +5,7 @@
 #include "core/GameVariables.h"
 #include "items/Player.h"
 #include "platform/app/World.h"
+#include "platform/audio/Audio.h"
 #include "platform/base/Time.h"
 #include "platform/input/Haptics.h"
 #include "shop/PayingZone.h"
@@ -42,6 +43,7 @@ void SpendMoneyZone::OnTriggerStay(platform::Collider& other) {
         return;
     StartRoutine(FlyMoney(player->transform()));
     world().haptics().Pulse(platform::HapticPulse::Medium);
+    world().audio().Play(platform::Sound::PayTick);
     PayIntoTarget(value);
 }
 

@@ -2,7 +2,8 @@
 // pass (SceneDrawList -> SceneRenderer), the interface on top (UiDrawList -> UiRenderer, text from
 // FontAtlas) and the developer overlay (ImGuiOverlay, F1). The app's run loop drives it: events,
 // then World::Step, then RenderAndPresent; it also takes screenshots. Attached to one World, whose
-// screen size it keeps at the drawable's pixels and whose haptic pulses rumble the controller.
+// screen size it keeps at the drawable's pixels, whose haptic pulses rumble the controller and
+// whose sounds it plays through the audio device (MixerAudioOutput).
 // Built into the window module that GameScreen loads, and straight into the tests.
 #pragma once
 
@@ -14,6 +15,7 @@
 #include "platform/app/GameScreen.h"
 #include "platform/app/ImGuiOverlay.h"
 #include "platform/app/Window.h"
+#include "platform/audio/MixerAudioOutput.h"
 #include "platform/base/Status.h"
 #include "platform/input/WindowInput.h"
 #include "platform/render/FontAtlas.h"
@@ -44,6 +46,9 @@ class GameWindow final : public GameScreen {
 
     // Draws the attached world into the back buffer (the frame took `frameSeconds`).
     void Draw(float frameSeconds);
+    // Draws and shows the frame. The driver holds at most one frame shown before it: drawing
+    // waits for the one before to be done, which a software rasteriser slower than the frame
+    // rate would otherwise queue up (a frame's bins are tens of MB at phone sizes).
     void RenderAndPresent(float frameSeconds) override;
     // Waits until everything drawn so far is on the framebuffer (for timing frames).
     void Finish() const;
@@ -71,8 +76,11 @@ class GameWindow final : public GameScreen {
     ModelLibrary models_;
     SceneDrawList sceneList_;
     UiDrawList uiList_;
+    // Opened with the window, handed to the world's Audio on Attach.
+    std::unique_ptr<MixerAudioOutput> audioOutput_;
     World* world_ = nullptr;
     float lastFrameSeconds_ = 0.0f;
+    void* shownFence_ = nullptr;  // the GL fence after the frame last shown
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include "platform/render/FontAtlas.h"
 #include "platform/render/GlLoader.h"
+#include "platform/render/GlMemory.h"
 #include "platform/ui/UiDrawList.h"
 
 namespace platform {
@@ -71,6 +72,7 @@ void main() {
 }  // namespace
 
 UiRenderer::~UiRenderer() {
+    GlMemory::Resize(static_cast<std::int64_t>(capacity_ + atlasBytes_), 0);
     if (texture_ != 0)
         gl::DeleteTextures(1, &texture_);
     if (vbo_ != 0)
@@ -118,6 +120,9 @@ void UiRenderer::Draw(const UiDrawList& list, FontAtlas* font, int width, int he
         gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
         gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, 0,
                        GL_RED, GL_UNSIGNED_BYTE, font->pixels().data());
+        const std::size_t atlas = std::size_t{FontAtlas::kAtlasSize} * FontAtlas::kAtlasSize;
+        GlMemory::Resize(static_cast<std::int64_t>(atlasBytes_), static_cast<std::int64_t>(atlas));
+        atlasBytes_ = atlas;
         font->MarkUploaded();
     }
     const auto& vertices = list.vertices();
@@ -137,7 +142,9 @@ void UiRenderer::Draw(const UiDrawList& list, FontAtlas* font, int width, int he
     gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
     const std::size_t bytes = vertices.size() * sizeof(UiVertex);
     if (bytes > capacity_) {
+        const std::size_t before = capacity_;
         capacity_ = std::max(bytes, capacity_ * 2);
+        GlMemory::Resize(static_cast<std::int64_t>(before), static_cast<std::int64_t>(capacity_));
         gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr,
                        GL_STREAM_DRAW);
     }

@@ -28,7 +28,8 @@ class UiRenderer {
     unsigned vao_ = 0;
     unsigned vbo_ = 0;
     unsigned texture_ = 0;
-    std::size_t capacity_ = 0;  // bytes
+    std::size_t capacity_ = 0;    // bytes
+    std::size_t atlasBytes_ = 0;  // of the font atlas once uploaded
     int screenUniform_ = -1;
     int atlasUniform_ = -1;
 };

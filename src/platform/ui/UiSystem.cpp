@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/app/World.h"
+#include "platform/audio/Audio.h"
 #include "platform/input/InputScript.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Camera.h"
@@ -106,6 +107,8 @@ void UiSystem::ProcessPointer() {
     pressed_ = nullptr;
     if (began && began->interactable() && ButtonAt(input.PointerPosition()) == began) {
         began->onClick.Raise();
+        // After the click's work: a switch that turns the sound on is heard doing so.
+        world_.audio().Play(Sound::Button);
     }
 }
 

@@ -1,6 +1,7 @@
 // The world's user-interface service: keeps the enabled, active buttons (they register themselves)
 // and runs the UI pointer pass once per frame, before presses on world colliders are handled. A
-// press that goes down on a button and comes up on the same one clicks it; a press that goes down
+// press that goes down on a button and comes up on the same one clicks it (and the world's Audio
+// plays the button sound after the click's handlers have run); a press that goes down
 // on any button belongs to the UI, and Physics does not turn it into a collider press.
 // Also adds the "tap" input-script action (RegisterScriptActions).
 #pragma once
