@@ -28,6 +28,9 @@ class MachineActivator2 : public platform::Component {
     // Between the last payment and the creation of the machine.
     static constexpr float CreateMachineDelay = 0.7f;
 
+    // The machine it sells, or nullptr.
+    Machine* SoldMachine() const { return _machine; }
+
     // Raised with the new paid sum after every write of it, the one made while loading included.
     platform::Event<int> CurrentSumChangedEvent;
     // Raised once, when the paid sum becomes the price.

@@ -123,9 +123,21 @@ void GameWindow::Draw(float frameSeconds) {
     const RenderView view = RenderView::FromWorld(*world_);
     sceneList_.Collect(*world_, models_);
     sceneRenderer_.Draw(sceneList_, view, world_->renderSettings(), width, height);
+    BakeFacesIfNeeded();
     uiList_.Build(*world_, &font_);
     uiRenderer_.Draw(uiList_, &font_, width, height);
     overlay_.Draw(*world_, frameSeconds);
+}
+
+void GameWindow::BakeFacesIfNeeded() {
+    if (!bakeFacesAhead_ || !font_.loaded())
+        return;
+    const Vec2 screen = world_->screenSize();
+    if (screen == bakedForScreen_ && world_->rootCount() == bakedForRoots_)
+        return;
+    bakedForScreen_ = screen;
+    bakedForRoots_ = world_->rootCount();
+    UiDrawList::BakeFaces(*world_, font_, bakeScratch_);
 }
 
 void GameWindow::RenderAndPresent(float frameSeconds) {

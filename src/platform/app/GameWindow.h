@@ -27,6 +27,7 @@
 
 namespace platform {
 
+class GameObject;
 class World;
 
 class GameWindow final : public GameScreen {
@@ -61,11 +62,17 @@ class GameWindow final : public GameScreen {
     const SceneDrawList& sceneList() const { return sceneList_; }
     const UiDrawList& uiList() const { return uiList_; }
     FontAtlas& font() { return font_; }
+    UiRenderer& uiRenderer() { return uiRenderer_; }
+    // Whether every face the interface's texts use is baked before the first frame of a screen
+    // size and a scene (on by default); off, each is baked when first drawn.
+    void SetBakeFacesAhead(bool ahead) { bakeFacesAhead_ = ahead; }
 
   private:
     GameWindow() = default;
     // Keeps the world's screen size at the drawable's.
     void SyncScreenSize();
+    // Bakes the interface's faces when the screen size or the scene's top objects changed.
+    void BakeFacesIfNeeded();
 
     std::unique_ptr<Window> window_;
     WindowInput input_;
@@ -81,6 +88,10 @@ class GameWindow final : public GameScreen {
     World* world_ = nullptr;
     float lastFrameSeconds_ = 0.0f;
     void* shownFence_ = nullptr;  // the GL fence after the frame last shown
+    bool bakeFacesAhead_ = true;
+    Vec2 bakedForScreen_{0.0f};
+    std::size_t bakedForRoots_ = 0;
+    std::vector<const GameObject*> bakeScratch_;
 };
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiShield.h"
 
 namespace platform {
 namespace {
@@ -79,6 +80,29 @@ void UiSystem::Unregister(UiButton& button) {
         buttons_.erase(at);
     if (pressed_ == &button)
         pressed_ = nullptr;
+}
+
+void UiSystem::AddShield(UiShield& shield) {
+    if (std::find(shields_.begin(), shields_.end(), &shield) == shields_.end())
+        shields_.push_back(&shield);
+}
+
+void UiSystem::RemoveShield(UiShield& shield) {
+    shields_.erase(std::remove(shields_.begin(), shields_.end(), &shield), shields_.end());
+}
+
+bool UiSystem::Shielded(const ScreenRect& r) const {
+    for (const UiShield* shield : shields_) {
+        const UiRect* rect = shield->rect();
+        if (rect == nullptr)
+            continue;
+        const ScreenRect s = rect->ScreenRect();
+        if (r.x < s.x + s.width && s.x < r.x + r.width && r.y < s.y + s.height &&
+            s.y < r.y + r.height) {
+            return true;
+        }
+    }
+    return false;
 }
 
 UiButton* UiSystem::ButtonAt(Vec2 point) const {
