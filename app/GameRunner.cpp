@@ -73,6 +73,24 @@ std::unique_ptr<platform::GameScreen> OpenWindow(const Options& options, const s
     return window;
 }
 
+// Writes the screenshots the game asked for in the frame just drawn; a failure is said and the
+// game goes on.
+void SaveRequestedScreenshots(platform::GameScreen& window, platform::World& world) {
+    if (!world.HasScreenshotRequests())
+        return;
+    for (const std::string& path : world.TakeScreenshotRequests()) {
+        std::error_code error;
+        const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+        if (!folder.empty())
+            std::filesystem::create_directories(folder, error);
+        platform::Status s = error
+                                 ? platform::Status::Error(folder.string() + ": " + error.message())
+                                 : window.SaveScreenshot(path);
+        if (!s)
+            std::cerr << "gadget_factory: " << s.message() << "\n";
+    }
+}
+
 // The automatic player of an --autoplay run, and the level it plays to.
 struct Autoplay {
     std::unique_ptr<AutoPlayer> player;
@@ -120,6 +138,7 @@ void RunWindowed(platform::GameScreen& window, platform::World& world,
             break;
         world.Step(frame);
         window.RenderAndPresent(frame);
+        SaveRequestedScreenshots(window, world);
     }
 }
 
@@ -207,6 +226,8 @@ int GameRunner::Run(const Options& options) {
     world.log().SetCapture(false);
     world.random().Seed(options.seed);
     world.SetDeveloperKeys(options.developerKeys);
+    world.SetCaptureMode(options.capture);
+    world.SetDataFolder(DataDir(options.dataDir));
     world.SetPrefs(std::move(prefs.store));
     // Baked room meshes are kept with the player's data for the next launch.
     if (const std::string dataDir = DataDir(options.dataDir); !dataDir.empty())
@@ -270,6 +291,9 @@ int GameRunner::Run(const Options& options) {
                   kAutoplayLongestPerLevel * (autoplay.untilLevel - autoplay.player->startLevel());
         }
         world.Step(kHeadlessFrame);
+        // Nothing is drawn: a screenshot asked for has no picture.
+        if (world.HasScreenshotRequests())
+            world.TakeScreenshotRequests();
         if (paced) {
             const auto due =
                 started + std::chrono::duration<double>(world.time().unscaledTime() / speed);

@@ -45,7 +45,7 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 const char* Options::Usage() {
     return "usage: gadget_factory [--level FILE] [--data-dir DIR] [--headless] [--seconds N]\n"
            "                      [--input FILE] [--seed N] [--speed X] [--report FILE] [--dev]\n"
-           "                      [--offscreen] [--screenshot FILE] [--size WxH]\n"
+           "                      [--offscreen] [--screenshot FILE] [--size WxH] [--capture]\n"
            "                      [--autoplay [--until-level N]]\n"
            "       gadget_factory prefs [--data-dir DIR] [--] [set KEY TYPE VALUE | delete KEY | "
            "reset]\n";
@@ -107,6 +107,8 @@ bool Options::Parse(int argc, char** argv, Options& out, std::string& error) {
             out.untilLevel = static_cast<int>(n);
         } else if (arg == "--dev") {
             out.developerKeys = true;
+        } else if (arg == "--capture") {
+            out.capture = true;
         } else if (arg == "--offscreen") {
             out.offscreen = true;
         } else if (arg == "--screenshot") {

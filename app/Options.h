@@ -1,7 +1,8 @@
 // The command line of gadget_factory:
 //   gadget_factory [--level FILE] [--data-dir DIR] [--headless] [--seconds N] [--input FILE]
 //                  [--seed N] [--speed X] [--report FILE] [--dev]
-//                  [--offscreen] [--screenshot FILE] [--size WxH] [--autoplay [--until-level N]]
+//                  [--offscreen] [--screenshot FILE] [--size WxH] [--capture]
+//                  [--autoplay [--until-level N]]
 //   gadget_factory prefs [--data-dir DIR] [--] [set KEY TYPE VALUE | delete KEY | reset]
 #pragma once
 
@@ -26,6 +27,8 @@ struct Options {
     std::string reportFile;
     // The developer keys (N wipes progress, M gives coins): off unless asked for.
     bool developerKeys = false;
+    // The tools for recording footage: the hand cursor that follows every touch.
+    bool capture = false;
     // The automatic player plays, until the level number reaches untilLevel (unset: one more than
     // at the start; the completed factory counts as the level after the last room) or --seconds.
     bool autoplay = false;

@@ -22,6 +22,7 @@
 #include "production/PrintMachine.h"
 #include "shop/CashMachine.h"
 #include "shop/ShopClientSpawner.h"
+#include "tutorials/ITutor.h"
 
 namespace gf {
 
@@ -207,10 +208,35 @@ void AddAssistants(const platform::World& world, nlohmann::json& report) {
 }  // namespace
 // --- end of the assistants ---
 
+// --- The tutorials: each one still in the scene with where it stands ---
+namespace {
+
+void AddTutorialsUnder(const platform::GameObject& object, nlohmann::json& tutorials) {
+    if (object.destroyed())
+        return;
+    for (std::size_t i = 0; i < object.componentCount(); ++i) {
+        if (const auto* tutor = dynamic_cast<const ITutor*>(&object.component(i)))
+            tutorials.push_back({{"path", object.Path()}, {"state", tutor->State()}});
+    }
+    for (std::size_t i = 0; i < object.childCount(); ++i)
+        AddTutorialsUnder(object.child(i), tutorials);
+}
+
+void AddTutorials(const platform::World& world, nlohmann::json& report) {
+    nlohmann::json tutorials = nlohmann::json::array();
+    for (std::size_t i = 0; i < world.rootCount(); ++i)
+        AddTutorialsUnder(world.root(i), tutorials);
+    report["tutorials"] = std::move(tutorials);
+}
+
+}  // namespace
+// --- end of the tutorials ---
+
 nlohmann::json RunReport::Build(platform::World& world) {
     nlohmann::json report;
     report["game_seconds"] = world.time().time();
     report["frames"] = world.time().frameCount();
+    report["time_scale"] = world.time().timeScale();
     if (const GameVariables* vars = GameVariables::Instance()) {
         report["level"] = vars->LevelNumber();
         report["coins"] = vars->CoinsCount();
@@ -220,6 +246,7 @@ nlohmann::json RunReport::Build(platform::World& world) {
     AddMachines(world, report);
     AddShelfWait(world, report);
     AddAssistants(world, report);
+    AddTutorials(world, report);
     return report;
 }
 

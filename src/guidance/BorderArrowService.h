@@ -1,7 +1,7 @@
 // Makes the screen-edge arrows of the game run and owns them: every arrow is a child of the
 // service's object and goes with it. The newest service wins: a service brought by a newly loaded
 // level destroys the older one together with all of its arrows. Used by the machine activators'
-// viewers (and meant for the tutorials, which are not built yet).
+// viewers and the tutorials.
 #pragma once
 
 #include "platform/scene/NewestWinsSingleton.h"

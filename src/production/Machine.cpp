@@ -5,8 +5,7 @@
 
 namespace gf {
 void Machine::Start() {
-    if (!_isInitialized)
-        InitializeFor(Request::None);
+    EnsureInitialized();
 }
 
 void Machine::OnDestroy() {

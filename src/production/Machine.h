@@ -62,6 +62,12 @@ class Machine : public platform::Component {
     bool IsWork() const { return _isWork; }
     // The start-up has run (the saved state is loaded).
     bool IsInitialized() const { return _isInitialized; }
+    // Runs the start-up now if it has not run yet, so that a reader whose own start-up may come
+    // first (a tutorial that is over once its machine is created) sees the saved state.
+    void EnsureInitialized() {
+        if (!_isInitialized)
+            InitializeFor(Request::None);
+    }
     // The machine whose creation opens (or creates) this one, or nullptr.
     Machine* OptionalPreviousMachine() const { return _optionalPreviousMachine; }
 

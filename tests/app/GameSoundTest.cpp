@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/GameVariables.h"
+#include "core/SaveableVariable.h"
 #include "items/ItemsStack.h"
 #include "items/Player.h"
 #include "platform/app/JoystickPathDriver.h"
@@ -116,6 +117,20 @@ class GameSoundTest : public ::testing::Test {
         world->Find("UI/StartPopup/StartPopupBody/StartButton")
             ->GetComponent<platform::UiButton>()
             ->onClick.Subscribe([&] { play.clicks.insert(now()); });
+        // The script buys the first upgrade (the upgrade tutorial's) with a tap of its row.
+        world->Find(kRoom + "Room1RedComponentMachine/SpeedLevel")
+            ->GetComponent<SaveableVariable>()
+            ->ValueChangedEvent.Subscribe([&](int level) {
+                // Level 0 is the value loaded at the start, not a purchase.
+                if (level > 0)
+                    play.purchases.insert(now());
+            });
+        world
+            ->Find(
+                "UI/Room1UpgradePopup/Room1UpgradePopupBody/Room1UpgradePopupPanel/"
+                "Room1Upgrade0/Buy")
+            ->GetComponent<platform::UiButton>()
+            ->onClick.Subscribe([&] { play.clicks.insert(now()); });
         const ItemsStack& pile = *world->Find(kRoom + "Player")->GetComponent<Player>()->itemsStack;
         // A sale puts a note on the desk; the player may take one off in the same frame.
         ItemsStack& desk =
@@ -173,9 +188,10 @@ TEST_F(GameSoundTest, EachMomentOfTheFirstLevelIsHeardAsItHappens) {
         return;
     EXPECT_TRUE(play.musicFromTheStart);
 
-    // The start button: its click, and nothing before it.
-    ASSERT_EQ(play.clicks.size(), 1u);
-    EXPECT_EQ(TimesOf(play.played, Sound::Button), std::vector<double>{*play.clicks.begin()});
+    // The start button and the upgrade's buy button: their clicks, and nothing before them.
+    ASSERT_EQ(play.clicks.size(), 2u);
+    EXPECT_EQ(TimesOf(play.played, Sound::Button),
+              std::vector<double>(play.clicks.begin(), play.clicks.end()));
     ASSERT_FALSE(play.played.empty());
     EXPECT_EQ(play.played.front().sound, Sound::Button);
 

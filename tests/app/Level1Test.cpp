@@ -1,8 +1,8 @@
 // Level 1 played from a fresh data folder by the input script a player's afternoon would look like:
-// start the game, collect the start money, buy the chain machine by machine, carry components and
-// devices, serve customers at the cash desk, collect their money, buy the gamepad line and the
-// bank, fill the bank. Seen from outside through the log, the store, the analytics queue and the
-// run report.
+// start the game (moving ends the move tutorial), collect the start money, buy the chain machine
+// by machine, carry components and devices, serve customers at the cash desk, collect their money,
+// buy the gamepad line, the first upgrade and the bank, fill the bank. Seen from outside through
+// the log, the store, the analytics queue and the run report.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -52,6 +52,11 @@ TEST(Level1Test, TheScriptedPlayFromAFreshInstallWinsTheLevelAndOpensRoomTwo) {
     EXPECT_EQ(Stored(listed.out, "LevelNumber"), "2") << listed.out;
     EXPECT_EQ(Stored(listed.out, "IsNoFirstGame"), "1");
     EXPECT_EQ(Stored(listed.out, "Room1BankCurrentSum"), "2500");
+    // Each tutorial of the level led the way once and is over: moving, the first loop (its end
+    // machine built) and the first upgrade (the red machine's speed bought).
+    EXPECT_EQ(Stored(listed.out, "_Tutor-Room1MoveTutorIsDone"), "1");
+    EXPECT_EQ(Stored(listed.out, "_Machine-Room1LoopTutorDoneIsCreated"), "1");
+    EXPECT_EQ(Stored(listed.out, "Room1RedComponentMachine_SpeedLevel"), "1");
     for (const char* machine :
          {"Room1RedComponentMachine", "Room1WatchMachine", "Room1WatchShelf", "Room1CashDesk",
           "Room1GamepadMachine", "Room1GreenComponentMachine", "Room1GamepadShelf", "Room1Bank"}) {
@@ -94,6 +99,9 @@ TEST(Level1Test, TheScriptedPlayFromAFreshInstallWinsTheLevelAndOpensRoomTwo) {
     const double waited = r["longest_shelf_wait_seconds"].get<double>();
     EXPECT_GT(waited, 1.0);
     EXPECT_LT(waited, 60.0);
+    EXPECT_DOUBLE_EQ(r["time_scale"].get<double>(), 1.0);
+    for (const nlohmann::json& tutor : r["tutorials"])
+        EXPECT_EQ(tutor["state"], "done") << tutor["path"];
     for (const nlohmann::json& machine : r["machines"]) {
         if (machine["path"].get<std::string>().starts_with(kRoom)) {
             EXPECT_EQ(machine["state"], "created") << machine["path"];

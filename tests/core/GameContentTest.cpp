@@ -81,9 +81,14 @@ TEST_F(GameContentTest, TheFirstLaunchStartsWithTheStartButtonAndShowsCoinsAndLe
     EXPECT_EQ(TakeLog(), Lines{});
     EXPECT_EQ(FadeAlpha(), 0.0f);
 
+    EXPECT_EQ(world.time().timeScale(), 1.0f) << "nothing slows the start popup down";
     Click(kStartButton);
     EXPECT_EQ(TakeLog(), (Lines{"GameController: Start Game (level 1)", "event start"}));
-    ExactSeconds(1.0f);
+    // The move tutorial slows the game down now: a second of game time.
+    const double started = world.time().time();
+    while (world.time().time() < started + 1.0)
+        ExactFrames(1);
+    EXPECT_LT(world.time().timeScale(), 1.0f) << "slowed until the player moves";
     EXPECT_FALSE(Shown("UI/StartPopup"));
     EXPECT_EQ(Get<platform::UiText>("UI/GameOverlay/GameOverlayBody/CoinCounter").text(), "1.5k");
     EXPECT_EQ(Get<platform::UiText>("UI/GameOverlay/GameOverlayBody/LevelLabel").text(), "LEVEL 1");

@@ -21,6 +21,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/base/Log.h"
 #include "platform/base/Math.h"
@@ -86,6 +88,21 @@ class World : public Scene {
     // Whether the developer keys work in this run (the executable's --dev); off by default.
     bool developerKeys() const { return developerKeys_; }
     void SetDeveloperKeys(bool on) { developerKeys_ = on; }
+    // Whether the tools for recording footage (the hand cursor) show in this run (the
+    // executable's --capture); off by default.
+    bool captureMode() const { return captureMode_; }
+    void SetCaptureMode(bool on) { captureMode_ = on; }
+    // The folder of the player's files (progress, baked meshes, screenshots); empty for the
+    // working folder.
+    const std::string& dataFolder() const { return dataFolder_; }
+    void SetDataFolder(std::string folder) { dataFolder_ = std::move(folder); }
+    // Screenshots the game asked for, as PNG file paths: whoever draws the world writes each
+    // once the frame is drawn (TakeScreenshotRequests); a run that draws nothing drops them.
+    void RequestScreenshot(std::string path) { screenshotRequests_.push_back(std::move(path)); }
+    std::vector<std::string> TakeScreenshotRequests() {
+        return std::exchange(screenshotRequests_, {});
+    }
+    bool HasScreenshotRequests() const { return !screenshotRequests_.empty(); }
     RenderSettings& renderSettings() { return renderSettings_; }
     const RenderSettings& renderSettings() const { return renderSettings_; }
 
@@ -130,6 +147,9 @@ class World : public Scene {
     std::vector<Camera*> mainCameras_;
     Vec2 screenSize_{540.0f, 960.0f};
     bool developerKeys_ = false;
+    bool captureMode_ = false;
+    std::string dataFolder_;
+    std::vector<std::string> screenshotRequests_;
     double physicsTime_ = 0.0;  // scaled time the physics has been stepped to
 };
 

@@ -14,9 +14,11 @@ constexpr float kOutOfScreen = 1e-6f;
 
 ScreenRect UiPivot::Place(const ScreenRect& laidOut) const {
     const Vec3 at = transform().position();
+    const Vec3 scale = transform().localScale();
+    const float width = laidOut.width * scale.x;
+    const float height = laidOut.height * scale.y;
     const float top = world().screenSize().y - at.y;
-    return platform::ScreenRect{at.x - laidOut.width * 0.5f, top - laidOut.height * 0.5f,
-                                laidOut.width, laidOut.height};
+    return platform::ScreenRect{at.x - width * 0.5f, top - height * 0.5f, width, height};
 }
 
 Vec2 UiPivot::Direction() const {

@@ -1,5 +1,6 @@
 // Places its object's interface rectangle by the object's transform instead of by anchors: the
-// rectangle keeps the size its UiRect lays out and is centred on the world position, read as screen
+// rectangle keeps the size its UiRect lays out, times the transform's local scale in x and y (a
+// press can swell or shrink it), and is centred on the world position, read as screen
 // pixels from the lower-left corner (x right, y up; z is ignored), and the object's picture turns
 // with the rotation. UiRect asks it where the rectangle goes, UiDrawList which way the picture
 // turns; whoever moves the transform (a screen-edge arrow, say) steers it.
