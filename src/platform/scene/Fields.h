@@ -153,8 +153,9 @@ class FieldList {
         } else if (rule.nonEmpty) {
             check = [member](const void* object) {
                 const T& self = *static_cast<const T*>(object);
-                if constexpr (requires { (self.*member).empty(); }) {
-                    if ((self.*member).empty())
+                const M& value = self.*member;
+                if constexpr (requires { value.empty(); }) {
+                    if (value.empty())
                         return std::string("needs at least one entry");
                 }
                 return std::string();

@@ -1,0 +1,34 @@
+// Fuzz target: a level file as the game reads one. The bytes are parsed as JSON through JsonFile
+// (comments allowed, as for levels), and a document that parses is loaded into a fresh headless
+// world through LevelLoader::LoadJson, then played for a frame. A bad file must give a message;
+// anything else (a crash, an assertion, a sanitizer report) is a finding.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "platform/app/World.h"
+#include "platform/base/JsonFile.h"
+#include "platform/level/LevelLoader.h"
+#include "platform/store/MemoryPrefsStore.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    gf::fuzz::SilenceStandardStreams();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    nlohmann::json level;
+    if (!platform::JsonFile::Parse(text, "fuzz.json", /*allowComments=*/true, level))
+        return 0;
+    platform::World world;
+    world.log().SetEcho(false);
+    world.SetPrefs(std::make_unique<platform::MemoryPrefsStore>());
+    if (!platform::LevelLoader::LoadJson(world, level, "fuzz.json"))
+        return 0;
+    world.Step(1.0f / 60.0f);
+    return 0;
+}
