@@ -1,7 +1,9 @@
 // Fuzz target: a level file as the game reads one. The bytes are parsed as JSON through JsonFile
 // (comments allowed, as for levels), and a document that parses is loaded into a fresh headless
 // world through LevelLoader::LoadJson, then played for a frame. A bad file must give a message;
-// anything else (a crash, an assertion, a sanitizer report) is a finding.
+// anything else (a crash, an assertion, a sanitizer report) is a finding. The document is named as
+// a file of content/, so that the files it includes are the game's own (the shipped level's
+// templates, rooms and interface) wherever the fuzzer runs.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -20,14 +22,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const std::string file = std::string(GF_FUZZ_SOURCE_DIR) + "/content/fuzz.json";
     const std::string text(reinterpret_cast<const char*>(data), size);
     nlohmann::json level;
-    if (!platform::JsonFile::Parse(text, "fuzz.json", /*allowComments=*/true, level))
+    if (!platform::JsonFile::Parse(text, file, /*allowComments=*/true, level))
         return 0;
     platform::World world;
     world.log().SetEcho(false);
     world.SetPrefs(std::make_unique<platform::MemoryPrefsStore>());
-    if (!platform::LevelLoader::LoadJson(world, level, "fuzz.json"))
+    if (!platform::LevelLoader::LoadJson(world, level, file))
         return 0;
     world.Step(1.0f / 60.0f);
     return 0;

@@ -12,6 +12,7 @@
 #include "platform/base/Event.h"
 #include "platform/base/Math.h"
 #include "platform/scene/GameObject.h"
+#include "production/DyeFactory.h"
 #include "production/Machine.h"
 
 namespace gf {
@@ -23,6 +24,7 @@ class DyeMachine : public Machine, public IProductionProgress {
   public:
     template <class F>
     static void Fields(F& f) {
+        f(platform::Needs<DyeFactory>());
         Machine::Fields(f);
         f("_color", &DyeMachine::_color);
         f("_spawnPoint", &DyeMachine::_spawnPoint, platform::Required());

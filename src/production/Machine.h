@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameVariables.h"
 #include "platform/base/Event.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
@@ -24,6 +25,7 @@ class Machine : public platform::Component {
   public:
     template <class F>
     static void Fields(F& f) {
+        f(platform::Needs<GameVariables>());
         f("_blank", &Machine::_blank);
         f("_body", &Machine::_body, platform::Required());
         f("_defaultOpen", &Machine::_defaultOpen);

@@ -16,6 +16,7 @@
 #include "platform/base/Math.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Routine.h"
+#include "production/ClothesFactory.h"
 #include "production/Machine.h"
 
 namespace gf {
@@ -28,6 +29,7 @@ class PrintMachine : public Machine {
   public:
     template <class F>
     static void Fields(F& f) {
+        f(platform::Needs<ClothesFactory>());
         Machine::Fields(f);
         f("_defaultClothesType", &PrintMachine::_defaultClothesType);
         f("_defaultColors", &PrintMachine::_defaultColors, platform::NonEmpty());

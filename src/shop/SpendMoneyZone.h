@@ -6,6 +6,7 @@
 // machine's MachineActivator2) and SpendMoneyToBankArea (the NextLevelBank) name the target.
 #pragma once
 
+#include "core/GameVariables.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Curve.h"
 #include "platform/scene/Routine.h"
@@ -19,6 +20,12 @@ namespace gf {
 
 class SpendMoneyZone : public platform::Component {
   public:
+    // What every zone needs; the derived classes list it first with their own fields.
+    template <class F>
+    static void Fields(F& f) {
+        f(platform::Needs<GameVariables>());
+    }
+
     void Update() override;
     void OnTriggerStay(platform::Collider& other) override;
     void OnTriggerExit(platform::Collider& other) override;

@@ -6,8 +6,8 @@
 
 namespace platform {
 
-FieldInfo::FieldInfo(std::string name, Loader load, Checker check)
-    : name(std::move(name)), load(std::move(load)), check(std::move(check)) {}
+FieldInfo::FieldInfo(std::string name, Loader load, Checker check, FieldRule rule)
+    : name(std::move(name)), load(std::move(load)), check(std::move(check)), rule(rule) {}
 FieldInfo::FieldInfo(FieldInfo&& other) noexcept = default;
 FieldInfo& FieldInfo::operator=(FieldInfo&& other) noexcept = default;
 FieldInfo::FieldInfo(const FieldInfo& other) = default;
