@@ -34,12 +34,17 @@ using platform::Vec3;
 constexpr float kFrame = 1.0f / 60.0f;
 const std::string kSource = GF_BENCH_SOURCE_DIR;
 
-// The level file with the staff board's limits raised to `limit`.
+// The level file with the staff board's limits raised to `limit`: its templates, read from their
+// own file, written into it in place of its include.
 nlohmann::json LevelWithStaffLimit(int limit) {
-    std::ifstream in(kSource + "/content/game.json");
-    nlohmann::json level = nlohmann::json::parse(in, nullptr, false);
-    if (level.is_discarded())
-        return level;
+    std::ifstream levelFile(kSource + "/content/game.json");
+    nlohmann::json level = nlohmann::json::parse(levelFile, nullptr, false);
+    std::ifstream templatesFile(kSource + "/content/templates.json");
+    const nlohmann::json templates = nlohmann::json::parse(templatesFile, nullptr, false);
+    if (level.is_discarded() || templates.is_discarded())
+        return nlohmann::json::value_t::discarded;
+    level.erase("include");
+    level["templates"] = templates["templates"];
     for (auto& child : level["templates"]["StaffBoard"]["children"]) {
         if (child["name"] == "ShopAssistants" || child["name"] == "ProductionAssistants")
             child["components"][0]["_maxValue"] = limit;
@@ -64,7 +69,8 @@ void BM_BusyRoom3Frame(benchmark::State& state) {
     platform::World world;
     world.SetPrefs(std::move(prefs));
     const nlohmann::json level = LevelWithStaffLimit(hired);
-    if (level.is_discarded() || !platform::LevelLoader::LoadJson(world, level, "game.json")) {
+    if (level.is_discarded() ||
+        !platform::LevelLoader::LoadJson(world, level, kSource + "/content/game.json")) {
         state.SkipWithError("cannot load the level");
         return;
     }

@@ -6,6 +6,7 @@
 #include <typeindex>
 
 #include "platform/app/World.h"
+#include "platform/level/LevelFiles.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Template.h"
@@ -58,8 +59,8 @@ bool WorldHolds(const World& world, const RunWideNeed& need) {
 
 }  // namespace
 
-LevelBuilder::LevelBuilder(World& world, const TemplateMap* fileTemplates)
-    : world_(world), fileTemplates_(fileTemplates) {}
+LevelBuilder::LevelBuilder(World& world, const TemplateMap* fileTemplates, LevelFiles* files)
+    : world_(world), fileTemplates_(fileTemplates), files_(files) {}
 
 GameObject* LevelBuilder::Build(const nlohmann::json& entry, GameObject* parent,
                                 const std::string& file, const std::string& label) {
@@ -113,6 +114,8 @@ GameObject* LevelBuilder::BuildEntry(const nlohmann::json& entry, GameObject* pa
         int& depth;
         ~Leave() { --depth; }
     } leave{depth_};
+    if (entry.contains("file"))
+        return BuildFromFile(entry, parent, doc, label, defaultName);
     CheckKeys(entry);
 
     const bool fromTemplate = entry.contains("template");
@@ -159,6 +162,38 @@ GameObject* LevelBuilder::BuildFromTemplate(const nlohmann::json& entry, GameObj
         BuildEntry(t->data(), parent, Document{&t->file(), nullptr}, label, t->name());
     expanding_.pop_back();
     return object;
+}
+
+GameObject* LevelBuilder::BuildFromFile(const nlohmann::json& entry, GameObject* parent,
+                                        const Document& doc, const std::string& label,
+                                        const std::string& defaultName) {
+    for (const auto& item : entry.items()) {
+        if (item.key() == "file")
+            continue;
+        AtKey(item.key());
+        Fail("an object taken from a file takes no other key (write it in that file)");
+    }
+    AtKey("file");
+    // Instances are made while the game plays, which reads no files.
+    if (!files_ || !expanding_.empty())
+        Fail("only a level file takes objects from files, not a template");
+    const nlohmann::json& name = *entry.find("file");
+    if (!name.is_string())
+        Fail("expected a file name");
+    LevelFiles::File file;
+    if (Status entered = files_->Enter(*doc.file, name.get<std::string>(), file); !entered)
+        Fail(entered.message());
+    struct Leave {
+        LevelFiles& files;
+        ~Leave() { files.Leave(); }
+    } leave{*files_};
+    // Messages name the file's object by its own name, and the file it is written in.
+    const std::size_t slash = label.rfind('/');
+    const std::string outer =
+        slash == std::string::npos ? std::string() : label.substr(0, slash + 1);
+    const std::string own = EntryLabel(*file.document, label.substr(outer.size()));
+    return BuildEntry(*file.document, parent, Document{file.path, doc.root}, outer + own,
+                      defaultName);
 }
 
 void LevelBuilder::CheckKeys(const nlohmann::json& entry) {

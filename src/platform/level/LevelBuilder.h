@@ -19,6 +19,7 @@ namespace platform {
 
 class Component;
 class GameObject;
+class LevelFiles;
 class Template;
 class World;
 
@@ -26,8 +27,10 @@ class LevelBuilder : public FieldContext {
   public:
     using TemplateMap = std::map<std::string, std::unique_ptr<Template>, std::less<>>;
 
-    // `fileTemplates`: the templates of the file being loaded, which the world does not hold yet.
-    explicit LevelBuilder(World& world, const TemplateMap* fileTemplates = nullptr);
+    // `fileTemplates`: the templates of the file being loaded, which the world does not hold yet;
+    // `files`: where entries {"file": name} are read from (without it they are refused).
+    explicit LevelBuilder(World& world, const TemplateMap* fileTemplates = nullptr,
+                          LevelFiles* files = nullptr);
 
     // Builds one object entry with its subtree under `parent` (nullptr: the top level). `label`
     // names the object in messages. Throws LevelError; after one, only DestroyBuilt is of use.
@@ -68,6 +71,8 @@ class LevelBuilder : public FieldContext {
                            const std::string& label, const std::string& defaultName);
     GameObject* BuildFromTemplate(const nlohmann::json& entry, GameObject* parent,
                                   const std::string& label);
+    GameObject* BuildFromFile(const nlohmann::json& entry, GameObject* parent, const Document& doc,
+                              const std::string& label, const std::string& defaultName);
     void CheckKeys(const nlohmann::json& entry);
     std::string ReadName(const nlohmann::json& entry, const std::string& defaultName);
     void ApplyTransform(const nlohmann::json& entry, GameObject& object);
@@ -89,6 +94,7 @@ class LevelBuilder : public FieldContext {
 
     World& world_;
     const TemplateMap* fileTemplates_;
+    LevelFiles* files_;
     std::vector<GameObject*> built_;
     std::vector<const Template*> expanding_;  // templates being built, innermost last
     LevelReferences references_;

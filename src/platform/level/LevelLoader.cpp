@@ -7,6 +7,7 @@
 #include "platform/app/World.h"
 #include "platform/base/JsonFile.h"
 #include "platform/level/LevelBuilder.h"
+#include "platform/level/LevelFiles.h"
 #include "platform/scene/FieldContext.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Template.h"
@@ -14,19 +15,49 @@
 namespace platform {
 namespace {
 
-// Checks the document's top level and reads its templates; returns its objects (or null). A
-// template name loaded before stays with its first file: objects built from it hold on to it.
-const nlohmann::json* ReadDocument(const World& world, const nlohmann::json& level,
-                                   const std::string& file, LevelBuilder::TemplateMap& templates) {
+// A document of the load: the file itself or one it includes.
+struct Document {
+    const nlohmann::json* level;
+    const std::string* file;
+};
+
+// Checks the document's top level and lists the documents of its "include" list, theirs first,
+// then the document itself.
+void ListDocuments(const nlohmann::json& level, const std::string& file, LevelFiles& files,
+                   std::vector<Document>& documents) {
     if (!level.is_object()) {
         throw LevelError(file + ": expected an object with \"templates\" and \"objects\"");
     }
     for (const auto& item : level.items()) {
-        if (item.key() != "templates" && item.key() != "objects") {
+        if (item.key() != "include" && item.key() != "templates" && item.key() != "objects") {
             throw LevelError(file + ": \"" + item.key() +
-                             "\": unknown key (keys: templates, objects)");
+                             "\": unknown key (keys: include, templates, objects)");
         }
     }
+    if (const auto list = level.find("include"); list != level.end()) {
+        if (!list->is_array())
+            throw LevelError(file + ": \"include\": expected an array of file names");
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const std::string where = file + ": \"include\"[" + std::to_string(i) + "]: ";
+            const nlohmann::json& name = (*list)[i];
+            if (!name.is_string())
+                throw LevelError(where + "expected a file name");
+            LevelFiles::File included;
+            if (Status entered = files.Enter(file, name.get<std::string>(), included); !entered)
+                throw LevelError(where + entered.message());
+            ListDocuments(*included.document, *included.path, files, documents);
+            files.Leave();
+        }
+    }
+    documents.push_back(Document{&level, &file});
+}
+
+// Reads the document's templates; returns its objects (or null). A template name loaded before
+// stays with its first file: objects built from it hold on to it.
+const nlohmann::json* ReadDocument(const World& world, const Document& document,
+                                   LevelBuilder::TemplateMap& templates) {
+    const nlohmann::json& level = *document.level;
+    const std::string& file = *document.file;
     if (const auto it = level.find("templates"); it != level.end()) {
         if (!it->is_object()) {
             throw LevelError(file + ": \"templates\": expected an object of templates by name");
@@ -37,7 +68,10 @@ const nlohmann::json* ReadDocument(const World& world, const nlohmann::json& lev
             if (!item.value().is_object()) {
                 throw LevelError(file + ": templates/" + item.key() + ": expected an object");
             }
-            if (const Template* loaded = world.FindTemplate(item.key())) {
+            const Template* loaded = world.FindTemplate(item.key());
+            if (const auto same = templates.find(item.key()); same != templates.end())
+                loaded = same->second.get();
+            if (loaded) {
                 throw LevelError(file + ": templates/" + item.key() + ": template \"" + item.key() +
                                  "\" is already loaded from " + loaded->file());
             }
@@ -117,7 +151,8 @@ Status LevelLoader::LoadFile(World& world, const std::string& path) {
 
 Status LevelLoader::LoadJson(World& world, const nlohmann::json& level, const std::string& file) {
     LevelBuilder::TemplateMap templates;
-    LevelBuilder builder(world, &templates);
+    LevelFiles files(file);
+    LevelBuilder builder(world, &templates, &files);
     // Nothing wakes before the whole file is built and checked.
     world.BeginBuild();
     const auto abandon = [&](std::string message) {
@@ -128,12 +163,22 @@ Status LevelLoader::LoadJson(World& world, const nlohmann::json& level, const st
     };
     std::vector<GameObject*> built;
     try {
-        if (const nlohmann::json* objects = ReadDocument(world, level, file, templates)) {
-            for (std::size_t i = 0; i < objects->size(); ++i) {
-                const nlohmann::json& entry = (*objects)[i];
+        std::vector<Document> documents;
+        ListDocuments(level, file, files, documents);
+        // Every document's templates first: an included file's objects may use the templates of
+        // the file that includes it.
+        std::vector<const nlohmann::json*> objectLists;
+        for (const Document& document : documents)
+            objectLists.push_back(ReadDocument(world, document, templates));
+        for (std::size_t d = 0; d < documents.size(); ++d) {
+            if (!objectLists[d])
+                continue;
+            const nlohmann::json& objects = *objectLists[d];
+            for (std::size_t i = 0; i < objects.size(); ++i) {
+                const nlohmann::json& entry = objects[i];
                 const std::string fallback = "objects[" + std::to_string(i) + "]";
-                built.push_back(
-                    builder.Build(entry, nullptr, file, LevelBuilder::EntryLabel(entry, fallback)));
+                built.push_back(builder.Build(entry, nullptr, *documents[d].file,
+                                              LevelBuilder::EntryLabel(entry, fallback)));
             }
         }
         builder.ResolveReferences();

@@ -17,6 +17,15 @@
 //       ]
 //     }
 //
+// Top-level keys: "templates", "objects", and "include": [file names], documents of the same form
+// loaded with this one (their includes first, then them, then this file): all templates of the
+// load are known before any object is built. An object entry {"file": "rooms/room1.json"} (no
+// other key) is the object written in that file, built in its place; "~" paths in it start where
+// they would in the including file. A file name is relative to the folder of the file naming it
+// and stays inside it (no absolute path, no ".."); each file is read once per load, files nest at
+// most 16 deep, and templates take no objects from files. Messages name the file an object or
+// template is written in.
+//
 // Object keys (any other is an error):
 //   "name"       required, not empty, no "/" (and not ".", ".." or "~");
 //   "active"     true or false, default true;

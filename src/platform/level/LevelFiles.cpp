@@ -1,0 +1,68 @@
+#include "platform/level/LevelFiles.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/base/JsonFile.h"
+
+namespace platform {
+namespace {
+
+// The same file, however it was named.
+std::string Identity(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
+    return error ? std::filesystem::path(path).lexically_normal().string() : canonical.string();
+}
+
+}  // namespace
+
+LevelFiles::LevelFiles(const std::string& outermost) { read_.push_back(Identity(outermost)); }
+
+std::string LevelFiles::PathFor(const std::string& from, const std::string& name,
+                                std::string& reason) {
+    const std::filesystem::path relative(name);
+    if (name.empty()) {
+        reason = "expected a file name";
+        return std::string();
+    }
+    if (relative.is_absolute() || relative.has_root_name()) {
+        reason = "\"" + name + "\": expected a name relative to this file's folder";
+        return std::string();
+    }
+    for (const auto& part : relative) {
+        if (part == "..") {
+            reason = "\"" + name + "\": a file name may not leave this file's folder (\"..\")";
+            return std::string();
+        }
+    }
+    return (std::filesystem::path(from).parent_path() / relative).lexically_normal().string();
+}
+
+Status LevelFiles::Enter(const std::string& from, const std::string& name, File& file) {
+    std::string reason;
+    std::string path = PathFor(from, name, reason);
+    if (path.empty())
+        return Status::Error(reason);
+    if (open_ >= kMaxDepth)
+        return Status::Error("files nest deeper than " + std::to_string(kMaxDepth) + " levels");
+    std::string identity = Identity(path);
+    if (std::find(read_.begin(), read_.end(), identity) != read_.end()) {
+        return Status::Error(path + ": this file is already read by this load (a file may be "
+                                    "named once; copies of an object are made from templates)");
+    }
+    nlohmann::json document;
+    if (Status read = JsonFile::Read(path, /*allowComments=*/true, document); !read)
+        return read;
+    documents_.push_back(std::move(document));
+    paths_.push_back(std::move(path));
+    read_.push_back(std::move(identity));
+    ++open_;
+    file.document = &documents_.back();
+    file.path = &paths_.back();
+    return Status::Ok();
+}
+
+void LevelFiles::Leave() { --open_; }
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+// The files a level file names: the documents of its "include" list (templates and objects loaded
+// before its own) and the objects of {"file": ...} entries. For the LevelLoader and LevelBuilder of
+// one load. A name is relative to the folder of the file that names it and stays inside that
+// folder: no absolute path, no "..". A load reads each file once: a file named a second time (one
+// that names itself, directly or not, or a copy of an object, which is what templates are for) is
+// refused. What was read is kept until the load ends, since the objects built and the messages
+// point into it.
+#pragma once
+
+#include <deque>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/base/Status.h"
+
+namespace platform {
+
+class LevelFiles {
+  public:
+    // A file read: its document and its path (which names it in messages).
+    struct File {
+        const nlohmann::json* document = nullptr;
+        const std::string* path = nullptr;
+    };
+
+    // How many files may be open inside one another ("include" lists and "file" entries).
+    static constexpr int kMaxDepth = 16;
+
+    // Marks the file being loaded (the outermost) as being read.
+    explicit LevelFiles(const std::string& outermost);
+
+    // Reads `name` as written in the file `from`; it is open inside `from` until Leave. On failure
+    // returns the reason alone (the caller knows where it was written).
+    Status Enter(const std::string& from, const std::string& name, File& file);
+    // The file most recently entered is done with.
+    void Leave();
+
+    // The path a name written in `from` stands for, or an empty string and the reason.
+    static std::string PathFor(const std::string& from, const std::string& name,
+                               std::string& reason);
+
+  private:
+    std::deque<nlohmann::json> documents_;
+    std::deque<std::string> paths_;
+    std::vector<std::string> read_;  // every file of the load, however it was named
+    int open_ = 1;                   // files open inside one another, the outermost included
+};
+
+}  // namespace platform
