@@ -27,7 +27,7 @@ class LevelRoomLoader : public platform::Component {
     static void Fields(F& f) {
         f(platform::Needs<GameVariables>());
         f("_navMeshSurface", &LevelRoomLoader::_navMeshSurface);
-        f("_rooms", &LevelRoomLoader::_rooms);
+        f("_rooms", &LevelRoomLoader::_rooms, platform::Required() | platform::NonEmpty());
         f("_roomCurtains", &LevelRoomLoader::_roomCurtains);
     }
 

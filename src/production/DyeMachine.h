@@ -32,9 +32,9 @@ class DyeMachine : public Machine, public IProductionProgress {
         f("_assistantPoint", &DyeMachine::_assistantPoint, platform::Required());
         f("_speedLevel", &DyeMachine::_speedLevel, platform::Required());
         f("_creatingCooldownBySpeedLevelValues", &DyeMachine::_creatingCooldownBySpeedLevelValues,
-          platform::Range(0.01, 3600));
+          platform::Range(0.01, 3600) | platform::NonEmpty());
         f("_storageLevel", &DyeMachine::_storageLevel, platform::Required());
-        f("_storageByLevelValues", &DyeMachine::_storageByLevelValues);
+        f("_storageByLevelValues", &DyeMachine::_storageByLevelValues, platform::NonEmpty());
     }
 
     // Raised with the colour on every write of Color, also when it did not change.

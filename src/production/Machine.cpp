@@ -35,7 +35,8 @@ void Machine::Initialize() {
     if (_isInitialized)
         return;
     _isInitialized = true;
-    _blank->SetActive(false);
+    if (_blank != nullptr)
+        _blank->SetActive(false);
     _body->SetActive(false);
     _saveKeyPrefix = SaveKeyPrefixFromName();
     LoadData();
@@ -91,7 +92,8 @@ void Machine::OpenMachine() {
     if (_isCreated)
         return;
     _isOpen = true;
-    _blank->SetActive(true);
+    if (_blank != nullptr)
+        _blank->SetActive(true);
     SaveData();
     OpenMachineEvent.Raise(*this);
 }
@@ -103,7 +105,8 @@ void Machine::CreateMachine() {
         InitializeFor(Request::Create);
     _isOpen = true;
     _isCreated = true;
-    _blank->SetActive(false);
+    if (_blank != nullptr)
+        _blank->SetActive(false);
     _body->SetActive(true);
     SaveData();
     CreateMachineEvent.Raise(*this);

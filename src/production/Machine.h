@@ -26,7 +26,7 @@ class Machine : public platform::Component {
     template <class F>
     static void Fields(F& f) {
         f(platform::Needs<GameVariables>());
-        f("_blank", &Machine::_blank);
+        f("_blank", &Machine::_blank);  // optional: a machine may have no look before it is bought
         f("_body", &Machine::_body, platform::Required());
         f("_defaultOpen", &Machine::_defaultOpen);
         f("_defaultCreated", &Machine::_defaultCreated);

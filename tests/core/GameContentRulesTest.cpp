@@ -4,6 +4,7 @@
 // component registry, not from a list kept here; the level's files are copied aside and edited.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -48,8 +49,9 @@ void ForEachFieldSet(Json& node, const std::function<void(const std::string&, Js
     }
     if (!node.is_object())
         return;
-    if (const auto type = node.find("type"); type != node.end() && type->is_string() &&
-                                             platform::ComponentRegistry::Instance().Find(*type))
+    if (const auto type = node.find("type");
+        type != node.end() && type->is_string() &&
+        platform::ComponentRegistry::Instance().Find(type->get<std::string>()))
         visit(type->get<std::string>(), node);
     if (const auto overrides = node.find("overrides"); overrides != node.end()) {
         for (auto& [key, fields] : overrides->items()) {
@@ -73,7 +75,7 @@ bool DeclaresRule(const platform::ComponentRegistry::Type& type, const std::stri
 }
 
 TEST(GameContentRulesTest, EveryRequiredOrNonEmptyFieldTakenOutFailsTheLoadWithOneLine) {
-    const fs::path content = Cat(GF_SOURCE_DIR, "/content");
+    const fs::path content = test::Cat(GF_SOURCE_DIR, "/content");
     std::map<fs::path, Json> files = ReadContent(content);
 
     // (type, field) for each field with a rule that the level sets somewhere.
@@ -110,10 +112,61 @@ TEST(GameContentRulesTest, EveryRequiredOrNonEmptyFieldTakenOutFailsTheLoadWithO
             platform::LevelLoader::LoadFile(world, (copy / "game.json").string());
         ASSERT_FALSE(status.ok()) << "loads without " << type << "." << field;
         EXPECT_EQ(status.message().find('\n'), std::string::npos) << status.message();
-        EXPECT_NE(status.message().find(type + "." + field), std::string::npos)
-            << status.message();
+        EXPECT_NE(status.message().find(type + "." + field), std::string::npos) << status.message();
         EXPECT_EQ(world.rootCount(), 0u);
     }
+    fs::remove_all(copy);
+}
+
+// The run-wide objects live under the top-level "Game" of content/game.json. Without the whole of
+// it, or without any one of them, the level either fails to load with one line naming a component
+// and what it needs, or (when nothing declares a need of it) loads and plays.
+TEST(GameContentRulesTest, EachRunWideObjectTakenOutFailsTheLoadNamingWhatNeedsItOrPlaysOn) {
+    const fs::path content = test::Cat(GF_SOURCE_DIR, "/content");
+    const std::map<fs::path, Json> files = ReadContent(content);
+    const Json& game = files.at("game.json");
+    const auto isGame = [](const Json& entry) { return entry.value("name", "") == "Game"; };
+    const auto it = std::find_if(game["objects"].begin(), game["objects"].end(), isGame);
+    ASSERT_NE(it, game["objects"].end());
+    const std::size_t runWideObjects = it->at("children").size();
+    ASSERT_GT(runWideObjects, 0u);
+
+    const fs::path copy = fs::path(::testing::TempDir()) / "content_run_wide";
+    fs::remove_all(copy);
+    int failed = 0;
+    // -1: the whole Game object; else one child of it.
+    for (int child = -1; child < static_cast<int>(runWideObjects); ++child) {
+        for (auto [path, document] : files) {
+            if (path == "game.json") {
+                Json& objects = document["objects"];
+                Json& entry = *std::find_if(objects.begin(), objects.end(), isGame);
+                if (child < 0)
+                    objects.erase(std::find_if(objects.begin(), objects.end(), isGame));
+                else
+                    entry["children"].erase(static_cast<std::size_t>(child));
+            }
+            fs::create_directories((copy / path).parent_path());
+            std::ofstream(copy / path) << document.dump();
+        }
+        SCOPED_TRACE(child < 0 ? std::string("Game")
+                               : it->at("children")[child].value("name", "?"));
+        platform::World world;
+        world.log().SetEcho(false);
+        world.SetPrefs(std::make_unique<platform::MemoryPrefsStore>());
+        const platform::Status status =
+            platform::LevelLoader::LoadFile(world, (copy / "game.json").string());
+        if (!status.ok()) {
+            ++failed;
+            EXPECT_EQ(status.message().find('\n'), std::string::npos) << status.message();
+            EXPECT_NE(status.message().find(": needs a run-wide "), std::string::npos)
+                << status.message();
+            continue;
+        }
+        for (int frame = 0; frame < 60; ++frame)
+            world.Step(1.0f / 60.0f);
+    }
+    // At least the whole Game and GameVariables are needed.
+    EXPECT_GE(failed, 2);
     fs::remove_all(copy);
 }
 

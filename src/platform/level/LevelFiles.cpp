@@ -17,7 +17,9 @@ std::string Identity(const std::string& path) {
 
 }  // namespace
 
-LevelFiles::LevelFiles(const std::string& outermost) { read_.push_back(Identity(outermost)); }
+LevelFiles::LevelFiles(const std::string& outermost) {
+    read_.push_back(Identity(outermost));
+}
 
 std::string LevelFiles::PathFor(const std::string& from, const std::string& name,
                                 std::string& reason) {
@@ -48,8 +50,9 @@ Status LevelFiles::Enter(const std::string& from, const std::string& name, File&
         return Status::Error("files nest deeper than " + std::to_string(kMaxDepth) + " levels");
     std::string identity = Identity(path);
     if (std::find(read_.begin(), read_.end(), identity) != read_.end()) {
-        return Status::Error(path + ": this file is already read by this load (a file may be "
-                                    "named once; copies of an object are made from templates)");
+        return Status::Error(path +
+                             ": this file is already read by this load (a file may be "
+                             "named once; copies of an object are made from templates)");
     }
     nlohmann::json document;
     if (Status read = JsonFile::Read(path, /*allowComments=*/true, document); !read)
@@ -63,6 +66,8 @@ Status LevelFiles::Enter(const std::string& from, const std::string& name, File&
     return Status::Ok();
 }
 
-void LevelFiles::Leave() { --open_; }
+void LevelFiles::Leave() {
+    --open_;
+}
 
 }  // namespace platform
