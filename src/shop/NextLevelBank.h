@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "core/GameController.h"
 #include "core/GameVariables.h"
 #include "platform/base/Event.h"
 #include "platform/scene/GameObject.h"
@@ -26,7 +25,6 @@ class NextLevelBank : public platform::Component {
     template <class F>
     static void Fields(F& f) {
         f(platform::Needs<GameVariables>());
-        f(platform::Needs<GameController>());
         f("_isIterateLevel", &NextLevelBank::_isIterateLevel);
         f("_bankMachine", &NextLevelBank::_bankMachine);
         f("_nextMachine", &NextLevelBank::_nextMachine);
