@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 namespace platform {
@@ -13,6 +14,12 @@ FieldInfo& FieldInfo::operator=(FieldInfo&& other) noexcept = default;
 FieldInfo::FieldInfo(const FieldInfo& other) = default;
 FieldInfo& FieldInfo::operator=(const FieldInfo& other) = default;
 FieldInfo::~FieldInfo() = default;
+
+std::string UnsetEntryReason(std::size_t index) {
+    char reason[48];
+    std::snprintf(reason, sizeof reason, "[%zu]: required", index);
+    return reason;
+}
 namespace {
 
 std::string Number(double n) {

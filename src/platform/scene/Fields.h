@@ -168,6 +168,10 @@ bool CarriesRunWide(const GameObject& object) {
     return false;
 }
 
+// "[2]: required". Out of line and without string concatenation: g++ 12 at -O3 warns falsely
+// (-Wstringop-overflow) about one.
+std::string UnsetEntryReason(std::size_t index);
+
 template <class T>
 struct FieldCodec;
 
@@ -195,7 +199,7 @@ class FieldList {
                     if constexpr (requires { FieldUnset<M>::FirstIn(value); }) {
                         if (const std::ptrdiff_t i = FieldUnset<M>::FirstIn(value);
                             rule.required && i >= 0)
-                            return "[" + std::to_string(i) + "]: required";
+                            return UnsetEntryReason(static_cast<std::size_t>(i));
                     } else {
                         if (rule.required && FieldUnset<M>::Of(value))
                             return std::string("required");
