@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <iostream>
@@ -9,6 +10,7 @@
 #include <thread>
 
 #include "RunReport.h"
+#include "autoplay/AutoPlayer.h"
 #include "platform/app/GameScreen.h"
 #include "platform/app/JoystickPathDriver.h"
 #include "platform/app/JsonlAnalyticsClient.h"
@@ -32,6 +34,9 @@ constexpr double kAfterScript = 10.0;
 // A headless run with neither --seconds nor a script.
 constexpr double kDefaultSeconds = 10.0;
 
+// An automatic run without --seconds gives up after this much game time per level to go.
+constexpr double kAutoplayLongestPerLevel = 2.0 * 3600.0;
+
 std::atomic<bool> gStop{false};
 
 void OnSignal(int) {
@@ -46,6 +51,7 @@ std::unique_ptr<platform::GameScreen> OpenWindow(const Options& options, const s
     config.window.width = options.width;
     config.window.height = options.height;
     config.window.offscreen = options.offscreen;
+    config.sound = true;
     config.modelsFolder = (std::filesystem::path(level).parent_path() / "models").string();
     std::string error, warning;
     auto window = platform::GameScreen::Open(config, error, warning);
@@ -67,10 +73,27 @@ std::unique_ptr<platform::GameScreen> OpenWindow(const Options& options, const s
     return window;
 }
 
+// The automatic player of an --autoplay run, and the level it plays to.
+struct Autoplay {
+    std::unique_ptr<AutoPlayer> player;
+    int untilLevel = 0;  // 0 until the player has seen the level it starts at
+
+    // Plays its step before a frame; true once the level is reached.
+    bool Step(platform::World& world, const Options& options) {
+        if (!player)
+            return false;
+        player->Update(world);
+        if (untilLevel == 0 && player->startLevel() > 0)
+            untilLevel = options.untilLevel.value_or(player->startLevel() + 1);
+        return untilLevel > 0 && player->reachedLevel() >= untilLevel;
+    }
+};
+
 // Plays the game in the window: real frame times, paused while minimised or in the background,
-// until the player quits, a signal comes or game time reaches `end`.
+// until the player quits, a signal comes, game time reaches `end` or the automatic player is done.
 void RunWindowed(platform::GameScreen& window, platform::World& world,
-                 platform::InputScript& script, const Options& options, double end) {
+                 platform::InputScript& script, const Options& options, double end,
+                 Autoplay& autoplay) {
     using Clock = std::chrono::steady_clock;
     const bool hasScript = script.size() > 0;
     auto last = Clock::now();
@@ -93,6 +116,8 @@ void RunWindowed(platform::GameScreen& window, platform::World& world,
         if (hasScript && !options.seconds && script.Done()) {
             end = std::min(end, script.finishedAt() + kAfterScript);
         }
+        if (autoplay.Step(world, options))
+            break;
         world.Step(frame);
         window.RenderAndPresent(frame);
     }
@@ -213,11 +238,15 @@ int GameRunner::Run(const Options& options) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
+    Autoplay autoplay;
+    if (options.autoplay)
+        autoplay.player = std::make_unique<AutoPlayer>();
     const bool hasScript = script.size() > 0;
-    double end = options.seconds.value_or(
-        hasScript || !options.headless ? std::numeric_limits<double>::infinity() : kDefaultSeconds);
+    double end = options.seconds.value_or(hasScript || !options.headless || options.autoplay
+                                              ? std::numeric_limits<double>::infinity()
+                                              : kDefaultSeconds);
     if (window) {
-        RunWindowed(*window, world, script, options, end);
+        RunWindowed(*window, world, script, options, end, autoplay);
         if (!options.screenshotFile.empty()) {
             if (platform::Status s = window->SaveScreenshot(options.screenshotFile); !s) {
                 std::cerr << "gadget_factory: " << s.message() << "\n";
@@ -226,10 +255,19 @@ int GameRunner::Run(const Options& options) {
         }
     }
     const auto started = std::chrono::steady_clock::now();
+    bool reached = false;
     while (!window && !gStop && world.time().time() + 1e-9 < end) {
         script.Update(world);
         if (hasScript && !options.seconds && script.Done()) {
             end = std::min(end, script.finishedAt() + kAfterScript);
+        }
+        if (autoplay.Step(world, options)) {
+            reached = true;
+            break;
+        }
+        if (autoplay.untilLevel > 0 && !options.seconds && std::isinf(end)) {
+            end = world.time().time() +
+                  kAutoplayLongestPerLevel * (autoplay.untilLevel - autoplay.player->startLevel());
         }
         world.Step(kHeadlessFrame);
         if (paced) {
@@ -239,9 +277,20 @@ int GameRunner::Run(const Options& options) {
         }
     }
 
+    if (autoplay.player && !reached && !window && !gStop && !options.seconds) {
+        std::cerr << "gadget_factory: the automatic player did not reach level "
+                  << autoplay.untilLevel << " (it is at level " << autoplay.player->reachedLevel()
+                  << " after " << world.time().time() << " game seconds)\n";
+    }
     if (!options.reportFile.empty()) {
-        if (platform::Status s = RunReport::Write(RunReport::Build(world), options.reportFile);
-            !s) {
+        nlohmann::json report = RunReport::Build(world);
+        if (autoplay.player) {
+            report["autoplay"] = {{"start_level", autoplay.player->startLevel()},
+                                  {"until_level", autoplay.untilLevel},
+                                  {"reached_level", autoplay.player->reachedLevel()},
+                                  {"errands", autoplay.player->errandsBegun()}};
+        }
+        if (platform::Status s = RunReport::Write(report, options.reportFile); !s) {
             std::cerr << "gadget_factory: " << s.message() << "\n";
             return 1;
         }

@@ -21,6 +21,7 @@ bool ParseUnsigned(const std::string& text, std::uint64_t& out) {
 
 constexpr double kMinSpeed = 0.1;
 constexpr double kMaxSpeed = 1000.0;
+constexpr std::uint64_t kMaxUntilLevel = 1'000'000;
 constexpr int kMinSide = 16;
 constexpr int kMaxSide = 8192;
 
@@ -45,6 +46,7 @@ const char* Options::Usage() {
     return "usage: gadget_factory [--level FILE] [--data-dir DIR] [--headless] [--seconds N]\n"
            "                      [--input FILE] [--seed N] [--speed X] [--report FILE] [--dev]\n"
            "                      [--offscreen] [--screenshot FILE] [--size WxH]\n"
+           "                      [--autoplay [--until-level N]]\n"
            "       gadget_factory prefs [--data-dir DIR] [--] [set KEY TYPE VALUE | delete KEY | "
            "reset]\n";
 }
@@ -89,6 +91,20 @@ bool Options::Parse(int argc, char** argv, Options& out, std::string& error) {
                 return false;
         } else if (arg == "--headless") {
             out.headless = true;
+        } else if (arg == "--autoplay") {
+            out.autoplay = true;
+        } else if (arg == "--until-level") {
+            if (!value(arg, text))
+                return false;
+            std::uint64_t n = 0;
+            if (!ParseUnsigned(text, n) || n < 2 || n > kMaxUntilLevel) {
+                error =
+                    "--until-level needs a level number from 2 to 1000000, not "
+                    " + text + "
+                    "";
+                return false;
+            }
+            out.untilLevel = static_cast<int>(n);
         } else if (arg == "--dev") {
             out.developerKeys = true;
         } else if (arg == "--offscreen") {
@@ -135,6 +151,10 @@ bool Options::Parse(int argc, char** argv, Options& out, std::string& error) {
             error = "unknown argument " + arg;
             return false;
         }
+    }
+    if (out.untilLevel && !out.autoplay) {
+        error = "--until-level is for --autoplay";
+        return false;
     }
     if (out.headless && (out.offscreen || !out.screenshotFile.empty())) {
         error = "--headless draws nothing: it cannot go with --offscreen or --screenshot";

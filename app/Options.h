@@ -1,7 +1,7 @@
 // The command line of gadget_factory:
 //   gadget_factory [--level FILE] [--data-dir DIR] [--headless] [--seconds N] [--input FILE]
 //                  [--seed N] [--speed X] [--report FILE] [--dev]
-//                  [--offscreen] [--screenshot FILE] [--size WxH]
+//                  [--offscreen] [--screenshot FILE] [--size WxH] [--autoplay [--until-level N]]
 //   gadget_factory prefs [--data-dir DIR] [--] [set KEY TYPE VALUE | delete KEY | reset]
 #pragma once
 
@@ -26,6 +26,10 @@ struct Options {
     std::string reportFile;
     // The developer keys (N wipes progress, M gives coins): off unless asked for.
     bool developerKeys = false;
+    // The automatic player plays, until the level number reaches untilLevel (unset: one more than
+    // at the start; the completed factory counts as the level after the last room) or --seconds.
+    bool autoplay = false;
+    std::optional<int> untilLevel;
     // The window: drawn without a display (offscreen), its last frame saved as a PNG at exit, and
     // its size (window points; pixels offscreen).
     bool offscreen = false;

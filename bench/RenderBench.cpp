@@ -4,14 +4,21 @@
 // the GPU.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/GameController.h"
 #include "platform/app/GameWindow.h"
 #include "platform/app/World.h"
 #include "platform/level/LevelLoader.h"
+#include "platform/scene/GameObject.h"
 #include "platform/store/MemoryPrefsStore.h"
+#include "platform/ui/UiImage.h"
+#include "ui/Popup.h"
 
 namespace {
 
@@ -107,6 +114,113 @@ void BM_StepAndDrawRoom1(benchmark::State& state) {
 BENCHMARK(BM_StepAndDrawRoom1)
     ->Args({540, 960})
     ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+
+namespace {
+
+// A frame of room 1 under a half-covering full-screen fade (the curtain between rooms): the
+// interface drawn with one program per shape (1) or the single all-branches program with whole
+// atlas uploads and faces baked on first use (0), in one run.
+void BM_FadedRoom1(benchmark::State& state) {
+    Room1 room(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!room.window) {
+        state.SkipWithError(room.error.c_str());
+        return;
+    }
+    const bool split = state.range(2) != 0;
+    room.window->uiRenderer().SetOptions({!split, !split});
+    room.window->SetBakeFacesAhead(split);
+    if (platform::GameObject* fade = room.world.Find("UI/FadeImage")) {
+        fade->SetActive(true);
+        if (auto* image = fade->GetComponent<platform::UiImage>())
+            image->SetColor(platform::Vec4(0.0f, 0.0f, 0.0f, 0.5f));
+    }
+    room.window->Draw(kFrame);
+    room.window->Finish();
+    for (auto _ : state) {
+        room.window->Draw(kFrame);
+        room.window->Finish();
+    }
+    state.SetLabel(std::to_string(state.range(0)) + "x" + std::to_string(state.range(1)) +
+                   (split ? " split" : " one program"));
+    state.counters["draw_calls"] = room.window->uiRenderer().drawCalls();
+}
+BENCHMARK(BM_FadedRoom1)
+    ->Args({1080, 1920, 0})
+    ->Args({1080, 1920, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+
+namespace {
+
+// Twenty seconds of room 1 played frame by frame, each frame stepped, drawn and finished, with
+// the upgrade popup opening at 5 s (its texts' sizes appear for the first time) and the full
+// screen fading in and out between 10 and 12 s. Old (0): one interface program, the whole atlas
+// uploaded after a bake, faces baked on first use; new (1): one program per shape, the baked rows
+// uploaded, every face baked before the first frame. Counters in milliseconds: the median and the
+// 99th percentile of the frames after the first second, and the slowest of them.
+void BM_PlayRoom1Frames(benchmark::State& state) {
+    const bool split = state.range(2) != 0;
+    std::vector<double> frames;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Room1 room(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+        if (!room.window) {
+            state.SkipWithError(room.error.c_str());
+            return;
+        }
+        room.window->uiRenderer().SetOptions({!split, !split});
+        room.window->SetBakeFacesAhead(split);
+        platform::GameObject* fade = room.world.Find("UI/FadeImage");
+        platform::UiImage* fadeImage =
+            fade != nullptr ? fade->GetComponent<platform::UiImage>() : nullptr;
+        state.ResumeTiming();
+        frames.clear();
+        constexpr int kFrames = 20 * 60;
+        for (int i = 0; i < kFrames; ++i) {
+            const double t = i * static_cast<double>(kFrame);
+            if (i == 5 * 60) {
+                if (auto* popup = room.world.Find("UI/Room1UpgradePopup")) {
+                    if (auto* p = popup->GetComponent<gf::Popup>())
+                        p->OpenPopup();
+                }
+            }
+            if (fadeImage != nullptr && t >= 10.0 && t < 12.0) {
+                fade->SetActive(true);
+                const float a = static_cast<float>(1.0 - std::abs(t - 11.0));
+                fadeImage->SetColor(platform::Vec4(0.0f, 0.0f, 0.0f, a));
+            }
+            const auto start = std::chrono::steady_clock::now();
+            room.world.Step(kFrame);
+            room.window->Draw(kFrame);
+            room.window->Finish();
+            const std::chrono::duration<double, std::milli> took =
+                std::chrono::steady_clock::now() - start;
+            if (t >= 1.0)
+                frames.push_back(took.count());
+        }
+    }
+    std::sort(frames.begin(), frames.end());
+    if (frames.empty())
+        return;
+    const auto at = [&](double q) {
+        return frames[std::min(frames.size() - 1, static_cast<std::size_t>(q * frames.size()))];
+    };
+    state.counters["median_ms"] = at(0.5);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["max_ms"] = frames.back();
+    state.SetLabel(std::string(split ? "new" : "old") + " " + std::to_string(state.range(0)) + "x" +
+                   std::to_string(state.range(1)));
+}
+BENCHMARK(BM_PlayRoom1Frames)
+    ->Args({1080, 1920, 0})
+    ->Args({1080, 1920, 1})
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -51,18 +51,27 @@ platform::Routine ProductionAssistant::WorkCoroutine() {
 }
 
 DyeMachine* ProductionAssistant::SelectDyeMachine(const PrintMachine& printer) const {
+    // The assistant's point is at the board of the machine's first colour: a machine of another
+    // colour would only fill the basket.
+    const ColorType wanted = printer.Colors() != nullptr && !printer.Colors()->empty()
+                                 ? printer.Colors()->front()
+                                 : ColorType::NONE;
     const platform::Vec3 target = printer.transform().position();
     DyeMachine* nearest = nullptr;
     float nearestDistance = 0.0f;
+    bool nearestHasColour = false;
     for (const platform::Ref<DyeMachine>& ref : _dyeMachines) {
         DyeMachine* machine = world().Resolve(ref);
         if (machine == nullptr || !machine->IsCreated())
             continue;
+        const bool hasColour = machine->Color() == wanted;
         const platform::Vec3 d = machine->transform().position() - target;
         const float distance = glm::dot(d, d);
-        if (nearest == nullptr || distance <= nearestDistance) {
+        if (nearest == nullptr || (hasColour && !nearestHasColour) ||
+            (hasColour == nearestHasColour && distance <= nearestDistance)) {
             nearest = machine;
             nearestDistance = distance;
+            nearestHasColour = hasColour;
         }
     }
     if (nearest == nullptr && !_dyeMachines.empty())

@@ -1,10 +1,10 @@
 // A hired worker that keeps the device machines (PrintMachine) supplied with components from the
-// component machines (DyeMachine). It knows nothing of what a machine needs and walks one fixed
-// cycle: a device machine drawn at random among those built and the component machine nearest to
-// it; stand at the component machine's assistant point while its output zone loads the pile,
-// stand at the device machine's production-assistant point while its board zones take what they
-// use, and carry whatever is left to the basket. Hired by the staff board (StaffTabel), which
-// hands it the machines and the basket.
+// component machines (DyeMachine). It walks one fixed cycle: a device machine drawn at random
+// among those built and the built component machine of its first colour nearest to it (failing
+// one, the nearest built one); stand at the component machine's assistant point while its output
+// zone loads the pile, stand at the device machine's production-assistant point while its board
+// zones take what they use, and carry whatever is left to the basket. Hired by the staff board
+// (StaffTabel), which hands it the machines and the basket.
 #pragma once
 
 #include <vector>

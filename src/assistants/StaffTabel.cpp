@@ -19,10 +19,18 @@ namespace gf {
 using platform::Wait;
 
 void StaffTabel::Start() {
+    for (SaveableVariable* variable : {_managersCount, _loadersCount, _dronesSpeed, _dronesPower}) {
+        if (variable != nullptr)
+            variable->SetSpendKind("staff");
+    }
     _initRoutine = StartRoutine(InitCoroutine());
     Machine* machine = world().Resolve(_staffMachine);
     assert(machine != nullptr && "a staff board needs its machine");
     _machineToken = machine->CreateMachineEvent.Subscribe(this, &StaffTabel::OnMachineCreated);
+}
+
+Machine* StaffTabel::StaffMachine() const {
+    return world().Resolve(_staffMachine);
 }
 
 void StaffTabel::OnDisable() {

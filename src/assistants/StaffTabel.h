@@ -67,6 +67,8 @@ class StaffTabel : public platform::Component {
     int ShopAssistantCount() const { return _currentShopAssistantCount; }
     int ProductionAssistantCount() const { return _currentProductionAssistantCount; }
     // The saved counts and levels, for the board's popup.
+    // The machine bought to open the board; nullptr once it is gone.
+    Machine* StaffMachine() const;
     SaveableVariable* ManagersCount() const { return _managersCount; }
     SaveableVariable* LoadersCount() const { return _loadersCount; }
     SaveableVariable* DronesSpeed() const { return _dronesSpeed; }

@@ -6,6 +6,7 @@
 #include "core/GameEventsHandler.h"
 #include "core/GameVariables.h"
 #include "platform/app/World.h"
+#include "platform/audio/Audio.h"
 #include "platform/base/Log.h"
 #include "platform/base/Time.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -106,6 +107,7 @@ Routine GameController::RestartSceneCoroutine() {
 
     // Anything may have left the game in slow motion (the tutorials that would, are not built yet).
     world().time().SetTimeScale(1.0f);
+    EventManager::Broadcast(GameEventsHandler::LevelRestartEvent());
     SetDefaultValues();
 }
 
@@ -116,12 +118,14 @@ void GameController::NextLevel() {
     // Logged again, whether or not a run was won just now.
     LogLine(kWinLine);
     GameVariables::RequireInstance().IterateLevelNumber();
+    world().audio().Play(platform::Sound::LevelWon);
     GameStart();
 }
 
 void GameController::CompleteFactory(bool isJustFilled) {
     if (isJustFilled) {
         GameWin();
+        world().audio().Play(platform::Sound::LevelWon);
         GameStart();
     }
     LogLine(kCompleteLine);

@@ -35,9 +35,11 @@ class GameController : public platform::FirstWinsSingleton<GameController> {
     // End the run in progress; ignored when none is.
     void GameWin();
     void GameLose();
-    // Covers the screen, and a second of real time later uncovers it and begins the run again
-    // (after the first game; before it, the start popup opens again). Each call runs its own
-    // restart to the end. Nothing is reloaded and no GameOverEvent is sent.
+    // Covers the screen, and a second of real time later sends LevelRestartEvent (the player goes
+    // back to its room's start), uncovers it and begins the run again (after the first game;
+    // before it, the start popup opens again). Each call runs its own restart to the end. Nothing
+    // saved changes (coins, bought machines, levels and rooms stay as they are), nothing is
+    // reloaded and no GameOverEvent is sent.
     void RestartLevel();
     // Wins the run (if one is in progress), raises the level number (never past INT_MAX) and
     // starts the next run.

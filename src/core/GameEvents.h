@@ -48,6 +48,10 @@ struct ScreenFadeEvent : GameEvent {
     float Duration = 0.0f;
 };
 
+// A restart has covered the screen: what goes back to its start with a restart (the player, to
+// where its room placed it) does so now, before the run begins again. Saved progress stays.
+struct LevelRestartEvent : GameEvent {};
+
 // The very first game waits for the player: the start popup is to open. Its button starts the run.
 struct StartPromptEvent : GameEvent {};
 

@@ -10,6 +10,7 @@ struct GameEventsHandler::Instances {
     gf::ChangeExtraCoinsCountEvent changeExtraCoinsCount;
     gf::ScreenFadeEvent screenFade;
     gf::StartPromptEvent startPrompt;
+    gf::LevelRestartEvent levelRestart;
     gf::FactoryCompleteEvent factoryComplete;
     gf::SavingStatusEvent savingStatus;
 };
@@ -45,6 +46,10 @@ gf::ScreenFadeEvent& GameEventsHandler::ScreenFadeEvent() {
 
 gf::StartPromptEvent& GameEventsHandler::StartPromptEvent() {
     return All().startPrompt;
+}
+
+gf::LevelRestartEvent& GameEventsHandler::LevelRestartEvent() {
+    return All().levelRestart;
 }
 
 gf::FactoryCompleteEvent& GameEventsHandler::FactoryCompleteEvent() {

@@ -19,6 +19,7 @@ class GameEventsHandler {
     static gf::ChangeExtraCoinsCountEvent& ChangeExtraCoinsCountEvent();
     static gf::ScreenFadeEvent& ScreenFadeEvent();
     static gf::StartPromptEvent& StartPromptEvent();
+    static gf::LevelRestartEvent& LevelRestartEvent();
     static gf::FactoryCompleteEvent& FactoryCompleteEvent();
     static gf::SavingStatusEvent& SavingStatusEvent();
 

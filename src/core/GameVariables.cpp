@@ -9,6 +9,7 @@
 
 #include "core/EventManager.h"
 #include "core/GameEventsHandler.h"
+#include "platform/app/AnalyticsClient.h"
 #include "platform/app/World.h"
 #include "platform/base/Log.h"
 #include "platform/input/Input.h"
@@ -72,6 +73,10 @@ void GameVariables::Update() {
     if (!IsInstance())
         return;
     assert(_saveBatchDepth == 0 && "a SaveBatch was kept across a frame");
+    assert(_loadScopeDepth == 0 && "a LoadScope was kept across a frame");
+    // What the objects that started this frame restated goes to the store in one commit.
+    if (_isRestatePending)
+        FlushPrefs();
     // Saves that failed wait in the store; they are tried again now and then, without a new save.
     if (_isFlushFailureReported &&
         time().unscaledTime() - _lastFlushAttemptTime >= SaveRetryInterval)
@@ -140,6 +145,25 @@ bool GameVariables::TrySpendCoins(int value) {
     if (_coinsCount < value)
         return false;
     SetCoinsCount(SaturatingDifference(_coinsCount, value));
+    return true;
+}
+
+void GameVariables::EarnCoins(int value, const std::string& itemType, const std::string& itemId) {
+    AddCoins(value);
+    if (value != 0) {
+        world().analytics().ResourceEvent(platform::ResourceFlow::Source, "coins", value, itemType,
+                                          itemId);
+    }
+}
+
+bool GameVariables::TrySpendCoins(int value, const std::string& itemType,
+                                  const std::string& itemId) {
+    if (!TrySpendCoins(value))
+        return false;
+    if (value != 0) {
+        world().analytics().ResourceEvent(platform::ResourceFlow::Sink, "coins", value, itemType,
+                                          itemId);
+    }
     return true;
 }
 
@@ -256,12 +280,25 @@ GameVariables::SaveBatch::~SaveBatch() {
     _variables.FlushPrefs();
 }
 
+GameVariables::LoadScope::LoadScope(GameVariables& variables) : _variables(variables) {
+    ++_variables._loadScopeDepth;
+}
+
+GameVariables::LoadScope::~LoadScope() {
+    --_variables._loadScopeDepth;
+}
+
 void GameVariables::FlushPrefs() {
     if (_saveBatchDepth > 0) {
         _isFlushPending = true;
         return;
     }
+    if (_loadScopeDepth > 0) {
+        _isRestatePending = true;
+        return;
+    }
     _isFlushPending = false;
+    _isRestatePending = false;
     _lastFlushAttemptTime = time().unscaledTime();
     const platform::Status status = world().prefs().Flush();
     if (status.ok()) {

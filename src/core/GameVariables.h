@@ -64,6 +64,12 @@ class GameVariables : public platform::FirstWinsSingleton<GameVariables> {
     void AddExtraCoins(int value);
     // False, with nothing changed, when the total is smaller than `value`.
     bool TrySpendCoins(int value);
+    // What the game earns and pays goes through these two, which also report the amount to the
+    // world's analytics as a coins source or sink: `itemType` says what earned or took it
+    // ("start", "sale", "pile"; "machine", "bank", "upgrade", "staff") and `itemId` which one (an
+    // object's name). Nothing is reported for 0 or a refused payment.
+    void EarnCoins(int value, const std::string& itemType, const std::string& itemId);
+    bool TrySpendCoins(int value, const std::string& itemType, const std::string& itemId);
     bool TrySpendExtraCoins(int value);
 
     // Groups the saves made while it lives into one store transaction: a payment that takes the
@@ -77,6 +83,24 @@ class GameVariables : public platform::FirstWinsSingleton<GameVariables> {
         ~SaveBatch();
         SaveBatch(const SaveBatch&) = delete;
         SaveBatch& operator=(const SaveBatch&) = delete;
+
+      private:
+        GameVariables& _variables;
+    };
+
+    // Marks the saves made while it lives as restating what was loaded: a value written back
+    // after its load (clamped or not), a default written down on a first launch, and what the
+    // loaded state sets off while it is shown. They join the next commit (that of the next
+    // ordinary save, or one made in GameVariables' next Update) instead of making one each: a
+    // level's start-up saves in one commit. A launch cut short before that commit loses
+    // nothing, since the next launch loads and restates the same. Scopes nest, and may hold or
+    // be held by a SaveBatch; like a batch, a scope never lives across a frame or a co_await.
+    class LoadScope {
+      public:
+        explicit LoadScope(GameVariables& variables);
+        ~LoadScope();
+        LoadScope(const LoadScope&) = delete;
+        LoadScope& operator=(const LoadScope&) = delete;
 
       private:
         GameVariables& _variables;
@@ -124,6 +148,9 @@ class GameVariables : public platform::FirstWinsSingleton<GameVariables> {
     // Live SaveBatch scopes, and whether a save inside them still waits for its flush.
     int _saveBatchDepth = 0;
     bool _isFlushPending = false;
+    // Live LoadScope scopes, and whether a save inside them still waits for a commit.
+    int _loadScopeDepth = 0;
+    bool _isRestatePending = false;
 };
 
 }  // namespace gf

@@ -25,6 +25,8 @@ void SaveableVariable::Initialize() {
     _saveKey = SaveKeyFromNames();
     assert(!_saveKey.empty() && "a saved value needs a name");
 
+    // Writing the loaded value back (or the default, on a first launch) restates the store.
+    const GameVariables::LoadScope loading(variables);
     int stored = _defaultValue;
     const bool isSaved = variables.TryLoadInt(_saveKey, stored);
     if (!isSaved)

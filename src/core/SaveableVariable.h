@@ -53,6 +53,11 @@ class SaveableVariable : public platform::Component, public IUpgreadable {
     int Level() const override { return _value; }
     void SetLevel(int level) override { SetValue(level); }
 
+    // What raising the value buys, as the coins spent on it are counted: "upgrade" unless the
+    // owner says otherwise (a staff count or level says "staff").
+    const char* SpendKind() const { return _spendKind; }
+    void SetSpendKind(const char* kind) { _spendKind = kind; }
+
   private:
     friend struct SaveableVariableTestAccess;
 
@@ -70,6 +75,7 @@ class SaveableVariable : public platform::Component, public IUpgreadable {
     std::string _saveKey;
     int _value = 0;
     bool _isInit = false;
+    const char* _spendKind = "upgrade";
 };
 
 }  // namespace gf

@@ -37,6 +37,9 @@ class ExtractItemToOrderArea : public platform::Component {
     void Update() override;
     void OnTriggerStay(platform::Collider& other) override;
 
+    // The delivery machine whose orders it takes devices for.
+    DeliveryMachine* Machine() const { return _deliveryMachine; }
+
   private:
     void OnClothesTypeChanged(DeliveryMachine& machine);
     platform::Routine AddItemCoroutine(platform::ObjectId item);

@@ -8,6 +8,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
+#include "platform/ui/UiRect.h"
 
 namespace gf {
 namespace {
@@ -33,12 +34,19 @@ void BorderArrow::OnDestroy() {
         DestroyedEvent.Raise(*this);
 }
 
+float BorderArrow::Scale() const {
+    const platform::UiRect* rect =
+        _arrowPivot != nullptr ? _arrowPivot->GetComponent<platform::UiRect>() : nullptr;
+    return rect != nullptr ? rect->scale() : 1.0f;
+}
+
 void BorderArrow::SetBorderOffset(float value) {
     _borderOffset = value;
+    const float offset = value * Scale();
     const platform::Vec2 screen = world().screenSize();
-    _screenXh = std::floor(screen.x) * 0.5f - value;
-    _screenYh = std::floor(screen.y) * 0.5f - value;
-    _center = platform::Vec2(_screenXh + value, _screenYh + value);
+    _screenXh = std::floor(screen.x) * 0.5f - offset;
+    _screenYh = std::floor(screen.y) * 0.5f - offset;
+    _center = platform::Vec2(_screenXh + offset, _screenYh + offset);
 }
 
 void BorderArrow::Update() {
@@ -52,7 +60,9 @@ void BorderArrow::Update() {
 
 void BorderArrow::PlaceFor(platform::Vec2 screenPoint) {
     const platform::Vec2 d = screenPoint - _center;
-    if (std::abs(d.x) > _screenXh || std::abs(d.y) > _screenYh)
+    // The border rectangle, or with _onlyOffScreen the screen and its margin.
+    const float beyond = _onlyOffScreen ? (_borderOffset + _offScreenMargin) * Scale() : 0.0f;
+    if (std::abs(d.x) > _screenXh + beyond || std::abs(d.y) > _screenYh + beyond)
         SetBorderPos(d);
     else
         SetScreenPos(d);

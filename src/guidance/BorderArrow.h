@@ -1,7 +1,11 @@
 // A screen-edge arrow pointing the player at a target in the world. While the target is off
 // screen the arrow's pivot sits on a rectangle just inside the screen edges, on the line from the
 // screen centre towards the target; while it is on screen the pivot either parks far off screen
-// or sits on the target, pointing away from the centre. Pivot positions are screen pixels from the
+// or sits on the target, pointing away from the centre. With `_onlyOffScreen` the target counts as
+// on screen until it is `_offScreenMargin` past the screen's edge, so the arrow never covers a
+// label the target still shows near the edge. The border offset and the margin are in the
+// interface's reference pixels when the pivot has a UiRect (scaled like the rest of the
+// interface), else in screen pixels. Pivot positions are screen pixels from the
 // lower left corner; the pivot looks along the pointing direction with up (0, 0, -1). Created by
 // BorderArrowService (or placed in a level) and aimed by its users through Target.
 #pragma once
@@ -27,6 +31,8 @@ class BorderArrow : public platform::Component {
         f("_arrowPivot", &BorderArrow::_arrowPivot, platform::Required());
         f("_viewInScreen", &BorderArrow::_viewInScreen);
         f("_centerOffZone", &BorderArrow::_centerOffZone);
+        f("_onlyOffScreen", &BorderArrow::_onlyOffScreen);
+        f("_offScreenMargin", &BorderArrow::_offScreenMargin);
     }
 
     // Raised when the arrow is destroyed (by its user, or with the service that made it), so that
@@ -62,6 +68,8 @@ class BorderArrow : public platform::Component {
     void SetScreenPos(platform::Vec2 d);
     void Park();
     void PointAlong(platform::Vec2 d);
+    // Screen pixels per configured pixel: the pivot's interface scale, or 1.
+    float Scale() const;
 
     // Scene configuration.
     float _borderOffset = 0.0f;
@@ -69,6 +77,8 @@ class BorderArrow : public platform::Component {
     platform::GameObject* _arrowPivot = nullptr;
     bool _viewInScreen = false;
     float _centerOffZone = 0.0f;
+    bool _onlyOffScreen = false;
+    float _offScreenMargin = 0.0f;
 
     // State.
     platform::Transform* _target = nullptr;

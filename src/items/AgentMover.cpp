@@ -79,6 +79,12 @@ void AgentMover::StopMove() {
     _navMeshAgent->SetDestination(_transform->position());
 }
 
+void AgentMover::Warp(const platform::Vec3& position) {
+    _navMeshAgent->Warp(position);
+    _dirVelocity = platform::Vec3(0.0f);
+    _moveToDirStage = 0;
+}
+
 GF_REGISTER_COMPONENT(AgentMover);
 
 }  // namespace gf

@@ -53,6 +53,8 @@ class AgentMover : public platform::Component {
     void MoveToPos(const platform::Vec3& targetPosition);
     // Sets the agent's destination to where it stands.
     void StopMove();
+    // Puts the walker at the walkable point nearest `position`, standing still.
+    void Warp(const platform::Vec3& position);
 
   private:
     friend struct AgentMoverTestAccess;

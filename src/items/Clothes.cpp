@@ -1,5 +1,6 @@
 #include "items/Clothes.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/scene/ComponentRegistry.h"
@@ -29,6 +30,17 @@ void Clothes::Destroy() {
 
 int Clothes::GetCostByType(ClothesType clothesType) {
     return ClothesCosts[ClothesIndex(clothesType)];
+}
+
+int Clothes::Cost() const {
+    int colours = 0;
+    if (_colors != nullptr) {
+        for (const ColorType color : *_colors) {
+            if (color != ColorType::NONE)
+                ++colours;
+        }
+    }
+    return GetCostByType(_type) * std::max(colours, 1);
 }
 
 GF_REGISTER_COMPONENT(Clothes);

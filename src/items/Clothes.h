@@ -1,7 +1,8 @@
-// The kind of a finished device: what it is and its colour list, plus the price table lookup.
-// Sits beside CollectableItem on every device; item stacks, shelves and customers read it (and
-// delivery orders would: they are not built yet), the device's model listens to its changes and
-// ClothesFactory, which made the item, listens to the destroy request.
+// The kind of a finished device: what it is and its colour list, plus the price table lookup and
+// the price of this very device.
+// Sits beside CollectableItem on every device; item stacks, shelves, customers and delivery
+// orders read it, the device's model listens to its changes and ClothesFactory, which made the
+// item, listens to the destroy request.
 #pragma once
 
 #include <vector>
@@ -41,6 +42,9 @@ class Clothes : public platform::Component {
 
     // The price of a device of that kind; std::out_of_range for a kind outside ClothesType.
     static int GetCostByType(ClothesType clothesType);
+    // What a customer pays for this device: its kind's price for each colour it carries (a
+    // device of a colour pair took two components and sells for twice the price).
+    int Cost() const;
 
   private:
     ClothesType _type = ClothesType::WATCH;

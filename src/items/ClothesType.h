@@ -1,5 +1,5 @@
 // The kind of a finished device and its price in coins, read wherever a device is sold or paid
-// for (customers; delivery orders are not built yet). Level files name kinds ("GAMEPAD").
+// for (customers, delivery orders). Level files name kinds ("GAMEPAD").
 #pragma once
 
 #include <array>

@@ -37,7 +37,9 @@ void Follower::Follow(float dt) {
     const float share = _speed * dt;
     if (_isMove) {
         const platform::Vec3 from = _transform->position();
-        const platform::Vec3 to = target.position();
+        platform::Vec3 to = target.position();
+        if (_isBounded)
+            to = glm::clamp(to, glm::min(_boundsMin, _boundsMax), glm::max(_boundsMin, _boundsMax));
         _transform->SetPosition(ip::FollowStep(_followMode, from, to, share, _maxDeltaPos * dt));
     }
     if (_isRotate) {

@@ -1,6 +1,8 @@
 // Makes its scene object trail another one (the camera rig behind the player, a label over a
 // machine): its position and, optionally, its rotation close in on the target's each physics step,
-// each frame or after each frame's updates, by one of four interpolation modes. Talks to nobody.
+// each frame or after each frame's updates, by one of four interpolation modes. With bounds it
+// closes in on the nearest point of a world-space box instead (the camera rig stays over the room
+// while the player walks along its walls). Talks to nobody.
 #pragma once
 
 #include "platform/base/FollowMode.h"
@@ -24,6 +26,9 @@ class Follower : public platform::Component {
         f("_speed", &Follower::_speed);
         f("_maxDeltaPos", &Follower::_maxDeltaPos);
         f("_maxDeltaRot", &Follower::_maxDeltaRot);
+        f("_isBounded", &Follower::_isBounded);
+        f("_boundsMin", &Follower::_boundsMin);
+        f("_boundsMax", &Follower::_boundsMax);
     }
 
     void Awake() override;
@@ -45,6 +50,9 @@ class Follower : public platform::Component {
     float _speed = 1.0f;
     float _maxDeltaPos = 0.0f;  // units per second (MOVETOWARDS)
     float _maxDeltaRot = 0.0f;  // degrees per second (MOVETOWARDS)
+    bool _isBounded = false;
+    platform::Vec3 _boundsMin{0.0f};  // world space, each axis min <= max
+    platform::Vec3 _boundsMax{0.0f};
 
     platform::Transform* _transform = nullptr;
 };

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <iostream>
 
+#include "core/EventManager.h"
 #include "core/SaveableVariable.h"
 #include "items/AgentMover.h"
 #include "items/ItemsStack.h"
 #include "platform/app/World.h"
+#include "platform/audio/Audio.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
@@ -49,6 +51,8 @@ void Player::OnEnable() {
 }
 
 void Player::Start() {
+    _startPosition = transform().position();
+    _startRotation = transform().rotation();
     _speedLevel->Initialize();
     CheckTable(_speedByLevelValues.size(), *_speedLevel, "_speedByLevelValues", "_speedLevel");
     ApplySpeedLevel(_speedLevel->Value());
@@ -88,11 +92,43 @@ void Player::OnDestroy() {
     StopListening();
 }
 
+void Player::AddItem(CollectableItem* item) {
+    StackCollector::AddItem(item);
+    world().audio().Play(platform::Sound::PickUp);
+}
+
+bool Player::Dropped(bool extracted) {
+    if (extracted)
+        world().audio().Play(platform::Sound::Drop);
+    return extracted;
+}
+
+bool Player::TryExtractItem(CollectableItem*& outItem) {
+    return Dropped(StackCollector::TryExtractItem(outItem));
+}
+
+bool Player::TryExtractDye(Dye*& outDye, ColorType color) {
+    return Dropped(StackCollector::TryExtractDye(outDye, color));
+}
+
+bool Player::TryExtractClothes(Clothes*& outClothes, ClothesType type,
+                               const std::vector<ColorType>& colors) {
+    return Dropped(StackCollector::TryExtractClothes(outClothes, type, colors));
+}
+
+bool Player::TryExtractClothes(Clothes*& outClothes, ClothesType type) {
+    return Dropped(StackCollector::TryExtractClothes(outClothes, type));
+}
+
 void Player::Listen() {
     if (_speedToken == 0)
         _speedToken = _speedLevel->ValueChangedEvent.Subscribe(this, &Player::ApplySpeedLevel);
     if (_powerToken == 0)
         _powerToken = _powerLevel->ValueChangedEvent.Subscribe(this, &Player::ApplyPowerLevel);
+    if (!_isRestartListened) {
+        EventManager::AddListener(this, &Player::OnLevelRestart);
+        _isRestartListened = true;
+    }
 }
 
 void Player::StopListening() {
@@ -102,6 +138,15 @@ void Player::StopListening() {
         _powerLevel->ValueChangedEvent.Unsubscribe(_powerToken);
     _speedToken = 0;
     _powerToken = 0;
+    if (_isRestartListened) {
+        EventManager::RemoveListener(this, &Player::OnLevelRestart);
+        _isRestartListened = false;
+    }
+}
+
+void Player::OnLevelRestart(LevelRestartEvent&) {
+    _mover->Warp(_startPosition);
+    transform().SetRotation(_startRotation);
 }
 
 void Player::ApplySpeedLevel(int level) {

@@ -2,11 +2,14 @@
 // through its AgentMover, and carries an ItemsStack on its back. Its walking speed and its carrying
 // capacity follow two saved upgrade levels (SaveableVariable) through level tables. Zones and
 // machines talk to it as an IItemCollector, the cash desk as an ICashWorker; paying and upgrade
-// zones recognise the player's body by this component.
+// zones recognise the player's body by this component. What it picks up and puts down is heard
+// (the world's Audio). A restart of the level (LevelRestartEvent) puts it back where its room
+// placed it, with what it carries.
 #pragma once
 
 #include <vector>
 
+#include "core/GameEvents.h"
 #include "items/ICashWorker.h"
 #include "items/StackCollector.h"
 #include "platform/base/Event.h"
@@ -59,7 +62,18 @@ class Player : public platform::Component, public StackCollector, public ICashWo
     // ICashWorker.
     float GetByeTime() const override { return _byeTime; }
 
+    // IItemCollector, with the pick-up and put-down sounds.
+    void AddItem(CollectableItem* item) override;
+    bool TryExtractItem(CollectableItem*& outItem) override;
+    bool TryExtractDye(Dye*& outDye, ColorType color) override;
+    bool TryExtractClothes(Clothes*& outClothes, ClothesType type,
+                           const std::vector<ColorType>& colors) override;
+    bool TryExtractClothes(Clothes*& outClothes, ClothesType type) override;
+
   private:
+    void OnLevelRestart(LevelRestartEvent& evt);
+    // Plays the put-down sound if `extracted`; returns it.
+    bool Dropped(bool extracted);
     void Listen();
     void StopListening();
     void ApplySpeedLevel(int level);
@@ -76,6 +90,10 @@ class Player : public platform::Component, public StackCollector, public ICashWo
     const float _byeTime = ByeTime;
 
     platform::Joystick* _joystick = nullptr;
+    // Where the room placed the player; a restart brings it back here.
+    platform::Vec3 _startPosition{0.0f};
+    platform::Quat _startRotation = platform::IdentityQuat();
+    bool _isRestartListened = false;
     platform::EventToken _speedToken = 0;
     platform::EventToken _powerToken = 0;
     bool _started = false;

@@ -27,6 +27,9 @@ class ExtractClothesItemArea : public platform::Component {
     void Update() override;
     void OnTriggerStay(platform::Collider& other) override;
 
+    // The shelf it fills.
+    HangerMachine* Hanger() const { return _hanger; }
+
   private:
     void OnClothesTypeChanged(ClothesType type);
     void OnColorsChanged(const ColorList& colors);

@@ -36,6 +36,9 @@ class ExtractDyeItemArea : public platform::Component {
     void Update() override;
     void OnTriggerStay(platform::Collider& other) override;
 
+    // The input board it fills.
+    DyeResource* Resource() const { return _resource; }
+
   private:
     // The count and capacity in the board's colour; std::out_of_range for a colour outside
     // ColorType.

@@ -35,6 +35,8 @@ void Machine::Initialize() {
     if (_isInitialized)
         return;
     _isInitialized = true;
+    // Showing the saved state (and the machines it opens) saves only what was loaded.
+    const GameVariables::LoadScope loading(GameVariables::RequireInstance());
     if (_blank != nullptr)
         _blank->SetActive(false);
     _body->SetActive(false);

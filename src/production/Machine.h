@@ -59,6 +59,8 @@ class Machine : public platform::Component {
     const std::string& SaveKeyPrefix() const { return _saveKeyPrefix; }
     bool IsOpen() const { return _isOpen; }
     bool IsCreated() const { return _isCreated; }
+    // The look shown once the machine is created.
+    platform::GameObject* Body() const { return _body; }
     bool IsWork() const { return _isWork; }
     // The start-up has run (the saved state is loaded).
     bool IsInitialized() const { return _isInitialized; }

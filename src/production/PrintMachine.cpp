@@ -1,6 +1,7 @@
 #include "production/PrintMachine.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 #include "core/SaveableVariable.h"
@@ -68,7 +69,7 @@ void PrintMachine::Update() {
     if (_nextCreateTimer > 0.0f) {
         SetIsWork(true);
     } else if (_createdItemsStack->Count() < _createdItemsStack->StackSize() - 1) {
-        SetIsWork(HasEveryComponent());
+        SetIsWork(HasFirstComponent());
     } else {
         SetIsWork(false);
     }
@@ -89,6 +90,12 @@ void PrintMachine::SetColors(const std::vector<ColorType>& colors) {
         std::make_shared<std::vector<ColorType>>(_dyeResourcesBoards.size(), ColorType::NONE);
     std::copy_n(colors.begin(), std::min(colors.size(), list->size()), list->begin());
     _colors = std::move(list);
+    // A device made while the later boards wait for their colours carries the first one alone.
+    auto firstOnly =
+        std::make_shared<std::vector<ColorType>>(_dyeResourcesBoards.size(), ColorType::NONE);
+    if (!firstOnly->empty())
+        firstOnly->front() = _colors->empty() ? ColorType::NONE : _colors->front();
+    _firstColorOnly = std::move(firstOnly);
     for (std::size_t i = 0; i < _dyeResourcesBoards.size(); ++i) {
         DyeResource& board = *_dyeResourcesBoards[i];
         const ColorType color = (*_colors)[i];
@@ -107,8 +114,11 @@ platform::Vec3 PrintMachine::ShopAssistantPoint() const {
 }
 
 void PrintMachine::ApplyColors() {
-    // The machine works in its own colour, whatever the colours level.
-    SetColors({_defaultColors.at(0), ColorType::NONE});
+    // Its own colour; from colours level 1 on also its second configured colour, if it has one.
+    const ColorType second = _defaultColors.size() > 1 && _colorsLevel->Value() >= 1
+                                 ? _defaultColors[1]
+                                 : ColorType::NONE;
+    SetColors({_defaultColors.at(0), second});
 }
 
 void PrintMachine::ApplyStorageLevel(int level) {
@@ -126,11 +136,9 @@ void PrintMachine::OnColorsLevelChanged(int /*level*/) {
     ApplyColors();
 }
 
-bool PrintMachine::HasEveryComponent() const {
-    return std::none_of(_dyeResourcesBoards.begin(), _dyeResourcesBoards.end(),
-                        [](const DyeResource* board) {
-                            return board->Color() != ColorType::NONE && board->IsEmpty();
-                        });
+bool PrintMachine::HasFirstComponent() const {
+    const DyeResource* board = FirstColoredBoard();
+    return board != nullptr && !board->IsEmpty();
 }
 
 DyeResource* PrintMachine::FirstColoredBoard() const {
@@ -142,21 +150,45 @@ DyeResource* PrintMachine::FirstColoredBoard() const {
 }
 
 platform::Routine PrintMachine::CreateItemCoroutine() {
-    // Draws a component into the machine.
-    if (DyeResource* board = FirstColoredBoard()) {
-        if (CollectableItem* taken = board->SpendRes())
-            _processingItemsStack->AddItem(taken);
+    // Draws in a component of the first colour and one of every further colour that has one
+    // waiting; a device with every colour of the machine needs them all.
+    int drawn = 0;
+    bool everyColour = true;
+    for (DyeResource* board : _dyeResourcesBoards) {
+        if (board->Color() == ColorType::NONE)
+            continue;
+        CollectableItem* taken = drawn < MaxComponentsPerDevice ? board->SpendRes() : nullptr;
+        if (taken == nullptr) {
+            everyColour = false;
+            if (drawn == 0)
+                break;  // nothing without the first colour
+            continue;
+        }
+        _processingItemsStack->AddItem(taken);
+        ++drawn;
     }
+    const ColorList colors = everyColour ? _colors : _firstColorOnly;
     co_await platform::Wait::Seconds(_creatingCooldown * 0.5f);
 
     // Items go with their factory when a newer one replaces it (at the end of that frame): the
     // routine holds them by handle and lets go of whichever is gone.
-    CollectableItem* taken = nullptr;
-    _processingItemsStack->TryExtract(taken);
-    const platform::Ref<CollectableItem> component(taken);  // none if it is already going
+    std::array<platform::Ref<CollectableItem>, MaxComponentsPerDevice> components{};
+    std::array<platform::Vec3, MaxComponentsPerDevice> componentStarts{};
+    std::array<platform::Vec3, MaxComponentsPerDevice> componentScales{};
+    for (int i = 0; i < MaxComponentsPerDevice; ++i) {
+        CollectableItem* taken = nullptr;
+        if (!_processingItemsStack->TryExtract(taken))
+            break;
+        components[i] = platform::Ref<CollectableItem>(taken);  // none if it is already going
+        componentScales[i] = platform::Vec3{1.0f};
+        if (const CollectableItem* c = world().Resolve(components[i])) {
+            componentStarts[i] = c->transform().position();
+            componentScales[i] = c->transform().localScale();
+        }
+    }
 
     const platform::Transform& spawn = _spawnPoint->transform();
-    Clothes* clothes = ClothesFactory::Instance()->Create(_clothesType, _colors, spawn.position(),
+    Clothes* clothes = ClothesFactory::Instance()->Create(_clothesType, colors, spawn.position(),
                                                           spawn.rotation());
     const platform::Ref<CollectableItem> device(
         clothes->gameObject().GetComponent<CollectableItem>());
@@ -164,15 +196,9 @@ platform::Routine PrintMachine::CreateItemCoroutine() {
     const platform::Vec3 stackPoint = _goToStackPoint->transform().position();
     const platform::Vec3 finalScale = clothes->transform().localScale();
     const platform::Vec3 despawnPoint = _despawnPoint->transform().position();
-    platform::Vec3 componentStart{0.0f};
-    platform::Vec3 componentScale{1.0f};
-    if (const CollectableItem* c = world().Resolve(component)) {
-        componentStart = c->transform().position();
-        componentScale = c->transform().localScale();
-    }
     const float duration = _creatingCooldown * 0.5f;
 
-    // The device grows on its way to the output while the component shrinks into the machine.
+    // The device grows on its way to the output while the components shrink into the machine.
     float elapsed = 0.0f;
     while (elapsed < duration) {
         elapsed += time().deltaTime();
@@ -182,18 +208,22 @@ platform::Routine PrintMachine::CreateItemCoroutine() {
         platform::Transform& deviceTransform = world().Resolve(device)->transform();
         deviceTransform.SetPosition(deviceStart + (stackPoint - deviceStart) * a);
         deviceTransform.SetLocalScale(finalScale * b);
-        if (CollectableItem* shrinking = world().Resolve(component)) {
-            shrinking->transform().SetPosition(componentStart +
-                                               (despawnPoint - componentStart) * c);
-            shrinking->transform().SetLocalScale(componentScale * (1.0f - c));
+        for (int i = 0; i < MaxComponentsPerDevice; ++i) {
+            if (CollectableItem* shrinking = world().Resolve(components[i])) {
+                shrinking->transform().SetPosition(componentStarts[i] +
+                                                   (despawnPoint - componentStarts[i]) * c);
+                shrinking->transform().SetLocalScale(componentScales[i] * (1.0f - c));
+            }
         }
         co_await platform::Wait::NextFrame();
         if (world().Resolve(device) == nullptr)
             co_return;
     }
 
-    if (CollectableItem* used = world().Resolve(component))
-        used->gameObject().GetComponent<Dye>()->Destroy();
+    for (const platform::Ref<CollectableItem>& component : components) {
+        if (CollectableItem* used = world().Resolve(component))
+            used->gameObject().GetComponent<Dye>()->Destroy();
+    }
     CollectableItem* made = world().Resolve(device);
     made->transform().SetLocalScale(finalScale);
     _createdItemsStack->AddItem(made);

@@ -1,8 +1,11 @@
-// A device machine: once created it takes one component from its first coloured input board,
-// draws it in and half a cooldown later makes a device of its kind and colours (ClothesFactory),
-// which grows on its way to the output stack. Its cooldown, its capacity and its colours follow
-// three saved upgrade levels. Input zones fill its boards (DyeResource), output zones empty its
-// output; shelves and the component machines' activator follow its kind and colours.
+// A device machine: once created it takes one component from its first coloured input board (and
+// one from its second, when its colours level has opened a second colour and one waits there),
+// draws them in and half a cooldown later makes a device of its kind and colours (ClothesFactory),
+// which grows on its way to the output stack. A device short of its second colour is made in the
+// first colour alone, so the machine never waits for a colour nobody makes yet. Its cooldown, its
+// capacity and its colours follow three saved upgrade levels. Input zones fill its boards
+// (DyeResource), output zones empty its output; shelves and the component machines' activator
+// follow its kind and colours.
 //
 // Each device is carried by a production routine of its own; routines start one cooldown apart
 // and may overlap by a frame, so a new one never stops the one before (that would lose a device).
@@ -90,18 +93,21 @@ class PrintMachine : public Machine {
   private:
     friend struct PrintMachineTestAccess;
 
+    // A device carries at most a colour pair.
+    static constexpr int MaxComponentsPerDevice = 2;
+
     void ApplyColors();
     void ApplyStorageLevel(int level);
     void OnSpeedLevelChanged(int level);
     void OnColorsLevelChanged(int level);
-    // Every board in use holds a component.
-    bool HasEveryComponent() const;
+    // The board of the first colour holds a component.
+    bool HasFirstComponent() const;
     DyeResource* FirstColoredBoard() const;
     platform::Routine CreateItemCoroutine();
 
     // Scene configuration.
     gf::ClothesType _defaultClothesType = gf::ClothesType::WATCH;
-    // Only the first entry is used: the machine's colour.
+    // The machine's colour, then the colour its colours level opens (NONE or absent: none).
     std::vector<ColorType> _defaultColors;
     platform::GameObject* _spawnPoint = nullptr;
     platform::GameObject* _despawnPoint = nullptr;
@@ -122,6 +128,8 @@ class PrintMachine : public Machine {
     // State.
     gf::ClothesType _clothesType = gf::ClothesType::WATCH;
     ColorList _colors;
+    // The first colour alone, for a device made without the later colours.
+    ColorList _firstColorOnly;
     float _creatingCooldown = 4.0f;
     float _nextCreateTimer = 0.0f;
     platform::EventToken _speedLevelToken = 0;

@@ -4,6 +4,7 @@
 #include "core/GameVariables.h"
 #include "guidance/BorderArrow.h"
 #include "platform/app/World.h"
+#include "platform/audio/Audio.h"
 #include "platform/base/Time.h"
 #include "platform/input/Haptics.h"
 #include "platform/input/Input.h"
@@ -50,8 +51,9 @@ void MachineActivator::OnPressEnd() {
     if (_isActive && variables.CoinsCount() >= _cost) {
         // The coins and the machine's new state land in the store together.
         GameVariables::SaveBatch batch(variables);
-        variables.SetCoinsCount(variables.CoinsCount() - _cost);
+        variables.TrySpendCoins(_cost, "machine", _machineSlot->gameObject().name());
         world().haptics().Pulse(platform::HapticPulse::Success);
+        world().audio().Play(platform::Sound::Buy);
         _machineSlot->CreateMachine();
         return;
     }

@@ -47,6 +47,9 @@ class MachineActivator : public platform::Component {
     void OnPressEnd();
 
     bool IsActive() const { return _isActive; }
+    // The machine a tap buys, and its price.
+    Machine* MachineSlot() const { return _machineSlot; }
+    int Cost() const { return _cost; }
 
   private:
     void SetActive();

@@ -4,6 +4,8 @@
 #include <cassert>
 
 #include "core/GameVariables.h"
+#include "platform/app/World.h"
+#include "platform/audio/Audio.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "production/Machine.h"
@@ -32,10 +34,15 @@ std::string MachineActivator2::SaveKeyFor(const std::string& prefix) const {
 
 void MachineActivator2::AddMoney(int value) {
     const int missing = std::max(0, _cost - _currentSum);
+    const bool wasReached = _isTargetSumReached;
     SetCurrentSum(_currentSum + std::clamp(value, 0, missing));
+    // Heard when paid for here, not when a launch finds it paid.
+    if (_isTargetSumReached && !wasReached)
+        world().audio().Play(platform::Sound::Buy);
 }
 
 void MachineActivator2::LoadCurrentSum() {
+    const GameVariables::LoadScope loading(GameVariables::RequireInstance());
     int saved = 0;
     GameVariables::RequireInstance().TryLoadInt(SaveKey(), saved);
     // A sum saved under a higher price (the level was retuned) still buys the machine, and a

@@ -30,6 +30,9 @@ class MachineActivator2 : public platform::Component {
     // Between the last payment and the creation of the machine.
     static constexpr float CreateMachineDelay = 0.7f;
 
+    // The machine it sells, or nullptr.
+    Machine* SoldMachine() const { return _machine; }
+
     // Raised with the new paid sum after every write of it, the one made while loading included.
     platform::Event<int> CurrentSumChangedEvent;
     // Raised once, when the paid sum becomes the price.
@@ -46,6 +49,8 @@ class MachineActivator2 : public platform::Component {
     bool IsTargetSumReached() const { return _isTargetSumReached; }
     int Cost() const { return _cost; }
     int CurrentSum() const { return _currentSum; }
+    // The machine it sells.
+    Machine* TargetMachine() const { return _machine; }
     // The preferences key of the paid sum (empty before the start-up).
     std::string SaveKey() const;
 

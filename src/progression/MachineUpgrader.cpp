@@ -6,6 +6,7 @@
 #include "core/GameVariables.h"
 #include "core/IUpgreadable.h"
 #include "platform/app/World.h"
+#include "platform/audio/Audio.h"
 #include "platform/base/Time.h"
 #include "platform/input/Haptics.h"
 #include "platform/input/Input.h"
@@ -80,7 +81,7 @@ void MachineUpgrader::OnPressEnd() {
     if (target != nullptr && _isActive && cost >= 0 && variables.CoinsCount() >= cost) {
         // The coins and the raised level land in the store together.
         GameVariables::SaveBatch batch(variables);
-        variables.SetCoinsCount(variables.CoinsCount() - cost);
+        variables.TrySpendCoins(cost, "upgrade", gameObject().name());
         Upgrade(*target);
         return;
     }
@@ -89,6 +90,7 @@ void MachineUpgrader::OnPressEnd() {
 
 void MachineUpgrader::Upgrade(IUpgreadable& target) {
     world().haptics().Pulse(platform::HapticPulse::Success);
+    world().audio().Play(platform::Sound::Buy);
     target.SetLevel(target.Level() + 1);
     if (target.Level() < target.MaxLevel()) {
         ViewCost();

@@ -8,6 +8,7 @@
 #include "core/GameVariables.h"
 #include "core/SaveableVariable.h"
 #include "platform/app/World.h"
+#include "platform/audio/Audio.h"
 #include "platform/input/Haptics.h"
 #include "platform/scene/Animator.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -58,10 +59,12 @@ void VariableUpgradePanel::Upgrade() {
         return;
     // The coins taken and the raised value land in the store together, or neither does.
     GameVariables::SaveBatch batch(*_gameVariables);
-    if (!_gameVariables->TrySpendCoins(NextPrice()))
+    if (!_gameVariables->TrySpendCoins(NextPrice(), _variable->SpendKind(),
+                                       _variable->gameObject().Path()))
         return;
     _variable->SetValue(_variable->Value() + 1);
     world().haptics().Pulse(platform::HapticPulse::Success);
+    world().audio().Play(platform::Sound::Buy);
 }
 
 float VariableUpgradePanel::GetUpgradeProgress() const {

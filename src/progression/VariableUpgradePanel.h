@@ -57,6 +57,10 @@ class VariableUpgradePanel : public platform::Component {
     const SaveableVariable* Variable() const { return _variable; }
     // How many steps have a price.
     std::size_t PriceCount() const { return _costValues.size(); }
+    // The price of the next step, or -1 at the maximum or past the listed prices.
+    int NextPriceOrNone() const { return HasNextPrice() ? NextPrice() : -1; }
+    // The buy button a finger presses.
+    platform::UiButton* UpgradeButton() const { return _upgreadButton; }
     // The value over its maximum, 0 … 1 (1 for a variable whose maximum is 0).
     float GetUpgradeProgress() const;
 

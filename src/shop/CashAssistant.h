@@ -26,6 +26,8 @@ class CashAssistant : public platform::Component, public ICashWorker {
 
     // ICashWorker: seconds per sale at the current speed level.
     float GetByeTime() const override { return _byeTime; }
+    // The saved speed level its seconds per sale follow.
+    SaveableVariable* SpeedLevel() const { return _speedLevel; }
 
   private:
     void OnSpeedLevelChanged(int level);

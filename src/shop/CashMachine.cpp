@@ -4,10 +4,13 @@
 #include "items/CollectableItem.h"
 #include "items/ICashWorker.h"
 #include "items/ItemsStack.h"
+#include "platform/app/World.h"
+#include "platform/audio/Audio.h"
 #include "platform/base/Time.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Transform.h"
+#include "shop/CashAssistant.h"
 #include "shop/Money.h"
 #include "shop/MoneyFactory.h"
 #include "shop/ShopClient.h"
@@ -29,6 +32,10 @@ void CashMachine::Initialize() {
     _clients.clear();
     _clients.reserve(_waitPoints.size());
     moneyStack->SetStackSize(maxMoneyCount);
+    // Hiring cashiers, and training them, is spending on staff.
+    _cashiersCount->SetSpendKind("staff");
+    if (auto* cashier = _cashWorkerAssistantObj->GetComponentInChildren<CashAssistant>(true))
+        cashier->SpeedLevel()->SetSpendKind("staff");
     _cashiersCount->Initialize();
     SetActiveAssistant(_cashiersCount->Value());
     _cashiersCountToken =
@@ -82,6 +89,7 @@ void CashMachine::Bye() {
     moneyStack->AddItem(money->gameObject().GetComponent<CollectableItem>());
     if (_moneyFx != nullptr)
         _moneyFx->Play();
+    world().audio().Play(platform::Sound::Sale);
     _byeTimer = 0.0f;
     client->MoveToExit();
     _clients.erase(_clients.begin());

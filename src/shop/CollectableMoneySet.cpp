@@ -32,7 +32,7 @@ void CollectableMoneySet::OnTriggerEnter(platform::Collider& other) {
     if (player == nullptr)
         return;
     GameVariables& variables = GameVariables::RequireInstance();
-    variables.AddCoins(_moneyCount);
+    variables.EarnCoins(_moneyCount, "pile", gameObject().name());
     StartCollecting(*player, true);
 }
 

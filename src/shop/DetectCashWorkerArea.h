@@ -19,6 +19,9 @@ class DetectCashWorkerArea : public platform::Component {
     void OnTriggerEnter(platform::Collider& other) override;
     void OnTriggerExit(platform::Collider& other) override;
 
+    // The desk it lets a worker serve.
+    CashMachine* Cash() const { return _cash; }
+
   private:
     // Scene configuration.
     CashMachine* _cash = nullptr;

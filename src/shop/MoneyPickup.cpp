@@ -4,6 +4,7 @@
 
 #include "items/Player.h"
 #include "platform/app/World.h"
+#include "platform/audio/Audio.h"
 #include "platform/base/Math.h"
 #include "platform/base/Time.h"
 #include "platform/physics/Body.h"
@@ -29,6 +30,7 @@ void MoneyPickup::SpawnFx(const platform::Template* fx) {
 }
 
 void MoneyPickup::StartCollecting(Player& player, bool withCollectFx) {
+    world().audio().Play(platform::Sound::PickUp);
     StopRoutine(_fxOffCoroutine);
     _fxOffCoroutine = StartRoutine(FxOffCoroutine(withCollectFx));
     StopRoutine(_collectCoroutine);

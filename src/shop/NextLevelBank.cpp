@@ -7,6 +7,8 @@
 #include "core/GameController.h"
 #include "core/GameVariables.h"
 #include "core/Room.h"
+#include "platform/app/World.h"
+#include "platform/audio/Audio.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace gf {
@@ -36,6 +38,7 @@ void NextLevelBank::AddMoney(int value) {
 
 void NextLevelBank::LoadCurrentSum() {
     // A sum saved against a larger target still completes this one.
+    const GameVariables::LoadScope loading(GameVariables::RequireInstance());
     const int saved = GameVariables::RequireInstance().LoadInt(SaveKey(), 0);
     _isLoading = true;
     SetCurrentSum(std::clamp(saved, 0, std::max(0, _targetSum)));
@@ -59,6 +62,8 @@ void NextLevelBank::SetCurrentSum(int value) {
 void NextLevelBank::TargetSumReached() {
     _isTargetSumReached = true;
     _isFilledInPlay = !_isLoading;
+    if (_isFilledInPlay)
+        world().audio().Play(platform::Sound::BankFull);
     if (TargetSumReachedEvent.HasHandlers())
         TargetSumReachedEvent.Raise();
     StopRoutine(_goNextCoroutine);

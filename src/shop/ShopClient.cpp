@@ -67,7 +67,7 @@ int ShopClient::GetClothesCost() {
         return 0;
     itemsStack->AddItem(item);
     const Clothes* clothes = item->gameObject().GetComponent<Clothes>();
-    return clothes != nullptr ? Clothes::GetCostByType(clothes->Type()) : 0;
+    return clothes != nullptr ? clothes->Cost() : 0;
 }
 
 void ShopClient::MoveToHanger() {

@@ -1,6 +1,7 @@
 #include "shop/SpendMoneyArea.h"
 
 #include "platform/scene/ComponentRegistry.h"
+#include "production/Machine.h"
 #include "progression/MachineActivator2.h"
 #include "shop/PayingZone.h"
 
@@ -20,6 +21,11 @@ int SpendMoneyArea::TargetSum() const {
 
 int SpendMoneyArea::TargetCurrentSum() const {
     return _machineActivator->CurrentSum();
+}
+
+std::string SpendMoneyArea::SpendTargetName() const {
+    const Machine* machine = _machineActivator->TargetMachine();
+    return machine != nullptr ? machine->gameObject().name() : gameObject().name();
 }
 
 void SpendMoneyArea::PayIntoTarget(int value) {

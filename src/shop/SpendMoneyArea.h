@@ -31,11 +31,16 @@ class SpendMoneyArea : public SpendMoneyZone {
     // rounded up, cut to the coins and to what is missing.
     static int PaymentSize(int cost, int currentSum, int coins);
 
+    // The machine for sale it pays into.
+    MachineActivator2* Activator() const { return _machineActivator; }
+
   private:
     bool IsTargetSumReached() const override;
     int TargetSum() const override;
     int TargetCurrentSum() const override;
     void PayIntoTarget(int value) override;
+    const char* SpendKind() const override { return "machine"; }
+    std::string SpendTargetName() const override;
 
     MachineActivator2* _machineActivator = nullptr;
 };

@@ -22,6 +22,10 @@ int SpendMoneyToBankArea::TargetCurrentSum() const {
     return _bank->CurrentSum();
 }
 
+std::string SpendMoneyToBankArea::SpendTargetName() const {
+    return _bank->gameObject().name();
+}
+
 void SpendMoneyToBankArea::PayIntoTarget(int value) {
     _bank->AddMoney(value);
 }

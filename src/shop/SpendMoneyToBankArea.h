@@ -30,11 +30,16 @@ class SpendMoneyToBankArea : public SpendMoneyZone {
     // target rounded up, cut to the coins and to what is missing.
     static int PaymentSize(int targetSum, int currentSum, int coins);
 
+    // The bank it pays into.
+    NextLevelBank* Bank() const { return _bank; }
+
   private:
     bool IsTargetSumReached() const override;
     int TargetSum() const override;
     int TargetCurrentSum() const override;
     void PayIntoTarget(int value) override;
+    const char* SpendKind() const override { return "bank"; }
+    std::string SpendTargetName() const override;
 
     NextLevelBank* _bank = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "core/GameVariables.h"
 #include "items/Player.h"
 #include "platform/app/World.h"
+#include "platform/audio/Audio.h"
 #include "platform/base/Time.h"
 #include "platform/input/Haptics.h"
 #include "shop/PayingZone.h"
@@ -38,10 +39,11 @@ void SpendMoneyZone::OnTriggerStay(platform::Collider& other) {
         return;
     // The coins taken and the sum paid reach the store in one transaction.
     GameVariables::SaveBatch batch(variables);
-    if (!variables.TrySpendCoins(value))
+    if (!variables.TrySpendCoins(value, SpendKind(), SpendTargetName()))
         return;
     StartRoutine(FlyMoney(player->transform()));
     world().haptics().Pulse(platform::HapticPulse::Medium);
+    world().audio().Play(platform::Sound::PayTick);
     PayIntoTarget(value);
 }
 

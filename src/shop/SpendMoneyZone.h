@@ -6,6 +6,8 @@
 // machine's MachineActivator2) and SpendMoneyToBankArea (the NextLevelBank) name the target.
 #pragma once
 
+#include <string>
+
 #include "core/GameVariables.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Curve.h"
@@ -40,6 +42,10 @@ class SpendMoneyZone : public platform::Component {
     virtual int TargetSum() const = 0;
     virtual int TargetCurrentSum() const = 0;
     virtual void PayIntoTarget(int value) = 0;
+    // What the coins paid here are counted as ("machine", "bank"), and the name of what is paid
+    // for.
+    virtual const char* SpendKind() const = 0;
+    virtual std::string SpendTargetName() const = 0;
 
     // Scene configuration, listed by the derived classes under their type names.
     platform::GameObject* _takePoint = nullptr;

@@ -29,7 +29,7 @@ void StartMoney::OnTriggerEnter(platform::Collider& other) {
     // a save with the coins but a closed machine could never buy anything, and one with the coins
     // but no mark would hand them out again.
     GameVariables::SaveBatch batch(variables);
-    variables.AddCoins(_startMoneyCount);
+    variables.EarnCoins(_startMoneyCount, "start", gameObject().name());
     variables.SaveInt(GameController::IsNoFirstGameSaveKey, 1);
     assert(_firstMachine != nullptr && "the start money opens the first machine");
     _firstMachine->OpenMachine();

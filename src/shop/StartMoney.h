@@ -24,6 +24,9 @@ class StartMoney : public MoneyPickup {
     void Awake() override;
     void OnTriggerEnter(platform::Collider& other) override;
 
+    // The coins the pick-up gives.
+    int StartMoneyCount() const { return _startMoneyCount; }
+
   private:
     int _startMoneyCount = 0;
     Machine* _firstMachine = nullptr;

@@ -7,6 +7,8 @@
 #include "items/CollectableItem.h"
 #include "items/ItemsStack.h"
 #include "items/Player.h"
+#include "platform/app/World.h"
+#include "platform/audio/Audio.h"
 #include "platform/base/Log.h"
 #include "platform/base/Time.h"
 #include "platform/physics/Body.h"
@@ -75,7 +77,8 @@ platform::Routine TakeMoneyArea::ExtractMoneyItem(platform::Transform* target) {
 
     const int cost = money->Cost();
     log().Line("Add money: " + std::to_string(cost));
-    GameVariables::RequireInstance().AddCoins(cost);
+    GameVariables::RequireInstance().EarnCoins(cost, "sale", gameObject().Path());
+    world().audio().Play(platform::Sound::PickUp);
     money->Destroy();
 }
 

@@ -40,6 +40,8 @@ class Popup : public platform::Component {
     // If the popup is active in the scene: after the closing delay clears "IsOpen", after the
     // closing animation hides the body and the popup's object.
     void ClosePopup();
+    // The body is on the screen (between the opening delay and the end of the closing).
+    bool IsShown() const { return _body != nullptr && _body->activeInHierarchy(); }
 
   protected:
     // Calls `action` on each click of `button` until the popup is destroyed; an unset button is

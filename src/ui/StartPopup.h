@@ -17,6 +17,8 @@ class StartPopup : public Popup {
     }
 
     void Awake() override;
+    // The button that starts the game.
+    platform::UiButton* StartButton() const { return _startGameButton; }
 
   private:
     void OnStartGameButton();

@@ -20,6 +20,8 @@ class WinPopup : public Popup {
     }
 
     void Awake() override;
+    // The button that goes on to the next level.
+    platform::UiButton* NextButton() const { return _nextGameButton; }
 
   private:
     void OnRestartGameButton();

@@ -41,11 +41,11 @@ std::ostream& operator<<(std::ostream& out, const EndCase& c) {
 
 const EndCase kCases[] = {
     {"FinishedFactoryStaysAsItIs",
-     {{"IsNoFirstGame", 1}, {"LevelNumber", 3}, {"Room3BankCurrentSum", 20000}},
+     {{"IsNoFirstGame", 1}, {"LevelNumber", 3}, {"Room3BankCurrentSum", 180000}},
      {{3, 0, 1}, {3, 0, 1}, {3, 0, 1}}},
     // Saves that the earlier rule had pushed past the last room keep their number.
     {"FinishedFactoryPastTheLastRoomKeepsItsNumber",
-     {{"IsNoFirstGame", 1}, {"LevelNumber", 7}, {"Room3BankCurrentSum", 20000}},
+     {{"IsNoFirstGame", 1}, {"LevelNumber", 7}, {"Room3BankCurrentSum", 180000}},
      {{7, 0, 1}, {7, 0, 1}}},
     // The player pays the last 10 coins into room 3's bank: the run is won once, the factory is
     // complete, and the level number stays.
@@ -53,7 +53,7 @@ const EndCase kCases[] = {
      {{"IsNoFirstGame", 1},
       {"LevelNumber", 3},
       {"CoinsCount", 10},
-      {"Room3BankCurrentSum", 19990},
+      {"Room3BankCurrentSum", 179990},
       {"_Machine-Room3BankIsOpen", 1},
       {"_Machine-Room3BankIsCreated", 1}},
      {{3, 1, 1, R"([{"at": 0.2, "walk_to": "Level/Rooms/Room3/Room3Bank/Body/Zone"}])", "8"},

@@ -42,7 +42,7 @@ struct EventCase {
     std::string input;
     const char* seconds;
     // The values the event saves; each of them changes. (The start-ups of the objects the event
-    // shows save their loaded values a frame later, in commits of their own.)
+    // shows save their loaded values a frame later, all in one commit.)
     std::vector<std::string> keys;
 };
 

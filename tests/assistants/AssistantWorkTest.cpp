@@ -1,6 +1,6 @@
 // The work cycles of the assistants, as seen from where they stand after each walk: waiting for a
-// first device machine, the component machine nearest to the chosen device machine, leftovers
-// carried to the basket, and the shelf of the kind the device machine makes.
+// first device machine, the component machine of its colour nearest to the chosen device machine,
+// leftovers carried to the basket, and the shelf of the kind the device machine makes.
 #include <gtest/gtest.h>
 
 #include "assistants/AssistantsFixture.h"
@@ -76,6 +76,27 @@ TEST_F(AssistantWorkTest, EveryCycleFetchesFromTheComponentMachineNearestToTheCh
         }
     }
     EXPECT_GE(cycles, 3);
+}
+
+TEST_F(AssistantWorkTest, AComponentMachineOfTheDeviceMachinesColourWinsOverANearerOne) {
+    FloorScene scene;
+    const json created = {{"_defaultCreated", true}};
+    scene.machines = {At(PrintMachineObject("Printer", "WATCH", "ORANGE", created), Vec3(-8, 0, 0)),
+                      At(DyeMachineObject("Near Blue", "BLUE", created), Vec3(-4, 0, 4)),
+                      At(DyeMachineObject("Far Orange", "ORANGE", created), Vec3(9, 0, 5))};
+    scene.dyeMachines = {"/Near Blue", "/Far Orange"};
+    scene.printMachines = {"/Printer"};
+    StartHired(scene, 0, 1);
+    const ProductionAssistant& loader = *Hired<ProductionAssistant>().front();
+
+    const std::vector<Vec3> stops = Stops(loader, 40.0f);
+    ASSERT_GE(stops.size(), 2u);
+    for (const Vec3& stop : stops) {
+        EXPECT_FALSE(Near(stop, PointOf("Near Blue/Assistant"))) << "blue only fills the basket";
+        EXPECT_FALSE(Near(stop, PointOf("Basket")));
+    }
+    EXPECT_TRUE(Near(stops[0], PointOf("Far Orange/Assistant")));
+    EXPECT_TRUE(Near(stops[1], PointOf("Printer/ProductionAssistant")));
 }
 
 TEST_F(AssistantWorkTest, ComponentsTheDeviceMachineDoesNotTakeAreThrownAwayAtTheBasket) {

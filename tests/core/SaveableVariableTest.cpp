@@ -178,5 +178,32 @@ TEST_F(SaveableVariableTest, TheParentsNameKeepsCopiesOfATemplateApart) {
     EXPECT_EQ(Stored()["SpeedBoard_Level"], 9);
 }
 
+// A first launch writes every default down, and a later one writes back what it loaded: all of
+// a frame's start-ups go to the store in one commit, not one each, and an ordinary save made
+// meanwhile carries them with it.
+TEST_F(SaveableVariableTest, TheValuesRestatedByAFramesStartUpsLandInOneCommit) {
+    saved.SetInt("Saved", 4);
+    for (const char* name : {"Speed", "Storage", "Power", "Saved"})
+        CreateVariable({.valueName = name, .defaultValue = 2});
+    const int before = saved.FlushCount();
+    Frames();
+    EXPECT_EQ(saved.FlushCount(), before + 1);
+    EXPECT_EQ(Stored(), (StoredInts{{"Power", 2}, {"Saved", 4}, {"Speed", 2}, {"Storage", 2}}));
+    Frames();
+    EXPECT_EQ(saved.FlushCount(), before + 1) << "nothing is left to commit";
+
+    SaveableVariable& late = CreateVariable({.valueName = "Late", .defaultValue = 1});
+    SaveableVariable& paid = CreateVariable({.valueName = "Paid"});
+    late.Initialize();
+    paid.Initialize();
+    EXPECT_EQ(saved.FlushCount(), before + 1) << "restated values wait for a commit";
+    paid.SetValue(3);
+    EXPECT_EQ(saved.FlushCount(), before + 2);
+    Frames();
+    EXPECT_EQ(saved.FlushCount(), before + 2) << "the save carried the restated value";
+    EXPECT_EQ(Stored()["Late"], 1);
+    EXPECT_EQ(Stored()["Paid"], 3);
+}
+
 }  // namespace
 }  // namespace gf

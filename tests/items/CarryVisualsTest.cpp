@@ -308,7 +308,8 @@ TEST_F(ScreenFollowTest, ALabelKeepsOverItsTargetWhateverMovesTheCameraTheCanvas
                 {"_target", "Target"},
                 {"_updateMode", "UPDATE"},
                 {"_isMove", true},
-                {"_smoothnes", 0}}}}}}}}}));
+                {"_smoothnes", 0},
+                {"_keepOnScreen", false}}}}}}}}}));
     struct Step {
         const char* what;
         void (*change)(platform::World&);

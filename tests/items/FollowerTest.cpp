@@ -168,3 +168,32 @@ TEST_F(FollowerTest, AfterTheUpdatesAFollowerSeesWhereTheTargetWentThisFrame) {
 
 }  // namespace
 }  // namespace gf
+
+namespace gf {
+namespace {
+
+// A bounded follower closes in on the nearest point of its box: the camera rig stays over the
+// room while the player walks along a wall, and follows freely inside.
+TEST_F(FollowerTest, ABoundedFollowerStopsAtTheEdgeOfItsBox) {
+    Scene({{"_updateMode", "UPDATE"},
+           {"_followMode", "LERP"},
+           {"_isMove", true},
+           {"_speed", 1000},
+           {"_isBounded", true},
+           {"_boundsMin", {-5, 0, -5}},
+           {"_boundsMax", {5, 0, 4}}});
+    struct Case {
+        Vec3 target;
+        Vec3 reached;
+    };
+    for (const Case& c : {Case{{0, 0, 10}, {0, 0, 4}}, Case{{2, 0, 1}, {2, 0, 1}},
+                          Case{{-9, 3, -9}, {-5, 0, -5}}, Case{{7, 0, 0}, {5, 0, 0}}}) {
+        Obj("Target").transform().SetPosition(c.target);
+        ExactFrames(3);
+        EXPECT_TRUE(Near(Follower().position(), c.reached))
+            << c.target.x << ", " << c.target.y << ", " << c.target.z;
+    }
+}
+
+}  // namespace
+}  // namespace gf

@@ -94,6 +94,28 @@ TEST_F(ItemKindsTest, ColourListsMatchOnlyWithTheSameColoursInTheSameOrder) {
     }
 }
 
+TEST_F(ItemKindsTest, ADeviceSellsForItsKindsPriceForEachColourItCarries) {
+    struct Case {
+        ClothesType type;
+        Colors colors;  // empty: no list set
+        int cost;
+    };
+    const std::vector<Case> cases = {
+        {ClothesType::WATCH, {ColorType::RED, ColorType::NONE}, 100},
+        {ClothesType::GAMEPAD, {ColorType::GREEN, ColorType::BLUE}, 1000},
+        {ClothesType::CAMERA, {ColorType::ORANGE, ColorType::RED}, 8000},
+        {ClothesType::SMARTPHONES, {ColorType::NONE, ColorType::NONE}, 2000},
+        {ClothesType::HEADPHONES, {}, 1000},
+    };
+    for (const Case& c : cases) {
+        auto& clothes = *world.CreateObject("Device")->AddComponent<Clothes>();
+        clothes.ChangeType(c.type);
+        if (!c.colors.empty())
+            clothes.ChangeColors(std::make_shared<const Colors>(c.colors));
+        EXPECT_EQ(clothes.Cost(), c.cost) << static_cast<int>(c.type);
+    }
+}
+
 TEST_F(ItemKindsTest, DestroyAsksTheFactoryAndDoesNothingElse) {
     CollectableItem& component = Component("Component", ColorType::RED);
     CollectableItem& device = Device("Device", ClothesType::GAMEPAD, Colors{ColorType::RED});

@@ -141,14 +141,16 @@ inline json DyeMachineObject(const std::string& name, const std::string& color,
     return MachineObject(name, "DyeMachine", fields, children, bodyChildren);
 }
 
-// A device machine making `type` in `color`: cooldowns 2 and 1 s and capacities 4 and 6 (output
+// A device machine making `type` in `color` (and from colours level 1 in `second` too, unless it
+// is NONE): cooldowns 2 and 1 s and capacities 4 and 6 (output
 // and first board) by level; two boards "Body/Board0" and "Body/Board1" of capacity 10, each with a
 // gauge "Gauge"; an arm "Body/Arm"; the output "Output" and the processing stack "Processing".
 // Devices appear at (0, 1, 0) and travel to (0, 1, 2); components vanish at (0, 1, -2).
 inline json PrintMachineObject(const std::string& name, const std::string& type,
-                               const std::string& color, json fields = json::object()) {
+                               const std::string& color, json fields = json::object(),
+                               const std::string& second = "NONE") {
     fields["_defaultClothesType"] = type;
-    fields["_defaultColors"] = {color, "NONE"};
+    fields["_defaultColors"] = {color, second};
     fields["_spawnPoint"] = "./Spawn";
     fields["_despawnPoint"] = "./Despawn";
     fields["_goToStackPoint"] = "./ToStack";

@@ -11,6 +11,7 @@
 
 #include "AllocationCounter.h"
 #include "Cat.h"
+#include "items/Clothes.h"
 #include "platform/scene/Animator.h"
 #include "production/DyeMachine.h"
 #include "production/DyeModel.h"
@@ -212,6 +213,84 @@ TEST_F(PrintMachineTest, ABoardGaugeShowsCountOverCapacityInTheBoardsColour) {
     EXPECT_FLOAT_EQ(gauge.Fullness(), 2.0f / 6.0f);
 }
 
+TEST_F(PrintMachineTest, TheColoursLevelOpensTheSecondColourAndADeviceShortOfItIsMadeInTheFirst) {
+    struct Case {
+        const char* what;
+        int colorsLevel;
+        int red, green;                 // components waiting on the two boards
+        std::vector<ColorType> device;  // the colours of the first device; empty: none is made
+        int redLeft, greenLeft;
+    };
+    const std::vector<Case> cases = {
+        {"level 0: one colour, the second board hidden and never spent",
+         0,
+         1,
+         1,
+         {ColorType::RED, ColorType::NONE},
+         0,
+         1},
+        {"level 1 with both colours: a device of the pair",
+         1,
+         1,
+         1,
+         {ColorType::RED, ColorType::GREEN},
+         0,
+         0},
+        {"level 1 without the second colour: the first alone, no waiting",
+         1,
+         1,
+         0,
+         {ColorType::RED, ColorType::NONE},
+         0,
+         0},
+        {"level 1 without the first colour: nothing", 1, 0, 2, {}, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        saved.DeleteAll();
+        saved.SetInt("P_ColorsLevel", c.colorsLevel);
+        StartGame({PrintMachineObject("P", "CAMERA", "RED", {{"_defaultCreated", true}}, "GREEN")});
+        Frames(1);
+        const std::vector<ColorType> machineColours =
+            c.colorsLevel == 0 ? std::vector{ColorType::RED, ColorType::NONE}
+                               : std::vector{ColorType::RED, ColorType::GREEN};
+        EXPECT_EQ(*Machine().Colors(), machineColours);
+        EXPECT_EQ(Shown("P/Body/Board1"), c.colorsLevel == 1);
+        Deliver(c.red, ColorType::RED);
+        Deliver(c.green, ColorType::GREEN, /*board=*/1);
+
+        Seconds(2.5f);
+
+        EXPECT_EQ(Board(0).ResourceCount(), c.redLeft);
+        EXPECT_EQ(Board(1).ResourceCount(), c.greenLeft);
+        if (c.device.empty()) {
+            EXPECT_EQ(Output().Count(), 0);
+            EXPECT_FALSE(Machine().IsWork());
+            continue;
+        }
+        ASSERT_EQ(Output().Count(), 1);
+        const Clothes& made = *Output().Items().Head()->gameObject().GetComponent<Clothes>();
+        EXPECT_EQ(*made.Colors(), c.device);
+        EXPECT_EQ(made.Cost(), c.device[1] == ColorType::NONE ? 4000 : 8000);
+        EXPECT_EQ(ComponentsInWorld(), c.greenLeft) << "what was drawn in is used up";
+    }
+}
+
+TEST_F(PrintMachineTest, RaisingTheColoursLevelShowsTheSecondBoardAndTheShelfFollows) {
+    StartGame({PrintMachineObject("P", "CAMERA", "RED", {{"_defaultCreated", true}}, "GREEN")});
+    Frames(1);
+    int colourings = 0;
+    Machine().ChangeCreatingClothesColorsEvent.Subscribe([&](PrintMachine&) { ++colourings; });
+    EXPECT_FALSE(Shown("P/Body/Board1"));
+
+    Get<SaveableVariable>("P/ColorsLevel").SetValue(1);
+
+    EXPECT_EQ(colourings, 1);
+    EXPECT_TRUE(Shown("P/Body/Board1"));
+    EXPECT_EQ(Board(1).Color(), ColorType::GREEN);
+    EXPECT_EQ(*Machine().Colors(), (std::vector{ColorType::RED, ColorType::GREEN}));
+}
+
 // Component machines D0, D1, D2 in the given states and colours, a device machine "P" in a colour
 // and the activator over them.
 class DyeMachinesActivatorTest : public PrintMachineTest {
@@ -311,6 +390,19 @@ TEST_F(DyeMachinesActivatorTest, RaisingTheColoursLevelChecksTheComponentMachine
     Get<SaveableVariable>("P/ColorsLevel").SetValue(2);
 
     EXPECT_EQ(DyeMachines(), (Looks{"open RED", "open ORANGE", "closed BLUE"}));
+}
+
+TEST_F(DyeMachinesActivatorTest, TheSecondColourOfAMachineOpensAComponentMachineOfThatColour) {
+    StartGame({Activator(), PrintMachineObject("P", "CAMERA", "RED", {}, "ORANGE"),
+               DyeObject(0, {"created", "RED"}), DyeObject(1, {"closed", "GREEN"}),
+               DyeObject(2, {"closed", "BLUE"})});
+    Frames(1);
+    Get<PrintMachine>("P").CreateMachine();
+    EXPECT_EQ(DyeMachines(), (Looks{"created RED", "closed GREEN", "closed BLUE"}));
+
+    Get<SaveableVariable>("P/ColorsLevel").SetValue(1);
+
+    EXPECT_EQ(DyeMachines(), (Looks{"created RED", "open ORANGE", "closed BLUE"}));
 }
 
 TEST_F(DyeMachinesActivatorTest, ABoughtComponentMachineStaysBuiltWhicheverMachineStartsFirst) {

@@ -1,9 +1,9 @@
 // The upgrades of the shipped game, content/game.json: every room has an upgrade zone whose popup
-// sells every level of the room's machines (colours apart: device machines keep their own colour),
-// the desk's cashier, the delivery machine's order size and time and the player's speed and power,
-// each with a price for every step; every popup zone of a room (the staff board's too) stands
-// clear of where customers walk and wait and of the paying spots, and its rows fit the portrait
-// window without covering each other.
+// sells every level of the room's machines (colours apart: room 3 sells them at stations on its
+// device machines), the desk's cashier, the delivery machine's order size and time and the player's
+// speed and power, each with a price for every step; every popup zone of a room (the staff board's
+// too) stands clear of where customers walk and wait and of the paying spots, and its rows fit the
+// portrait window without covering each other.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -123,14 +123,21 @@ TEST_F(CustomerTest, TheClothesCostIsThePriceOfTheCarriedDeviceWhichStaysWithThe
         bool holds;
         K kind;
         int cost;
+        ColorType second = ColorType::NONE;
     };
-    const Row rows[] = {{true, K::WATCH, 100},       {true, K::GAMEPAD, 500},
-                        {true, K::HEADPHONES, 1000}, {true, K::SMARTPHONES, 2000},
-                        {true, K::CAMERA, 4000},     {false, K::WATCH, 0}};
+    const Row rows[] = {{true, K::WATCH, 100},
+                        {true, K::GAMEPAD, 500},
+                        {true, K::HEADPHONES, 1000},
+                        {true, K::SMARTPHONES, 2000},
+                        {true, K::CAMERA, 4000},
+                        {false, K::WATCH, 0},
+                        {true, K::SMARTPHONES, 4000, ColorType::GREEN},
+                        {true, K::CAMERA, 8000, ColorType::ORANGE}};
     for (const Row& row : rows) {
         SCOPED_TRACE("kind " + std::to_string(static_cast<int>(row.kind)) +
-                     (row.holds ? "" : ", empty-handed"));
-        ShopClient& client = MakeCustomer(Vec3(0, 0, 5), row.holds, row.kind);
+                     (row.holds ? "" : ", empty-handed") +
+                     (row.second == ColorType::NONE ? "" : ", two colours"));
+        ShopClient& client = MakeCustomer(Vec3(0, 0, 5), row.holds, row.kind, row.second);
         const CollectableItem* held = row.holds ? *client.itemsStack->Items().begin() : nullptr;
         EXPECT_EQ(client.GetClothesCost(), row.cost);
         EXPECT_EQ(client.itemsStack->Count(), row.holds ? 1 : 0);

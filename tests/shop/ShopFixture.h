@@ -240,16 +240,17 @@ class ShopSceneTest : public ShelfSceneTest {
     }
     GameVariables& Variables() const { return *GameVariables::Instance(); }
 
-    // A customer made by hand at `at`, holding a device of `kind` unless told otherwise; it
-    // has had its first frame.
+    // A customer made by hand at `at`, holding a device of `kind` (red, or red and `second`)
+    // unless told otherwise; it has had its first frame.
     ShopClient& MakeCustomer(const Vec3& at, bool holdsDevice = true,
-                             ClothesType kind = ClothesType::WATCH) {
+                             ClothesType kind = ClothesType::WATCH,
+                             ColorType second = ColorType::NONE) {
         platform::GameObject* o =
             world.Instantiate(*world.FindTemplate("Customer"), at, platform::IdentityQuat());
         o->SetName("Customer" + std::to_string(++_customers));
         ShopClient& client = *o->GetComponent<ShopClient>();
         if (holdsDevice) {
-            Clothes& device = MakeDevice(kind, {ColorType::RED, ColorType::NONE}, at);
+            Clothes& device = MakeDevice(kind, {ColorType::RED, second}, at);
             client.itemsStack->AddItem(device.gameObject().GetComponent<CollectableItem>());
         }
         Frames(1);

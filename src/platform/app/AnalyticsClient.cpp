@@ -14,4 +14,8 @@ std::string_view AnalyticsClient::StatusName(ProgressionStatus status) {
     return "unknown";
 }
 
+std::string_view AnalyticsClient::FlowName(ResourceFlow flow) {
+    return flow == ResourceFlow::Source ? "source" : "sink";
+}
+
 }  // namespace platform

@@ -15,6 +15,21 @@ Status AnalyticsRecorder::ProgressionEvent(ProgressionStatus status, const std::
     return Status::Ok();
 }
 
+Status AnalyticsRecorder::ResourceEvent(ResourceFlow flow, const std::string& currency, int amount,
+                                        const std::string& itemType, const std::string& itemId) {
+    resources_.push_back(Resource{flow, currency, amount, itemType, itemId});
+    return Status::Ok();
+}
+
+long long AnalyticsRecorder::Total(ResourceFlow flow, std::string_view currency) const {
+    long long total = 0;
+    for (const Resource& r : resources_) {
+        if (r.flow == flow && r.currency == currency)
+            total += r.amount;
+    }
+    return total;
+}
+
 int AnalyticsRecorder::Count(ProgressionStatus status, std::string_view name1,
                              std::string_view name2) const {
     return static_cast<int>(std::count_if(events_.begin(), events_.end(), [&](const Event& e) {

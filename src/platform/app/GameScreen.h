@@ -20,6 +20,9 @@ struct GameWindowConfig {
     std::string modelsFolder;
     // The interface font; empty for DejaVu Sans from the system.
     std::string fontPath;
+    // Opens the audio device for the game's sounds (the game's window; off for those that only
+    // draw).
+    bool sound = false;
 };
 
 class GameScreen {
@@ -41,7 +44,7 @@ class GameScreen {
     GameScreen& operator=(const GameScreen&) = delete;
     virtual ~GameScreen();
 
-    // Sets the world's screen size and haptics sink; call before loading the level.
+    // Sets the world's screen size, haptics sink and sound output; call before loading the level.
     virtual void Attach(World& world) = 0;
     // Handles every pending event; false once the player asked to quit.
     virtual bool PollEvents() = 0;

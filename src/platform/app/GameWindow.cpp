@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include "platform/app/World.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/MixerAudioOutput.h"
 #include "platform/input/Haptics.h"
 #include "platform/render/FrameCapture.h"
 #include "platform/render/GlLoader.h"
@@ -32,6 +34,16 @@ std::unique_ptr<GameWindow> GameWindow::Open(const GameWindowConfig& config, std
     } else if (Status s = w->font_.Load(font); !s) {
         warning += s.message() + "; text is not drawn\n";
     }
+    if (config.sound) {
+        // Offscreen (screenshots, tests) the sounds are mixed but heard nowhere, unless a driver
+        // is asked for (SDL_AUDIODRIVER=disk writes them to a file).
+        if (config.window.offscreen)
+            SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        std::string audioError;
+        w->audioOutput_ = MixerAudioOutput::Open(audioError);
+        if (!w->audioOutput_)
+            warning += audioError + "; the game is silent\n";
+    }
     if (!config.modelsFolder.empty()) {
         if (Status s = w->models_.LoadFolder(config.modelsFolder); !s) {
             warning += s.message() + "\n";
@@ -41,14 +53,21 @@ std::unique_ptr<GameWindow> GameWindow::Open(const GameWindowConfig& config, std
 }
 
 GameWindow::~GameWindow() {
-    if (world_ != nullptr)
+    if (shownFence_ != nullptr)
+        gl::DeleteSync(static_cast<GLsync>(shownFence_));
+    // The sound output closes here, before the window shuts SDL down.
+    if (world_ != nullptr) {
         world_->haptics().SetSink({});
+        world_->audio().SetOutput(nullptr);
+    }
 }
 
 void GameWindow::Attach(World& world) {
     world_ = &world;
     SyncScreenSize();
     world.haptics().SetSink([this](HapticPulse pulse) { input_.Play(pulse); });
+    if (audioOutput_)
+        world.audio().SetOutput(std::move(audioOutput_));
 }
 
 void GameWindow::SyncScreenSize() {
@@ -104,14 +123,33 @@ void GameWindow::Draw(float frameSeconds) {
     const RenderView view = RenderView::FromWorld(*world_);
     sceneList_.Collect(*world_, models_);
     sceneRenderer_.Draw(sceneList_, view, world_->renderSettings(), width, height);
+    BakeFacesIfNeeded();
     uiList_.Build(*world_, &font_);
     uiRenderer_.Draw(uiList_, &font_, width, height);
     overlay_.Draw(*world_, frameSeconds);
 }
 
+void GameWindow::BakeFacesIfNeeded() {
+    if (!bakeFacesAhead_ || !font_.loaded())
+        return;
+    const Vec2 screen = world_->screenSize();
+    if (screen == bakedForScreen_ && world_->rootCount() == bakedForRoots_)
+        return;
+    bakedForScreen_ = screen;
+    bakedForRoots_ = world_->rootCount();
+    UiDrawList::BakeFaces(*world_, font_, bakeScratch_);
+}
+
 void GameWindow::RenderAndPresent(float frameSeconds) {
+    if (shownFence_ != nullptr) {
+        constexpr GLuint64 kMaxWaitNs = 1'000'000'000;
+        gl::ClientWaitSync(static_cast<GLsync>(shownFence_), GL_SYNC_FLUSH_COMMANDS_BIT,
+                           kMaxWaitNs);
+        gl::DeleteSync(static_cast<GLsync>(shownFence_));
+    }
     Draw(frameSeconds);
     window_->Present();
+    shownFence_ = gl::FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 void GameWindow::Finish() const {

@@ -2,7 +2,8 @@
 // pass (SceneDrawList -> SceneRenderer), the interface on top (UiDrawList -> UiRenderer, text from
 // FontAtlas) and the developer overlay (ImGuiOverlay, F1). The app's run loop drives it: events,
 // then World::Step, then RenderAndPresent; it also takes screenshots. Attached to one World, whose
-// screen size it keeps at the drawable's pixels and whose haptic pulses rumble the controller.
+// screen size it keeps at the drawable's pixels, whose haptic pulses rumble the controller and
+// whose sounds it plays through the audio device (MixerAudioOutput).
 // Built into the window module that GameScreen loads, and straight into the tests.
 #pragma once
 
@@ -14,6 +15,7 @@
 #include "platform/app/GameScreen.h"
 #include "platform/app/ImGuiOverlay.h"
 #include "platform/app/Window.h"
+#include "platform/audio/MixerAudioOutput.h"
 #include "platform/base/Status.h"
 #include "platform/input/WindowInput.h"
 #include "platform/render/FontAtlas.h"
@@ -25,6 +27,7 @@
 
 namespace platform {
 
+class GameObject;
 class World;
 
 class GameWindow final : public GameScreen {
@@ -44,6 +47,9 @@ class GameWindow final : public GameScreen {
 
     // Draws the attached world into the back buffer (the frame took `frameSeconds`).
     void Draw(float frameSeconds);
+    // Draws and shows the frame. The driver holds at most one frame shown before it: drawing
+    // waits for the one before to be done, which a software rasteriser slower than the frame
+    // rate would otherwise queue up (a frame's bins are tens of MB at phone sizes).
     void RenderAndPresent(float frameSeconds) override;
     // Waits until everything drawn so far is on the framebuffer (for timing frames).
     void Finish() const;
@@ -56,11 +62,17 @@ class GameWindow final : public GameScreen {
     const SceneDrawList& sceneList() const { return sceneList_; }
     const UiDrawList& uiList() const { return uiList_; }
     FontAtlas& font() { return font_; }
+    UiRenderer& uiRenderer() { return uiRenderer_; }
+    // Whether every face the interface's texts use is baked before the first frame of a screen
+    // size and a scene (on by default); off, each is baked when first drawn.
+    void SetBakeFacesAhead(bool ahead) { bakeFacesAhead_ = ahead; }
 
   private:
     GameWindow() = default;
     // Keeps the world's screen size at the drawable's.
     void SyncScreenSize();
+    // Bakes the interface's faces when the screen size or the scene's top objects changed.
+    void BakeFacesIfNeeded();
 
     std::unique_ptr<Window> window_;
     WindowInput input_;
@@ -71,8 +83,15 @@ class GameWindow final : public GameScreen {
     ModelLibrary models_;
     SceneDrawList sceneList_;
     UiDrawList uiList_;
+    // Opened with the window, handed to the world's Audio on Attach.
+    std::unique_ptr<MixerAudioOutput> audioOutput_;
     World* world_ = nullptr;
     float lastFrameSeconds_ = 0.0f;
+    void* shownFence_ = nullptr;  // the GL fence after the frame last shown
+    bool bakeFacesAhead_ = true;
+    Vec2 bakedForScreen_{0.0f};
+    std::size_t bakedForRoots_ = 0;
+    std::vector<const GameObject*> bakeScratch_;
 };
 
 }  // namespace platform

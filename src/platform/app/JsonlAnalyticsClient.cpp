@@ -50,6 +50,22 @@ Status JsonlAnalyticsClient::ProgressionEvent(ProgressionStatus status, const st
     line["progression"] = nlohmann::ordered_json::array({name1});
     if (!name2.empty())
         line["progression"].push_back(name2);
+    line["game_seconds"] = time_.time();
+    line["time"] = IsoUtc(time_.Now());
+    return Append(line.dump());
+}
+
+Status JsonlAnalyticsClient::ResourceEvent(ResourceFlow flow, const std::string& currency,
+                                           int amount, const std::string& itemType,
+                                           const std::string& itemId) {
+    nlohmann::ordered_json line;
+    line["event"] = "resource";
+    line["flow"] = FlowName(flow);
+    line["currency"] = currency;
+    line["amount"] = amount;
+    line["item_type"] = itemType;
+    line["item_id"] = itemId;
+    line["game_seconds"] = time_.time();
     line["time"] = IsoUtc(time_.Now());
     return Append(line.dump());
 }

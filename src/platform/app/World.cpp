@@ -1,6 +1,7 @@
 #include "platform/app/World.h"
 
 #include "platform/app/AnalyticsRecorder.h"
+#include "platform/audio/Audio.h"
 #include "platform/input/Haptics.h"
 #include "platform/level/LevelLoader.h"
 #include "platform/nav/NavCrowd.h"
@@ -30,6 +31,7 @@ World::World()
       ui_(std::make_unique<UiSystem>(*this)),
       joystick_(std::make_unique<Joystick>(*this)),
       haptics_(std::make_unique<Haptics>()),
+      audio_(std::make_unique<Audio>(time_)),
       analytics_(std::make_unique<AnalyticsRecorder>()) {}
 
 World::~World() {

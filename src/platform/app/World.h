@@ -1,5 +1,5 @@
 // A running game world: the scene tree with its components, the clocks, input, log, random numbers,
-// timed routines, trigger physics, the preferences store and the level's object templates.
+// timed routines, trigger physics, sound, the preferences store and the level's object templates.
 //
 // One frame (Step):
 //   1. the clocks advance (scaled time = unscaled × time scale);
@@ -34,6 +34,7 @@
 namespace platform {
 
 class AnalyticsClient;
+class Audio;
 class Camera;
 class Haptics;
 class Joystick;
@@ -77,6 +78,8 @@ class World : public Scene {
     // A recording Haptics (no sink) until one is set; null restores that.
     Haptics& haptics() { return *haptics_; }
     void SetHaptics(std::unique_ptr<Haptics> haptics);
+    // Sound effects and music; heard only once the window gives it an output.
+    Audio& audio() { return *audio_; }
     // An AnalyticsRecorder until one is set.
     AnalyticsClient& analytics() { return *analytics_; }
     void SetAnalytics(std::unique_ptr<AnalyticsClient> analytics);
@@ -120,6 +123,7 @@ class World : public Scene {
     std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<Joystick> joystick_;
     std::unique_ptr<Haptics> haptics_;
+    std::unique_ptr<Audio> audio_;
     std::unique_ptr<AnalyticsClient> analytics_;
     RenderSettings renderSettings_;
     std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;

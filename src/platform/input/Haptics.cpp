@@ -5,6 +5,8 @@
 namespace platform {
 
 void Haptics::Pulse(HapticPulse pulse) {
+    if (!enabled_)
+        return;
     pulses_.push_back(pulse);
     if (sink_)
         sink_(pulse);

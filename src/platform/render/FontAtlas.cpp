@@ -73,7 +73,7 @@ Status FontAtlas::Load(const std::string& path) {
     // stb keeps a pointer to the data: point it at our copy.
     stbtt_InitFont(&packer_->font, ttf_.data(), stbtt_GetFontOffsetForIndex(ttf_.data(), 0));
     pixels_.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
-    if (!stbtt_PackBegin(&packer_->context, pixels_.data(), kAtlasSize, kAtlasSize, 0, 1,
+    if (!stbtt_PackBegin(&packer_->context, pixels_.data(), kAtlasSize, kAtlasSize, 0, kPadding,
                          nullptr)) {
         return Status::Error("cannot start the font atlas");
     }
@@ -173,15 +173,30 @@ bool FontAtlas::Bake(int pixelSize) {
     face->descent = static_cast<float>(descent) * scale;
     face->lineGap = static_cast<float>(gap) * scale;
     const float inv = 1.0f / static_cast<float>(kAtlasSize);
+    int top = kAtlasSize, bottom = 0;
     for (int i = 0; i < kGlyphCount; ++i) {
         const stbtt_packedchar& c = chars[static_cast<std::size_t>(i)];
+        top = std::min(top, static_cast<int>(c.y0));
+        bottom = std::max(bottom, static_cast<int>(c.y1));
         face->glyphs[static_cast<std::size_t>(i)] =
             Glyph{c.xoff,     c.yoff,     c.xoff2,    c.yoff2,   c.x0 * inv,
                   c.y0 * inv, c.x1 * inv, c.y1 * inv, c.xadvance};
     }
     faces_.push_back(std::move(face));
-    dirty_ = true;
+    // The packer also clears the padding around each glyph.
+    top = std::max(0, top - kPadding);
+    bottom = std::min(kAtlasSize, bottom + kPadding);
+    if (top < bottom) {
+        dirtyTop_ = dirty_ ? std::min(dirtyTop_, top) : top;
+        dirtyBottom_ = dirty_ ? std::max(dirtyBottom_, bottom) : bottom;
+        dirty_ = true;
+    }
     return true;
+}
+
+void FontAtlas::MarkUploaded() {
+    dirty_ = false;
+    dirtyTop_ = dirtyBottom_ = 0;
 }
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 // The interface font, rasterised with stb_truetype into one 8-bit atlas: each pixel size the UI
-// asks for is baked once, on first use, for printable ASCII, Latin-1 and a few symbols. UiDrawList
-// lays text out from its glyphs; UiRenderer uploads the atlas whenever a new size was baked.
+// asks for is baked once, for printable ASCII, Latin-1 and a few symbols (the window bakes the
+// sizes its interface uses up front; one asked for later is baked then). Glyphs keep kPadding
+// blank texels around them, so an outline can be sampled without reaching a neighbour. UiDrawList
+// lays text out from its glyphs; UiRenderer uploads the rows baked since its last upload.
 #pragma once
 
 #include <array>
@@ -17,6 +19,8 @@ namespace platform {
 class FontAtlas {
   public:
     static constexpr int kAtlasSize = 2048;
+    // Blank texels kept around every glyph.
+    static constexpr int kPadding = 9;
     // ASCII 32..126, Latin-1 160..255, then the symbols of kExtraCodepoints.
     static constexpr int kGlyphCount = 95 + 96 + 8;
     static constexpr std::array<int, 8> kExtraCodepoints = {0x2026, 0x2022, 0x20AC, 0x2713,
@@ -56,9 +60,11 @@ class FontAtlas {
     static std::uint32_t NextCodepoint(std::string_view text, std::size_t& at);
 
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
-    // A face was baked since the last upload.
+    // A face was baked since the last upload; the rows it touched are [dirtyTop, dirtyBottom).
     bool dirty() const { return dirty_; }
-    void MarkUploaded() { dirty_ = false; }
+    int dirtyTop() const { return dirtyTop_; }
+    int dirtyBottom() const { return dirtyBottom_; }
+    void MarkUploaded();
     std::size_t faceCount() const { return faces_.size(); }
 
   private:
@@ -71,6 +77,8 @@ class FontAtlas {
     std::vector<std::unique_ptr<Face>> faces_;
     bool full_ = false;
     bool dirty_ = false;
+    int dirtyTop_ = 0;
+    int dirtyBottom_ = 0;
 };
 
 }  // namespace platform

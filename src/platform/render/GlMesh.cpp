@@ -1,10 +1,12 @@
 #include "platform/render/GlMesh.h"
 
 #include "platform/render/GlLoader.h"
+#include "platform/render/GlMemory.h"
 
 namespace platform {
 
 GlMesh::~GlMesh() {
+    GlMemory::Resize(bytes_, 0);
     if (ibo_ != 0)
         gl::DeleteBuffers(1, &ibo_);
     if (vbo_ != 0)
@@ -36,6 +38,10 @@ void GlMesh::Upload(const MeshData& data) {
                             reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
     gl::BindVertexArray(0);
     indexCount_ = static_cast<int>(data.indices.size());
+    const long long bytes = static_cast<long long>(data.vertices.size() * sizeof(MeshVertex) +
+                                                   data.indices.size() * sizeof(std::uint32_t));
+    GlMemory::Resize(bytes_, bytes);
+    bytes_ = bytes;
 }
 
 void GlMesh::Bind() const {

@@ -28,6 +28,7 @@ class GlMesh {
     unsigned vbo_ = 0;
     unsigned ibo_ = 0;
     int indexCount_ = 0;
+    long long bytes_ = 0;  // in its two buffers
 };
 
 }  // namespace platform

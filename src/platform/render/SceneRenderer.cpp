@@ -3,6 +3,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render/GlLoader.h"
+#include "platform/render/GlMemory.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PrimitiveMeshes.h"
 #include "platform/render/RenderSettings.h"
@@ -141,8 +142,10 @@ void main() {
 void Upload(unsigned buffer, std::size_t& capacity, const void* data, std::size_t bytes) {
     gl::BindBuffer(GL_ARRAY_BUFFER, buffer);
     if (bytes > capacity) {
+        const std::size_t before = capacity;
         capacity = std::max(bytes, capacity * 2);
         gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+        GlMemory::Resize(static_cast<std::int64_t>(before), static_cast<std::int64_t>(capacity));
     }
     if (bytes > 0)
         gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
@@ -165,6 +168,7 @@ int FogModeIndex(const RenderSettings& s) {
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
+    GlMemory::Resize(static_cast<std::int64_t>(instanceCapacity_ + particleCapacity_), 0);
     const unsigned buffers[] = {instanceBuffer_, cornerBuffer_, particleBuffer_};
     for (unsigned b : buffers) {
         if (b != 0)

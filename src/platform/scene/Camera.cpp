@@ -33,6 +33,14 @@ float Camera::aspect() const {
     return size.x / NonZero(size.y);
 }
 
+float Camera::VerticalFieldOfView() const {
+    const float a = aspect();
+    if (fitAspect <= 0.0f || a >= fitAspect || a <= 0.0f)
+        return fieldOfView;
+    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f) * fitAspect / a;
+    return glm::degrees(2.0f * std::atan(tanHalf));
+}
+
 Mat4 Camera::ViewMatrix() const {
     const Transform& t = transform();
     const Mat4 cameraToWorld =
@@ -42,7 +50,7 @@ Mat4 Camera::ViewMatrix() const {
 }
 
 Mat4 Camera::ProjectionMatrix() const {
-    return glm::perspective(glm::radians(fieldOfView), aspect(), nearClip, farClip);
+    return glm::perspective(glm::radians(VerticalFieldOfView()), aspect(), nearClip, farClip);
 }
 
 const Camera::View& Camera::CurrentView() const {
@@ -53,9 +61,10 @@ const Camera::View& Camera::CurrentView() const {
         // Taken after the reads: reading is what makes the next change move the version.
         view_.version = t.version();
     }
-    if (!view_.valid || view_.fieldOfView != fieldOfView) {
-        view_.fieldOfView = fieldOfView;
-        view_.tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float vertical = VerticalFieldOfView();
+    if (!view_.valid || view_.fieldOfView != vertical) {
+        view_.fieldOfView = vertical;
+        view_.tanHalf = std::tan(glm::radians(vertical) * 0.5f);
     }
     const Vec2 size = world().screenSize();
     if (!view_.valid || view_.screenSize != size) {
@@ -80,7 +89,7 @@ void Camera::ScreenPointToRay(Vec2 screen, Vec3& origin, Vec3& direction) const 
     const Vec2 size = world().screenSize();
     const float ndcX = 2.0f * screen.x / NonZero(size.x) - 1.0f;
     const float ndcY = 1.0f - 2.0f * screen.y / NonZero(size.y);
-    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float tanHalf = std::tan(glm::radians(VerticalFieldOfView()) * 0.5f);
     // Through the point on the plane one metre in front of the camera.
     const Vec3 local(ndcX * tanHalf * aspect(), ndcY * tanHalf, 1.0f);
     const Transform& t = transform();

@@ -22,6 +22,11 @@ namespace platform {
 class Camera final : public Component {
   public:
     float fieldOfView = 60.0f;  // vertical, degrees
+    // Width over height of the narrowest screen that still sees the whole width fieldOfView
+    // gives there: on a narrower (taller) screen the vertical field widens so the view keeps
+    // that width, and a portrait layout keeps its framing at every size. 0: the vertical field
+    // stays fieldOfView.
+    float fitAspect = 0.0f;
     float nearClip = 0.3f;
     float farClip = 1000.0f;
     bool isMain = true;
@@ -29,6 +34,7 @@ class Camera final : public Component {
     template <class F>
     static void Fields(F& f) {
         f("fieldOfView", &Camera::fieldOfView);
+        f("fitAspect", &Camera::fitAspect);
         f("nearClip", &Camera::nearClip);
         f("farClip", &Camera::farClip);
         f("isMain", &Camera::isMain);
@@ -39,6 +45,8 @@ class Camera final : public Component {
 
     // Width over height of the screen.
     float aspect() const;
+    // The vertical field of view on the screen now (degrees), fitAspect applied.
+    float VerticalFieldOfView() const;
     Mat4 ViewMatrix() const;
     Mat4 ProjectionMatrix() const;
 

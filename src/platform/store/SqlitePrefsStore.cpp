@@ -1,5 +1,6 @@
 #include "platform/store/SqlitePrefsStore.h"
 
+#include "platform/store/FreshStoreFile.h"
 #include "platform/store/StoreFiles.h"
 
 #include <sqlite3.h>
@@ -17,18 +18,11 @@ namespace platform {
 
 namespace {
 
-// Written into the file header so a database of some other program is never taken for ours.
-constexpr int kApplicationId = 0x47465072;  // "GFPr"
-
 constexpr int kBusyTimeoutMs = 2000;
 
 // The syncer folds the log into the file once it is past this size, and a log emptied by a fold
 // is cut back to it: a store of a few pages keeps a log of about as many.
 constexpr std::int64_t kCheckpointLogBytes = 64 * 1024;
-
-constexpr const char* kCreateSchema =
-    "CREATE TABLE IF NOT EXISTS prefs("
-    "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
 
 // Steps a statement that returns no rows and resets it for the next use.
 int StepOnce(sqlite3_stmt* statement) {
@@ -113,6 +107,10 @@ SqlitePrefsStore::~SqlitePrefsStore() {
 
 SqlitePrefsStore::Attempt SqlitePrefsStore::TryOpen(const std::string& path,
                                                     std::unique_ptr<SqlitePrefsStore>* out) {
+    // A store made in one step; should that fail, SQLite makes it in place below (and says why
+    // it cannot, if it cannot either).
+    if (FreshStoreFile::IsMissing(path))
+        FreshStoreFile::Create(path);
     std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(path));
     int rc = sqlite3_open_v2(path.c_str(), &store->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                              nullptr);
@@ -190,7 +188,7 @@ SqlitePrefsStore::Attempt SqlitePrefsStore::Check(bool* fresh) {
         *fresh = true;
         return finish({Outcome::Opened, {}});
     }
-    if (applicationId != kApplicationId) {
+    if (applicationId != FreshStoreFile::kApplicationId) {
         return finish({Outcome::Damaged, "a database of another program"});
     }
 
@@ -265,7 +263,9 @@ SqlitePrefsStore::Attempt SqlitePrefsStore::Configure(bool fresh) {
     }
     // Appended piece by piece: g++ 12 warns falsely about a chain of + on literals here.
     std::string create = "BEGIN IMMEDIATE; PRAGMA application_id=";
-    create.append(std::to_string(kApplicationId)).append("; ").append(kCreateSchema);
+    create.append(std::to_string(FreshStoreFile::kApplicationId))
+        .append("; ")
+        .append(FreshStoreFile::kSchema);
     create.append("; COMMIT");
     rc = sqlite3_exec(db_, create.c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {

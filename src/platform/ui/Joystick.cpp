@@ -68,6 +68,11 @@ void Joystick::SetRadius(float pixels) {
         radius_ = pixels;
 }
 
+void Joystick::SetScale(float scale) {
+    if (scale > 0.0f && std::isfinite(scale))
+        scale_ = scale;
+}
+
 void Joystick::Hold(Vec2 value) {
     scripted_ = true;
     scriptedValue_ = ClampToUnit(value);
@@ -99,7 +104,7 @@ void Joystick::UpdatePointer() {
         return;
     }
     const Vec2 offset = input.PointerPosition() - center_;
-    touchValue_ = ClampToUnit(Vec2(offset.x, -offset.y) / radius_);
+    touchValue_ = ClampToUnit(Vec2(offset.x, -offset.y) / radius());
 }
 
 void Joystick::Update() {
@@ -125,7 +130,7 @@ void Joystick::Update() {
     visible_ = scripted_ || touching_;
     if (scripted_ && !touching_)
         center_ = world_.screenSize() * kScriptedAnchor;
-    knob_ = visible_ ? center_ + Vec2(value_.x, -value_.y) * radius_ : center_;
+    knob_ = visible_ ? center_ + Vec2(value_.x, -value_.y) * radius() : center_;
 }
 
 void Joystick::RegisterScriptActions() {

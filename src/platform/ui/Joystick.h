@@ -46,9 +46,15 @@ class Joystick {
     bool visible() const { return visible_; }
     Vec2 center() const { return center_; }
     Vec2 knob() const { return knob_; }
-    float radius() const { return radius_; }
-    // Drag distance in pixels that gives full deflection; non-positive values are ignored.
+    // Screen pixels: the radius times the interface's scale.
+    float radius() const { return radius_ * scale_; }
+    // Drag distance in reference pixels that gives full deflection (screen pixels times the
+    // scale); non-positive values are ignored.
     void SetRadius(float pixels);
+    // Screen pixels per reference pixel of the interface (a UiScaler keeps it at its factor), so
+    // the stick keeps its share of the screen at every size; non-positive values are ignored.
+    void SetScale(float scale);
+    float scale() const { return scale_; }
 
     // Adds the input-script action `{"joystick": [x, y]}`: a touch held at that deflection until
     // the next "joystick" event; [0, 0] lifts it. Each value must be a number in -1..1. It is over
@@ -62,6 +68,7 @@ class Joystick {
 
     World& world_;
     float radius_ = kDefaultRadius;
+    float scale_ = 1.0f;
     Vec2 value_{0.0f};
     bool held_ = false;
     bool visible_ = false;

@@ -13,6 +13,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiPivot.h"
 #include "platform/ui/UiSlider.h"
+#include "platform/ui/UiSpaceFollower.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
 
@@ -51,6 +52,7 @@ void UiDrawList::Build(World& world, FontAtlas* font) {
     vertices_.clear();
     font_ = font != nullptr && font->loaded() ? font : nullptr;
     screen_ = world.screenSize();
+    ui_ = &world.ui();
     const Input& input = world.input();
     pressed_ = input.GetPointer() && world.ui().PointerOverUi()
                    ? world.ui().ButtonAt(input.PointerPosition())
@@ -69,6 +71,7 @@ void UiDrawList::Walk(GameObject& object) {
     const UiSlider* slider = nullptr;
     const UiButton* button = nullptr;
     const UiPivot* pivot = nullptr;
+    bool followsWorld = false;
     for (std::size_t i = 0; i < object.componentCount(); ++i) {
         const Component& c = object.component(i);
         if (!c.enabled())
@@ -86,9 +89,14 @@ void UiDrawList::Walk(GameObject& object) {
             button = static_cast<const UiButton*>(&c);
         else if (type == typeid(UiPivot))
             pivot = static_cast<const UiPivot*>(&c);
+        else if (type == typeid(UiSpaceFollower))
+            followsWorld = true;
     }
     const bool drawn = rect != nullptr && (image || text || slider);
-    const ScreenRect r = drawn ? rect->ScreenRect() : ScreenRect{};
+    const ScreenRect r = drawn || (followsWorld && rect) ? rect->ScreenRect() : ScreenRect{};
+    // A world label never covers the HUD: where it would, it is not drawn at all.
+    if (followsWorld && rect != nullptr && ui_->Shielded(r))
+        return;
     const Vec2 direction = pivot != nullptr ? pivot->Direction() : Vec2(1.0f, 0.0f);
     if (drawn && OnScreen(r, direction, screen_)) {
         if (slider != nullptr) {
@@ -120,11 +128,30 @@ void UiDrawList::Walk(GameObject& object) {
         if (text != nullptr && font_ != nullptr && !text->text().empty()) {
             // Whole pixel sizes, so that a screen size bakes one face per size in the layout.
             const float size = std::max(1.0f, std::round(text->fontSize() * rect->scale()));
-            AddText(r, text->text(), size, text->color(), *font_);
+            AddText(r, text->text(), size, text->color(), *font_, text->outline() * rect->scale(),
+                    text->outlineColor());
         }
     }
     for (std::size_t i = 0; i < object.childCount(); ++i)
         Walk(object.child(i));
+}
+
+void UiDrawList::BakeFaces(World& world, FontAtlas& font, std::vector<const GameObject*>& open) {
+    if (!font.loaded())
+        return;
+    open.clear();
+    for (std::size_t i = 0; i < world.rootCount(); ++i)
+        open.push_back(&world.root(i));
+    while (!open.empty()) {
+        const GameObject& object = *open.back();
+        open.pop_back();
+        for (std::size_t i = 0; i < object.childCount(); ++i)
+            open.push_back(&object.child(i));
+        const UiText* text = object.GetComponent<UiText>();
+        const UiRect* rect = text != nullptr ? object.GetComponent<UiRect>() : nullptr;
+        if (rect != nullptr)
+            font.FaceFor(std::max(1.0f, std::round(text->fontSize() * rect->scale())));
+    }
 }
 
 void UiDrawList::AddJoystick(World& world) {
@@ -144,16 +171,17 @@ void UiDrawList::AddJoystick(World& world) {
 }
 
 void UiDrawList::AddQuad(float x0, float y0, float x1, float y1, Vec2 l0, Vec2 l1, Vec4 color,
-                         Vec4 shape) {
+                         Vec4 shape, Vec4 outline) {
     const Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-    AddQuad(corners, l0, l1, color, shape);
+    AddQuad(corners, l0, l1, color, shape, outline);
 }
 
-void UiDrawList::AddQuad(const Vec2 (&corners)[4], Vec2 l0, Vec2 l1, Vec4 color, Vec4 shape) {
-    const UiVertex a{corners[0], {l0.x, l0.y}, color, shape};
-    const UiVertex b{corners[1], {l1.x, l0.y}, color, shape};
-    const UiVertex c{corners[2], {l1.x, l1.y}, color, shape};
-    const UiVertex d{corners[3], {l0.x, l1.y}, color, shape};
+void UiDrawList::AddQuad(const Vec2 (&corners)[4], Vec2 l0, Vec2 l1, Vec4 color, Vec4 shape,
+                         Vec4 outline) {
+    const UiVertex a{corners[0], {l0.x, l0.y}, color, shape, outline};
+    const UiVertex b{corners[1], {l1.x, l0.y}, color, shape, outline};
+    const UiVertex c{corners[2], {l1.x, l1.y}, color, shape, outline};
+    const UiVertex d{corners[3], {l0.x, l1.y}, color, shape, outline};
     vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
 }
 
@@ -180,7 +208,7 @@ void UiDrawList::AddTurnedShape(const ScreenRect& r, Vec2 direction, Vec4 color,
 }
 
 void UiDrawList::AddText(const ScreenRect& r, std::string_view text, float pixelSize, Vec4 color,
-                         FontAtlas& font) {
+                         FontAtlas& font, float outline, Vec4 outlineColor) {
     if (color.w <= 0.0f || pixelSize <= 0.0f)
         return;
     const FontAtlas::Face* face = font.FaceFor(pixelSize);
@@ -207,7 +235,12 @@ void UiDrawList::AddText(const ScreenRect& r, std::string_view text, float pixel
     const float lineHeight = (face->ascent - face->descent + face->lineGap) * scale;
     const float block = lineHeight * static_cast<float>(lines) - face->lineGap * scale;
     float baseline = r.y + (r.height - block) * 0.5f + face->ascent * scale;
-    const Vec4 shape(static_cast<float>(UiShape::Text), 0.0f, 0.0f, 0.0f);
+    // The outline reaches `outline` screen pixels past the letters; the glyph quads grow by as
+    // much, and the shader samples as far again around each pixel, so both together stay within
+    // the blank padding the atlas keeps around each glyph.
+    const float reach = outline > 0.0f && outlineColor.w > 0.0f
+                            ? std::min(outline, 0.5f * (FontAtlas::kPadding - 1) * scale)
+                            : 0.0f;
     std::size_t lineStart = 0;
     while (lineStart <= text.size()) {
         std::size_t lineEnd = text.find('\n', lineStart);
@@ -227,9 +260,17 @@ void UiDrawList::AddText(const ScreenRect& r, std::string_view text, float pixel
             const std::uint32_t c = FontAtlas::NextCodepoint(line, at);
             const FontAtlas::Glyph& g =
                 face->glyphs[static_cast<std::size_t>(FontAtlas::GlyphIndex(c))];
-            if (g.x1 > g.x0) {
-                AddQuad(pen + g.x0 * scale, y + g.y0 * scale, pen + g.x1 * scale, y + g.y1 * scale,
-                        Vec2(g.u0, g.v0), Vec2(g.u1, g.v1), color, shape);
+            if (g.x1 > g.x0 && g.y1 > g.y0) {
+                // Atlas units per screen pixel, across and down (small faces are oversampled
+                // across).
+                const float du = (g.u1 - g.u0) / ((g.x1 - g.x0) * scale);
+                const float dv = (g.v1 - g.v0) / ((g.y1 - g.y0) * scale);
+                const Vec2 grow(reach * du, reach * dv);
+                const Vec4 shape(static_cast<float>(UiShape::Text), grow.x, grow.y, 0.0f);
+                AddQuad(pen + g.x0 * scale - reach, y + g.y0 * scale - reach,
+                        pen + g.x1 * scale + reach, y + g.y1 * scale + reach,
+                        Vec2(g.u0, g.v0) - grow, Vec2(g.u1, g.v1) + grow, color, shape,
+                        outlineColor);
             }
             pen += g.advance * scale;
         }

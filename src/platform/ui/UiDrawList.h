@@ -9,8 +9,10 @@
 // edge, anything else a plain rectangle. On an object with a UiPivot the picture turns with the
 // pivot (its text, slider and children stay upright). An object whose rectangle lies wholly off
 // screen draws nothing of its own (its children may). A button that is not interactable is dimmed;
-// one being pressed is darkened. A slider is a dark track with its fill (the object's image
-// colour, or green) from the left. Text is centred in its rectangle and shrinks to fit its width.
+// one being pressed is darkened. A label that follows a world object (UiSpaceFollower) is left
+// out, with its children, where it reaches into a UiShield's rectangle (the HUD). A slider is a
+// dark track with its fill (the object's image colour, or green) from the left. Text is centred in
+// its rectangle and shrinks to fit its width.
 #pragma once
 
 #include <string_view>
@@ -24,6 +26,7 @@ namespace platform {
 class FontAtlas;
 class GameObject;
 class UiButton;
+class UiSystem;
 class World;
 
 // How the fragment shader fills a quad.
@@ -33,7 +36,9 @@ struct UiVertex {
     Vec2 position{0.0f};
     Vec2 local{0.0f};  // shapes: pixels from the quad's centre; text: atlas coordinates
     Vec4 color{1.0f};
-    Vec4 shape{0.0f};  // UiShape, half width, half height, corner radius (ring: thickness)
+    Vec4 shape{0.0f};    // UiShape, half width, half height, corner radius (ring: thickness);
+                         // text: UiShape, the outline's reach in atlas units across and down
+    Vec4 outline{0.0f};  // text: the outline's colour
 };
 
 class UiDrawList {
@@ -52,21 +57,29 @@ class UiDrawList {
     // vector in screen pixels, y down).
     void AddTurnedShape(const ScreenRect& rect, Vec2 direction, Vec4 color, UiShape shape,
                         float radius = 0.0f);
+    // Text with an outline `outline` pixels wide (0: none) of `outlineColor`.
     void AddText(const ScreenRect& rect, std::string_view text, float pixelSize, Vec4 color,
-                 FontAtlas& font);
+                 FontAtlas& font, float outline = 0.0f, Vec4 outlineColor = Vec4(0.0f));
+    // Bakes up front every face the world's texts would ask for on this screen, shown or not,
+    // so that none is baked (and uploaded) in the middle of play. `scratch` keeps the walk's
+    // buffer between calls.
+    static void BakeFaces(World& world, FontAtlas& font, std::vector<const GameObject*>& scratch);
 
     const std::vector<UiVertex>& vertices() const { return vertices_; }
 
   private:
     void Walk(GameObject& object);
     void AddJoystick(World& world);
-    void AddQuad(float x0, float y0, float x1, float y1, Vec2 l0, Vec2 l1, Vec4 color, Vec4 shape);
+    void AddQuad(float x0, float y0, float x1, float y1, Vec2 l0, Vec2 l1, Vec4 color, Vec4 shape,
+                 Vec4 outline = Vec4(0.0f));
     // A quad by its corners, clockwise from the one that takes `l0` (the opposite one takes `l1`).
-    void AddQuad(const Vec2 (&corners)[4], Vec2 l0, Vec2 l1, Vec4 color, Vec4 shape);
+    void AddQuad(const Vec2 (&corners)[4], Vec2 l0, Vec2 l1, Vec4 color, Vec4 shape,
+                 Vec4 outline = Vec4(0.0f));
 
     FontAtlas* font_ = nullptr;
     Vec2 screen_{0.0f};
     const UiButton* pressed_ = nullptr;
+    const UiSystem* ui_ = nullptr;
     std::vector<UiVertex> vertices_;
 };
 

@@ -4,6 +4,7 @@
 
 #include "platform/render/FontAtlas.h"
 #include "platform/render/GlLoader.h"
+#include "platform/render/GlMemory.h"
 #include "platform/ui/UiDrawList.h"
 
 namespace platform {
@@ -14,63 +15,114 @@ layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aLocal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aShape;
+layout(location = 4) in vec4 aOutline;
 uniform vec2 uScreen;
 out vec2 vLocal;
 out vec4 vColor;
 flat out vec4 vShape;
+flat out vec4 vOutline;
 void main() {
     vLocal = aLocal;
     vColor = aColor;
     vShape = aShape;
+    vOutline = aOutline;
     vec2 ndc = aPosition / uScreen * 2.0 - 1.0;
     gl_Position = vec4(ndc.x, -ndc.y, 0.0, 1.0);
 }
 )";
 
+// Each shape's coverage is a function of its own; a program of one shape (SHAPE 0..5) calls only
+// that one, the program of every shape (SHAPE -1) picks by the vertex's shape.
 const char* kFragment = R"(
 in vec2 vLocal;
 in vec4 vColor;
 flat in vec4 vShape;
+flat in vec4 vOutline;
 uniform sampler2D uAtlas;
 layout(location = 0) out vec4 fragColor;
-void main() {
-    int shape = int(vShape.x + 0.5);
+
+float roundedBox() {
     vec2 half_size = vShape.yz;
-    float alpha = 1.0;
-    if (shape == 3) {
-        alpha = texture(uAtlas, vLocal).r;
-    } else if (shape == 1) {
-        float r = min(vShape.w, min(half_size.x, half_size.y));
-        vec2 q = abs(vLocal) - half_size + vec2(r);
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-        alpha = clamp(0.5 - d, 0.0, 1.0);
-    } else if (shape == 2 || shape == 4) {
-        float radius = min(half_size.x, half_size.y);
-        float d = length(vLocal) - radius;
-        alpha = clamp(0.5 - d, 0.0, 1.0);
-        if (shape == 4) alpha *= clamp(d + vShape.w + 0.5, 0.0, 1.0);
-    } else if (shape == 5) {
-        // An arrow along +x: a head from the tip at the right edge back to a base 0.3 of the half
-        // width left of the centre, and a short, thinner tail behind it.
-        vec2 p = vec2(vLocal.x, abs(vLocal.y));
-        float base_x = -0.3 * half_size.x;
-        vec2 n = normalize(vec2(half_size.y, half_size.x - base_x));
-        float head = max(dot(p - vec2(half_size.x, 0.0), n), base_x - p.x);
-        float tail_start = -0.8 * half_size.x;
-        vec2 tail_half = vec2(0.5 * (base_x + 1.0 - tail_start), 0.36 * half_size.y);
-        vec2 q = vec2(abs(p.x - (tail_start + tail_half.x)), p.y) - tail_half;
-        float tail = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0);
-        alpha = clamp(0.5 - min(head, tail), 0.0, 1.0);
-    }
-    float a = vColor.a * alpha;
-    if (a <= 0.0) discard;
-    fragColor = vec4(vColor.rgb, a);
+    float r = min(vShape.w, min(half_size.x, half_size.y));
+    vec2 q = abs(vLocal) - half_size + vec2(r);
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+    return clamp(0.5 - d, 0.0, 1.0);
+}
+float circle(bool ring) {
+    float radius = min(vShape.y, vShape.z);
+    float d = length(vLocal) - radius;
+    float alpha = clamp(0.5 - d, 0.0, 1.0);
+    if (ring) alpha *= clamp(d + vShape.w + 0.5, 0.0, 1.0);
+    return alpha;
+}
+// An arrow along +x: a head from the tip at the right edge back to a base 0.3 of the half width
+// left of the centre, and a short, thinner tail behind it.
+float arrow() {
+    vec2 half_size = vShape.yz;
+    vec2 p = vec2(vLocal.x, abs(vLocal.y));
+    float base_x = -0.3 * half_size.x;
+    vec2 n = normalize(vec2(half_size.y, half_size.x - base_x));
+    float head = max(dot(p - vec2(half_size.x, 0.0), n), base_x - p.x);
+    float tail_start = -0.8 * half_size.x;
+    vec2 tail_half = vec2(0.5 * (base_x + 1.0 - tail_start), 0.36 * half_size.y);
+    vec2 q = vec2(abs(p.x - (tail_start + tail_half.x)), p.y) - tail_half;
+    float tail = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0);
+    return clamp(0.5 - min(head, tail), 0.0, 1.0);
+}
+// Text: the glyph's coverage, and around it an outline of vOutline's colour out to the atlas
+// offsets in vShape.yz (zero: no outline).
+vec4 text() {
+    float ink = texture(uAtlas, vLocal).r;
+    vec2 o = vShape.yz;
+    if (o.x <= 0.0) return vec4(vColor.rgb, vColor.a * ink);
+    vec2 d = o * 0.7071;
+    float edge = max(max(texture(uAtlas, vLocal + vec2(o.x, 0.0)).r,
+                         texture(uAtlas, vLocal - vec2(o.x, 0.0)).r),
+                     max(texture(uAtlas, vLocal + vec2(0.0, o.y)).r,
+                         texture(uAtlas, vLocal - vec2(0.0, o.y)).r));
+    edge = max(edge, max(max(texture(uAtlas, vLocal + d).r, texture(uAtlas, vLocal - d).r),
+                         max(texture(uAtlas, vLocal + vec2(d.x, -d.y)).r,
+                             texture(uAtlas, vLocal + vec2(-d.x, d.y)).r)));
+    edge = max(edge, ink);
+    float a = max(ink, edge * vOutline.a);
+    vec3 rgb = mix(vOutline.rgb, vColor.rgb, a > 0.0 ? ink / a : 1.0);
+    return vec4(rgb, vColor.a * a);
+}
+
+void main() {
+    vec4 color = vColor;
+#if SHAPE == 1
+    color.a *= roundedBox();
+#elif SHAPE == 2
+    color.a *= circle(false);
+#elif SHAPE == 3
+    color = text();
+#elif SHAPE == 4
+    color.a *= circle(true);
+#elif SHAPE == 5
+    color.a *= arrow();
+#elif SHAPE == -1
+    // As the interface was drawn before: one atlas fetch for text, no outline.
+    int shape = int(vShape.x + 0.5);
+    if (shape == 3) color.a *= texture(uAtlas, vLocal).r;
+    else if (shape == 1) color.a *= roundedBox();
+    else if (shape == 2 || shape == 4) color.a *= circle(shape == 4);
+    else if (shape == 5) color.a *= arrow();
+#endif
+    if (color.a <= 0.0) discard;
+    fragColor = color;
 }
 )";
+
+bool BuildProgram(int shape, GlDialect dialect, GlShader& shader, std::string& error) {
+    const std::string fragment = "#define SHAPE " + std::to_string(shape) + "\n" + kFragment;
+    return shader.Build(kVertex, fragment.c_str(), dialect, error);
+}
 
 }  // namespace
 
 UiRenderer::~UiRenderer() {
+    GlMemory::Resize(static_cast<std::int64_t>(capacity_ + atlasBytes_), 0);
     if (texture_ != 0)
         gl::DeleteTextures(1, &texture_);
     if (vbo_ != 0)
@@ -80,19 +132,23 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Init(GlDialect dialect, std::string& error) {
-    if (!shader_.Build(kVertex, kFragment, dialect, error))
-        return false;
-    screenUniform_ = shader_.Uniform("uScreen");
-    atlasUniform_ = shader_.Uniform("uAtlas");
+    for (int shape = -1; shape < kShapes; ++shape) {
+        Program& p = shape < 0 ? every_ : programs_[static_cast<std::size_t>(shape)];
+        if (!BuildProgram(shape, dialect, p.shader, error))
+            return false;
+        p.screenUniform = p.shader.Uniform("uScreen");
+        p.atlasUniform = p.shader.Uniform("uAtlas");
+    }
     gl::GenVertexArrays(1, &vao_);
     gl::BindVertexArray(vao_);
     gl::GenBuffers(1, &vbo_);
     gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
     constexpr GLsizei stride = sizeof(UiVertex);
     const std::size_t offsets[] = {offsetof(UiVertex, position), offsetof(UiVertex, local),
-                                   offsetof(UiVertex, color), offsetof(UiVertex, shape)};
-    const int sizes[] = {2, 2, 4, 4};
-    for (unsigned i = 0; i < 4; ++i) {
+                                   offsetof(UiVertex, color), offsetof(UiVertex, shape),
+                                   offsetof(UiVertex, outline)};
+    const int sizes[] = {2, 2, 4, 4, 4};
+    for (unsigned i = 0; i < 5; ++i) {
         gl::EnableVertexAttribArray(i);
         gl::VertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride,
                                 reinterpret_cast<const void*>(offsets[i]));
@@ -111,15 +167,42 @@ bool UiRenderer::Init(GlDialect dialect, std::string& error) {
     return true;
 }
 
+void UiRenderer::UploadAtlas(FontAtlas& font) {
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    constexpr int size = FontAtlas::kAtlasSize;
+    if (!atlasAllocated_ || options_.wholeAtlasUploads) {
+        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE,
+                       font.pixels().data());
+        const std::size_t atlas = std::size_t{size} * size;
+        GlMemory::Resize(static_cast<std::int64_t>(atlasBytes_), static_cast<std::int64_t>(atlas));
+        atlasBytes_ = atlas;
+        atlasAllocated_ = true;
+    } else if (font.dirtyBottom() > font.dirtyTop()) {
+        // The rows of the new faces only: the texture already holds the rest.
+        const int top = font.dirtyTop();
+        gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, top, size, font.dirtyBottom() - top, GL_RED,
+                          GL_UNSIGNED_BYTE,
+                          font.pixels().data() + static_cast<std::size_t>(top) * size);
+    }
+    font.MarkUploaded();
+}
+
+const UiRenderer::Program& UiRenderer::Use(int shape, int width, int height) const {
+    const Program& p = options_.oneProgram || shape < 0 || shape >= kShapes
+                           ? every_
+                           : programs_[static_cast<std::size_t>(shape)];
+    p.shader.Use();
+    gl::Uniform2f(p.screenUniform, static_cast<float>(width), static_cast<float>(height));
+    gl::Uniform1i(p.atlasUniform, 0);
+    return p;
+}
+
 void UiRenderer::Draw(const UiDrawList& list, FontAtlas* font, int width, int height) {
+    drawCalls_ = 0;
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindTexture(GL_TEXTURE_2D, texture_);
-    if (font != nullptr && font->dirty()) {
-        gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, 0,
-                       GL_RED, GL_UNSIGNED_BYTE, font->pixels().data());
-        font->MarkUploaded();
-    }
+    if (font != nullptr && font->loaded() && (font->dirty() || !atlasAllocated_))
+        UploadAtlas(*font);
     const auto& vertices = list.vertices();
     if (vertices.empty())
         return;
@@ -130,19 +213,38 @@ void UiRenderer::Draw(const UiDrawList& list, FontAtlas* font, int width, int he
     gl::Enable(GL_BLEND);
     // Colour blends over; the frame's alpha stays opaque.
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    shader_.Use();
-    gl::Uniform2f(screenUniform_, static_cast<float>(width), static_cast<float>(height));
-    gl::Uniform1i(atlasUniform_, 0);
     gl::BindVertexArray(vao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
     const std::size_t bytes = vertices.size() * sizeof(UiVertex);
     if (bytes > capacity_) {
+        const std::size_t before = capacity_;
         capacity_ = std::max(bytes, capacity_ * 2);
+        GlMemory::Resize(static_cast<std::int64_t>(before), static_cast<std::int64_t>(capacity_));
         gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr,
                        GL_STREAM_DRAW);
     }
     gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
-    gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    if (options_.oneProgram) {
+        Use(-1, width, height);
+        gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+        drawCalls_ = 1;
+    } else {
+        // Runs of quads of one shape, in the list's order, so later ones still cover earlier.
+        const std::size_t count = vertices.size();
+        std::size_t start = 0;
+        while (start < count) {
+            const float shape = vertices[start].shape.x;
+            std::size_t end = start + 6;
+            while (end < count && vertices[end].shape.x == shape)
+                end += 6;
+            end = std::min(end, count);
+            Use(static_cast<int>(shape + 0.5f), width, height);
+            gl::DrawArrays(GL_TRIANGLES, static_cast<GLint>(start),
+                           static_cast<GLsizei>(end - start));
+            ++drawCalls_;
+            start = end;
+        }
+    }
     gl::BindVertexArray(0);
     gl::Disable(GL_BLEND);
 }

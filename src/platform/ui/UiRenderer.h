@@ -1,19 +1,31 @@
-// Draws a UiDrawList over the frame with OpenGL in one call: shapes are shaded from their signed
-// distance (antialiased edges), text samples the font atlas, which is uploaded again whenever a
-// new size was baked. Owned by GameWindow; the GL context must be current while it lives.
+// Draws a UiDrawList over the frame with OpenGL: shapes are shaded from their signed distance
+// (antialiased edges), text samples the font atlas (with its outline). Each shape has a program
+// of its own, so a pixel runs only the work of what covers it (a full-screen fade is one colour,
+// not every shape's branch and an atlas fetch); the list is drawn in runs of one shape, in order.
+// Only the atlas rows baked since the last frame are uploaded. Owned by GameWindow; the GL context
+// must be current while it lives.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "platform/render/GlShader.h"
+#include "platform/ui/UiDrawList.h"
 
 namespace platform {
 
 class FontAtlas;
-class UiDrawList;
 
 class UiRenderer {
   public:
+    // How the interface was drawn before it was split by shape: one program running every
+    // shape's branch for every pixel, and the whole atlas uploaded after each bake. Kept so that
+    // the benchmarks can show both side by side.
+    struct Options {
+        bool oneProgram = false;
+        bool wholeAtlasUploads = false;
+    };
+
     UiRenderer() = default;
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
@@ -23,14 +35,31 @@ class UiRenderer {
     // Draws the list over a viewport of `width` × `height` pixels (depth test off, blended).
     void Draw(const UiDrawList& list, FontAtlas* font, int width, int height);
 
+    void SetOptions(Options options) { options_ = options; }
+    Options options() const { return options_; }
+    // Draw calls of the last Draw.
+    int drawCalls() const { return drawCalls_; }
+
   private:
-    GlShader shader_;
+    static constexpr int kShapes = 6;
+    struct Program {
+        GlShader shader;
+        int screenUniform = -1;
+        int atlasUniform = -1;
+    };
+    void UploadAtlas(FontAtlas& font);
+    const Program& Use(int shape, int width, int height) const;
+
+    std::array<Program, kShapes> programs_;
+    Program every_;  // every shape's branch in one
+    Options options_;
     unsigned vao_ = 0;
     unsigned vbo_ = 0;
     unsigned texture_ = 0;
-    std::size_t capacity_ = 0;  // bytes
-    int screenUniform_ = -1;
-    int atlasUniform_ = -1;
+    bool atlasAllocated_ = false;
+    std::size_t atlasBytes_ = 0;  // of the font atlas once uploaded
+    std::size_t capacity_ = 0;    // bytes
+    int drawCalls_ = 0;
 };
 
 }  // namespace platform

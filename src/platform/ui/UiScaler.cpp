@@ -5,6 +5,7 @@
 
 #include "platform/app/World.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/Joystick.h"
 
 namespace platform {
 
@@ -20,6 +21,14 @@ float UiScaler::FactorFor(Vec2 screen) const {
 
 float UiScaler::Factor() const {
     return FactorFor(world().screenSize());
+}
+
+void UiScaler::Awake() {
+    world().joystick().SetScale(Factor());
+}
+
+void UiScaler::Update() {
+    world().joystick().SetScale(Factor());
 }
 
 GF_REGISTER_COMPONENT(UiScaler);

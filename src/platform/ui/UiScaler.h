@@ -2,7 +2,8 @@
 // UiText size below it is given in pixels of a reference screen, and is multiplied by how much
 // larger the real screen is. The factor blends the width ratio and the height ratio
 // geometrically by `matchWidthOrHeight` (0: the width alone, 1: the height alone), so a portrait
-// layout keeps its share of the width at every size. UiRect reads the factor; nobody else.
+// layout keeps its share of the width at every size. UiRect reads the factor, and each frame the
+// scaler hands it to the world's joystick, which is sized in the same reference pixels.
 #pragma once
 
 #include "platform/base/Math.h"
@@ -25,6 +26,9 @@ class UiScaler final : public Component {
     float FactorFor(Vec2 screen) const;
     // The factor on the world's screen now.
     float Factor() const;
+
+    void Awake() override;
+    void Update() override;
 };
 
 }  // namespace platform

@@ -37,8 +37,19 @@ void UiSpaceFollower::Follow(float dt) {
         return;
 
     const Vec3 screen = camera->WorldToScreenPoint(_target->transform().position());
-    const Vec3 to(screen.x, screen.y, 0.0f);
-    const Vec2 center = _transform->ScreenRect().Center();
+    Vec3 to(screen.x, screen.y, 0.0f);
+    const ScreenRect rect = _transform->ScreenRect();
+    if (_keepOnScreen && screen.z > 0.0f) {
+        const Vec2 size = world().screenSize();
+        const float hw = rect.width * 0.5f, hh = rect.height * 0.5f;
+        const bool partly =
+            to.x + hw > 0.0f && to.x - hw < size.x && to.y + hh > 0.0f && to.y - hh < size.y;
+        if (partly && size.x >= rect.width && size.y >= rect.height) {
+            to.x = std::clamp(to.x, hw, size.x - hw);
+            to.y = std::clamp(to.y, hh, size.y - hh);
+        }
+    }
+    const Vec2 center = rect.Center();
     const Vec3 from(center.x, center.y, 0.0f);
     const float share = 1.0f - _smoothnes;
     const Vec3 next = ip::FollowStep(_followMode, from, to, share, _maxDeltaPos * dt);

@@ -1,6 +1,8 @@
 // Keeps a screen-space user-interface element (a label, an arrow) over a world object: each physics
 // step or each frame it moves its UiRect towards where the main camera shows the target, by one of
 // the follow modes. The tutorial arrows set the target. With LATEUPDATE it stays where it is.
+// With `_keepOnScreen` (the default) a label that would be partly on screen is moved to lie wholly
+// inside it, so no label is cut by the screen's edge; one wholly off screen stays off.
 #pragma once
 
 #include "platform/base/FollowMode.h"
@@ -20,6 +22,7 @@ class UiSpaceFollower : public platform::Component {
         f("_isMove", &UiSpaceFollower::_isMove);
         f("_smoothnes", &UiSpaceFollower::_smoothnes);
         f("_maxDeltaPos", &UiSpaceFollower::_maxDeltaPos);
+        f("_keepOnScreen", &UiSpaceFollower::_keepOnScreen);
     }
 
     // The followed object, or nullptr (then the element stays put).
@@ -42,6 +45,7 @@ class UiSpaceFollower : public platform::Component {
     bool _isMove = false;
     float _smoothnes = 0.0f;    // 0 … 1: the share of the gap left after each update
     float _maxDeltaPos = 0.0f;  // pixels per second (MOVETOWARDS)
+    bool _keepOnScreen = true;
 
     platform::UiRect* _transform = nullptr;
 };

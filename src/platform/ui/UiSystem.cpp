@@ -5,12 +5,14 @@
 #include <optional>
 
 #include "platform/app/World.h"
+#include "platform/audio/Audio.h"
 #include "platform/input/InputScript.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiShield.h"
 
 namespace platform {
 namespace {
@@ -19,9 +21,9 @@ bool BySerial(const UiButton* a, const UiButton* b) {
     return a->serial() < b->serial();
 }
 
-// Where a tap on `object` lands on the screen: its button's centre, else its collider's centre as
-// the main camera sees it.
-std::optional<Vec2> TapPoint(World& world, const GameObject& object) {
+}  // namespace
+
+std::optional<Vec2> UiSystem::TapPoint(World& world, const GameObject& object) {
     if (object.GetComponent<UiButton>()) {
         if (const UiRect* rect = object.GetComponent<UiRect>())
             return rect->ScreenRect().Center();
@@ -36,9 +38,11 @@ std::optional<Vec2> TapPoint(World& world, const GameObject& object) {
     return Vec2(screen.x, screen.y);
 }
 
+namespace {
+
 InputScript::Finished StartTap(const nlohmann::json& value, World& world) {
     const GameObject* object = world.Find(value.get<std::string>());
-    const std::optional<Vec2> point = object ? TapPoint(world, *object) : std::nullopt;
+    const std::optional<Vec2> point = object ? UiSystem::TapPoint(world, *object) : std::nullopt;
     if (!point)
         return {};
     world.input().PointerDown(*point);
@@ -78,6 +82,29 @@ void UiSystem::Unregister(UiButton& button) {
         pressed_ = nullptr;
 }
 
+void UiSystem::AddShield(UiShield& shield) {
+    if (std::find(shields_.begin(), shields_.end(), &shield) == shields_.end())
+        shields_.push_back(&shield);
+}
+
+void UiSystem::RemoveShield(UiShield& shield) {
+    shields_.erase(std::remove(shields_.begin(), shields_.end(), &shield), shields_.end());
+}
+
+bool UiSystem::Shielded(const ScreenRect& r) const {
+    for (const UiShield* shield : shields_) {
+        const UiRect* rect = shield->rect();
+        if (rect == nullptr)
+            continue;
+        const ScreenRect s = rect->ScreenRect();
+        if (r.x < s.x + s.width && s.x < r.x + r.width && r.y < s.y + s.height &&
+            s.y < r.y + r.height) {
+            return true;
+        }
+    }
+    return false;
+}
+
 UiButton* UiSystem::ButtonAt(Vec2 point) const {
     for (auto it = buttons_.rbegin(); it != buttons_.rend(); ++it) {
         const UiRect* rect = (*it)->rect();
@@ -104,6 +131,8 @@ void UiSystem::ProcessPointer() {
     pressed_ = nullptr;
     if (began && began->interactable() && ButtonAt(input.PointerPosition()) == began) {
         began->onClick.Raise();
+        // After the click's work: a switch that turns the sound on is heard doing so.
+        world_.audio().Play(Sound::Button);
     }
 }
 

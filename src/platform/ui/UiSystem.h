@@ -1,18 +1,24 @@
 // The world's user-interface service: keeps the enabled, active buttons (they register themselves)
 // and runs the UI pointer pass once per frame, before presses on world colliders are handled. A
-// press that goes down on a button and comes up on the same one clicks it; a press that goes down
+// press that goes down on a button and comes up on the same one clicks it (and the world's Audio
+// plays the button sound after the click's handlers have run); a press that goes down
 // on any button belongs to the UI, and Physics does not turn it into a collider press.
-// Also adds the "tap" input-script action (RegisterScriptActions).
+// Also keeps the enabled, active UiShields (the HUD's rectangles world labels keep out of) and adds
+// the "tap" input-script action (RegisterScriptActions).
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/base/Math.h"
 
 namespace platform {
 
+class GameObject;
 class UiButton;
+class UiShield;
 class World;
+struct ScreenRect;
 
 class UiSystem {
   public:
@@ -29,6 +35,14 @@ class UiSystem {
     // The topmost registered button whose rectangle contains `point`, interactable or not.
     UiButton* ButtonAt(Vec2 point) const;
     std::size_t buttonCount() const { return buttons_.size(); }
+    // Whether `rect` overlaps the rectangle of a shield (an edge shared does not count).
+    bool Shielded(const ScreenRect& rect) const;
+
+    void AddShield(UiShield& shield);
+    void RemoveShield(UiShield& shield);
+    // Where a finger taps `object`: the centre of its button, else of its collider as the main
+    // camera sees it; nothing if it has neither or the collider is behind the camera.
+    static std::optional<Vec2> TapPoint(World& world, const GameObject& object);
 
     // Adds the input-script action `{"tap": "path/to/object"}`: presses the pointer at the centre
     // of the object's button, or at its collider's centre as seen by the main camera, in the next
@@ -44,7 +58,8 @@ class UiSystem {
 
     World& world_;
     std::vector<UiButton*> buttons_;  // by creation order, newest last
-    UiButton* pressed_ = nullptr;     // the button the current press went down on
+    std::vector<UiShield*> shields_;
+    UiButton* pressed_ = nullptr;  // the button the current press went down on
     bool pressOnUi_ = false;
 };
 

@@ -55,6 +55,8 @@ TEST(AnalyticsTest, TheQueueFileGetsOneJsonLinePerEvent) {
     ASSERT_TRUE(client.Initialize());
     ASSERT_TRUE(client.ProgressionEvent(ProgressionStatus::Start, "Level_1"));
     when += 90s;
+    world.Step(0.25f);
+    ASSERT_TRUE(client.ResourceEvent(ResourceFlow::Sink, "coins", 50, "machine", "WatchMachine"));
     ASSERT_TRUE(client.ProgressionEvent(ProgressionStatus::Complete, "Level_1", "Room_2"));
     ASSERT_TRUE(client.ProgressionEvent(ProgressionStatus::Fail, "Level_2"));
 
@@ -64,14 +66,25 @@ TEST(AnalyticsTest, TheQueueFileGetsOneJsonLinePerEvent) {
         {{"event", "progression"},
          {"status", "start"},
          {"progression", {"Level_1"}},
+         {"game_seconds", 0.0},
          {"time", "2024-05-01T12:34:56.007Z"}},
+        {{"event", "resource"},
+         {"flow", "sink"},
+         {"currency", "coins"},
+         {"amount", 50},
+         {"item_type", "machine"},
+         {"item_id", "WatchMachine"},
+         {"game_seconds", 0.25},
+         {"time", "2024-05-01T12:36:26.007Z"}},
         {{"event", "progression"},
          {"status", "complete"},
          {"progression", {"Level_1", "Room_2"}},
+         {"game_seconds", 0.25},
          {"time", "2024-05-01T12:36:26.007Z"}},
         {{"event", "progression"},
          {"status", "fail"},
          {"progression", {"Level_2"}},
+         {"game_seconds", 0.25},
          {"time", "2024-05-01T12:36:26.007Z"}},
     };
     EXPECT_EQ(lines, expected);
@@ -79,7 +92,7 @@ TEST(AnalyticsTest, TheQueueFileGetsOneJsonLinePerEvent) {
     // A later client (the next run) appends to the same queue.
     JsonlAnalyticsClient next(world.time(), dir.str());
     ASSERT_TRUE(next.Initialize());
-    EXPECT_EQ(ReadLines(next.path()).size(), 5u);
+    EXPECT_EQ(ReadLines(next.path()).size(), 6u);
 }
 
 TEST(AnalyticsTest, AnUnwritableFolderIsReportedOnceAndNotFatal) {

@@ -1,4 +1,5 @@
-// Haptic pulses: recorded for tests and headless runs, and handed to the window's rumble sink.
+// Haptic pulses: recorded for tests and headless runs, handed to the window's rumble sink, and
+// neither while the player's vibration switch is off.
 #include "platform/input/Haptics.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,22 @@ TEST(HapticsTest, TheSinkPlaysEveryPulseWhileTheyAreStillRecorded) {
 
     world.SetHaptics(nullptr);  // back to a fresh recorder
     EXPECT_TRUE(world.haptics().pulses().empty());
+}
+
+TEST(HapticsTest, SwitchedOffNoPulseIsFeltOrRecordedUntilSwitchedOnAgain) {
+    World world;
+    Pulses played;
+    world.haptics().SetSink([&played](HapticPulse p) { played.push_back(p); });
+    world.haptics().SetEnabled(false);
+    world.haptics().Pulse(HapticPulse::Success);
+    world.haptics().Pulse(HapticPulse::Failure);
+    EXPECT_TRUE(played.empty());
+    EXPECT_TRUE(world.haptics().pulses().empty());
+
+    world.haptics().SetEnabled(true);
+    world.haptics().Pulse(HapticPulse::Medium);
+    EXPECT_EQ(played, (Pulses{HapticPulse::Medium}));
+    EXPECT_EQ(world.haptics().pulses(), played);
 }
 
 }  // namespace

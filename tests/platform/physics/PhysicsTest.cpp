@@ -370,7 +370,7 @@ TEST(PhysicsComponentsTest, LevelFilesNameThemAndTheirFields) {
         {"BoxCollider", {"isTrigger", "layer", "center", "size"}},
         {"SphereCollider", {"isTrigger", "layer", "center", "radius"}},
         {"Body", {}},
-        {"Camera", {"fieldOfView", "nearClip", "farClip", "isMain"}},
+        {"Camera", {"fieldOfView", "fitAspect", "nearClip", "farClip", "isMain"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);

@@ -176,3 +176,40 @@ TEST_F(CameraTest, AnOverlayCameraDoesNotTakeOverAsMain) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// With fitAspect, a screen narrower than it sees the same width as a screen of that aspect (its
+// vertical field widens); a wider one keeps the vertical field.
+TEST(CameraFitTest, ANarrowerScreenSeesTheWidthOfTheFitAspect) {
+    World world;
+    Camera& camera = *world.CreateObject("Eye")->AddComponent<Camera>();
+    camera.fieldOfView = 45.0f;
+    camera.fitAspect = 9.0f / 16.0f;
+    // The x of a point at the right edge of a 9:16 screen's view, 10 m ahead.
+    const float edge = 10.0f * std::tan(glm::radians(22.5f)) * (9.0f / 16.0f);
+    struct Case {
+        Vec2 screen;
+        bool keepsWidth;
+    };
+    for (const Case& c :
+         {Case{{540, 960}, true}, Case{{1080, 1920}, true}, Case{{1080, 2400}, true},
+          Case{{720, 1280}, true}, Case{{1080, 1440}, false}}) {
+        world.SetScreenSize(c.screen);
+        const Vec3 right = camera.WorldToScreenPoint(Vec3(edge, 0, 10));
+        SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y);
+        if (c.keepsWidth) {
+            EXPECT_NEAR(right.x, c.screen.x, 0.05f) << "the same width is seen";
+        } else {
+            EXPECT_LT(right.x, c.screen.x - 10.0f) << "a wider screen sees more across";
+            EXPECT_FLOAT_EQ(camera.VerticalFieldOfView(), 45.0f);
+        }
+        // The projection matrix agrees with the point.
+        const Vec4 clip = camera.ProjectionMatrix() * camera.ViewMatrix() * Vec4(edge, 0, 10, 1);
+        EXPECT_NEAR((clip.x / clip.w + 1.0f) * 0.5f * c.screen.x, right.x, 0.05f);
+    }
+}
+
+}  // namespace
+}  // namespace platform

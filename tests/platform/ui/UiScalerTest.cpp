@@ -89,7 +89,8 @@ TEST_P(UiScalerLayoutTest, AButtonKeepsItsShareOfTheWidthAndItsTextItsShareOfThe
         top = std::min(top, v.position.y);
         bottom = std::max(bottom, v.position.y);
     }
-    const float atReference = 27.0f / 960.0f;  // the glyph boxes of 40 px capitals: 27 px
+    // The glyph boxes of 40 px capitals: 27 px, and their outline's 2 px above and below.
+    const float atReference = (27.0f + 2.0f * 2.0f) / 960.0f;
     EXPECT_NEAR((bottom - top) / screen.y, atReference, 1.5f / 960.0f);
 
     // Outside the canvas a rectangle stays in screen pixels.
