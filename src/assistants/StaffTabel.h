@@ -41,7 +41,7 @@ class StaffTabel : public platform::Component {
 
     template <class F>
     static void Fields(F& f) {
-        f("_staffMachine", &StaffTabel::_staffMachine);
+        f("_staffMachine", &StaffTabel::_staffMachine, platform::Required());
         f("_cameraObject", &StaffTabel::_cameraObject);
         f("_initViewDuration", &StaffTabel::_initViewDuration);
         f("_spawnPoint", &StaffTabel::_spawnPoint, platform::Required());

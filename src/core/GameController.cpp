@@ -1,6 +1,5 @@
 #include "core/GameController.h"
 
-#include <cassert>
 #include <string>
 
 #include "core/EventManager.h"
@@ -26,10 +25,9 @@ constexpr const char* kLoseLine = "GameController: Game LOSE (level ";
 constexpr const char* kRestartLine = "GameController: RESTART Game (level ";
 constexpr const char* kCompleteLine = "GameController: Factory COMPLETE (level ";
 
-// Asks the full-screen fade, which lives in the UI, to cover or uncover the screen.
+// Asks the full-screen fade, which lives in the UI, to cover or uncover the screen; a level without
+// the Fade goes on unfaded.
 void FadeScreen(bool cover, float duration) {
-    assert(EventManager::ListenerCount<ScreenFadeEvent>() > 0 &&
-           "the game controller needs the Fade");
     ScreenFadeEvent& evt = GameEventsHandler::ScreenFadeEvent();
     evt.Cover = cover;
     evt.Duration = duration;
@@ -55,11 +53,12 @@ void GameController::OnDestroy() {
 void GameController::SetDefaultValues() {
     FadeScreen(false, FadeDuration);
     _isGameStart = false;
-    if (world().prefs().HasKey(IsNoFirstGameSaveKey)) {
+    // A level without the interface's start popup (nothing hears the prompt) starts the first game
+    // at once, as every later one starts.
+    if (world().prefs().HasKey(IsNoFirstGameSaveKey) ||
+        EventManager::ListenerCount<StartPromptEvent>() == 0) {
         GameStart();
     } else {
-        assert(EventManager::ListenerCount<StartPromptEvent>() > 0 &&
-               "the first game needs the UIController's start popup");
         EventManager::Broadcast(GameEventsHandler::StartPromptEvent());
     }
 }

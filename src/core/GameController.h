@@ -4,6 +4,7 @@
 // bus (GameStartEvent, GameOverEvent) and in the log; raises the level number in GameVariables.
 #pragma once
 
+#include "core/GameVariables.h"
 #include "platform/scene/FirstWinsSingleton.h"
 #include "platform/scene/Routine.h"
 
@@ -16,6 +17,11 @@ class GameController : public platform::FirstWinsSingleton<GameController> {
     // Seconds of real time the fade takes to cover and to uncover the screen on a restart.
     static constexpr float FadeDuration = 1.0f;
     static constexpr float RestartDuration = 1.0f;
+
+    template <class F>
+    static void Fields(F& f) {
+        f(platform::Needs<GameVariables>());
+    }
 
     void Awake() override;
     void Start() override;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/GameEvents.h"
+#include "core/GameVariables.h"
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/scene/Animator.h"
 #include "platform/scene/Component.h"
@@ -24,8 +25,9 @@ class LevelRoomLoader : public platform::Component {
 
     template <class F>
     static void Fields(F& f) {
+        f(platform::Needs<GameVariables>());
         f("_navMeshSurface", &LevelRoomLoader::_navMeshSurface);
-        f("_rooms", &LevelRoomLoader::_rooms);
+        f("_rooms", &LevelRoomLoader::_rooms, platform::Required() | platform::NonEmpty());
         f("_roomCurtains", &LevelRoomLoader::_roomCurtains);
     }
 

@@ -4,6 +4,7 @@
 // index; nothing in the game calls it. Saves through GameVariables.
 #pragma once
 
+#include "core/GameVariables.h"
 #include "platform/scene/FirstWinsSingleton.h"
 
 namespace gf {
@@ -22,6 +23,7 @@ class LevelsManager : public platform::FirstWinsSingleton<LevelsManager> {
 
     template <class F>
     static void Fields(F& f) {
+        f(platform::Needs<GameVariables>());
         f("_levelsCount", &LevelsManager::_levelsCount);
         f("_tutorLevelsCount", &LevelsManager::_tutorLevelsCount);
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameVariables.h"
 #include "core/IUpgreadable.h"
 #include "platform/base/Event.h"
 #include "platform/scene/Component.h"
@@ -17,6 +18,7 @@ class SaveableVariable : public platform::Component, public IUpgreadable {
   public:
     template <class F>
     static void Fields(F& f) {
+        f(platform::Needs<GameVariables>());
         f("_valueName", &SaveableVariable::_valueName);
         f("_concatParentObjectNameToSaveKey", &SaveableVariable::_concatParentObjectNameToSaveKey);
         f("_maxValue", &SaveableVariable::_maxValue);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/GameEvents.h"
+#include "core/GameVariables.h"
 #include "platform/scene/FirstWinsSingleton.h"
 
 namespace gf {
@@ -12,6 +13,11 @@ class StatModule : public platform::FirstWinsSingleton<StatModule> {
   public:
     static constexpr const char* LevelProgressionPrefix = "Level_";
     static constexpr const char* PlayTimeProgressionPrefix = "PlayTime_";
+
+    template <class F>
+    static void Fields(F& f) {
+        f(platform::Needs<GameVariables>());
+    }
 
     void Awake() override;
     void Update() override;

@@ -2,6 +2,7 @@
 // GameController, as a win or a loss.
 #pragma once
 
+#include "core/GameController.h"
 #include "platform/scene/Component.h"
 
 namespace gf {
@@ -12,6 +13,7 @@ class TestGameOverCube : public platform::Component {
 
     template <class F>
     static void Fields(F& f) {
+        f(platform::Needs<GameController>());
         f("_isWinResult", &TestGameOverCube::_isWinResult);
     }
 

@@ -18,7 +18,8 @@ class FixedPositionsItemsStack : public ItemsStack {
     template <class F>
     static void Fields(F& f) {
         ItemsStack::Fields(f);
-        f("_positionsSet", &FixedPositionsItemsStack::_positionsSet);
+        f("_positionsSet", &FixedPositionsItemsStack::_positionsSet,
+          platform::Required() | platform::NonEmpty());
         f("_refreshPositionsTime", &FixedPositionsItemsStack::_refreshPositionsTime);
     }
 

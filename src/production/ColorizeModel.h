@@ -19,7 +19,7 @@ class ColorizeModel : public platform::Component {
     template <class F>
     static void Fields(F& f) {
         f("_color", &ColorizeModel::_color);
-        f("_renderer", &ColorizeModel::_renderer);
+        f("_renderer", &ColorizeModel::_renderer, platform::Required());
         f("_materialVariants", &ColorizeModel::_materialVariants, platform::NonEmpty());
     }
 

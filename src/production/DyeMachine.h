@@ -12,6 +12,7 @@
 #include "platform/base/Event.h"
 #include "platform/base/Math.h"
 #include "platform/scene/GameObject.h"
+#include "production/DyeFactory.h"
 #include "production/Machine.h"
 
 namespace gf {
@@ -23,6 +24,7 @@ class DyeMachine : public Machine, public IProductionProgress {
   public:
     template <class F>
     static void Fields(F& f) {
+        f(platform::Needs<DyeFactory>());
         Machine::Fields(f);
         f("_color", &DyeMachine::_color);
         f("_spawnPoint", &DyeMachine::_spawnPoint, platform::Required());
@@ -30,9 +32,9 @@ class DyeMachine : public Machine, public IProductionProgress {
         f("_assistantPoint", &DyeMachine::_assistantPoint, platform::Required());
         f("_speedLevel", &DyeMachine::_speedLevel, platform::Required());
         f("_creatingCooldownBySpeedLevelValues", &DyeMachine::_creatingCooldownBySpeedLevelValues,
-          platform::Range(0.01, 3600));
+          platform::Range(0.01, 3600) | platform::NonEmpty());
         f("_storageLevel", &DyeMachine::_storageLevel, platform::Required());
-        f("_storageByLevelValues", &DyeMachine::_storageByLevelValues);
+        f("_storageByLevelValues", &DyeMachine::_storageByLevelValues, platform::NonEmpty());
     }
 
     // Raised with the colour on every write of Color, also when it did not change.

@@ -28,7 +28,7 @@ class DyeMachineView : public platform::Component {
         f("_machine", &DyeMachineView::_machine, platform::Required());
         f("_mixerAnimator", &DyeMachineView::_mixerAnimator, platform::Required());
         f("_paintModel", &DyeMachineView::_paintModel, platform::Required());
-        f("_dyes", &DyeMachineView::_dyes);
+        f("_dyes", &DyeMachineView::_dyes, platform::Required() | platform::NonEmpty());
     }
 
     // The mixer's animation parameter.

@@ -17,7 +17,7 @@ class DyeResource : public platform::Component {
   public:
     template <class F>
     static void Fields(F& f) {
-        f("_resourceStack", &DyeResource::_resourceStack);
+        f("_resourceStack", &DyeResource::_resourceStack, platform::Required());
         f("_color", &DyeResource::_color);
     }
 

@@ -18,7 +18,7 @@ class ExtractClothesItemArea : public platform::Component {
   public:
     template <class F>
     static void Fields(F& f) {
-        f("_hanger", &ExtractClothesItemArea::_hanger);
+        f("_hanger", &ExtractClothesItemArea::_hanger, platform::Required());
         f("_extractItemCollDown", &ExtractClothesItemArea::_extractItemCollDown);
     }
 

@@ -51,7 +51,10 @@ void ExtractDyeItemArea::OnTriggerStay(platform::Collider& other) {
 }
 
 void ExtractDyeItemArea::Show() {
-    const platform::Vec4 color = _colorsSet.at(ColorIndex(_color));
+    // A colour the level gives no tint for is shown untinted.
+    const std::size_t index = static_cast<std::size_t>(ColorIndex(_color));
+    const platform::Vec4 color =
+        index < _colorsSet.size() ? _colorsSet[index] : platform::Vec4(1.0f);
     _textField->SetText(std::to_string(_resCount) + "/" + std::to_string(_maxResCount));
     _textField->SetColor(color);
     _image->SetColor(color);

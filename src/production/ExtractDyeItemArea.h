@@ -24,7 +24,7 @@ class ExtractDyeItemArea : public platform::Component {
   public:
     template <class F>
     static void Fields(F& f) {
-        f("_resource", &ExtractDyeItemArea::_resource);
+        f("_resource", &ExtractDyeItemArea::_resource, platform::Required());
         f("_extractItemCollDown", &ExtractDyeItemArea::_extractItemCollDown);
         f("_textField", &ExtractDyeItemArea::_textField, platform::Required());
         f("_image", &ExtractDyeItemArea::_image, platform::Required());

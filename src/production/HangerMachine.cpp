@@ -13,12 +13,16 @@
 namespace gf {
 
 void HangerMachine::OnEnable() {
-    SetColors(_printMachine->Colors());
     // Opens the shelf as soon as its previous machine is built, ahead of the machine chain.
     if (Machine* previous = OptionalPreviousMachine()) {
         _previousMachineToken =
             previous->CreateMachineEvent.Subscribe(this, &HangerMachine::OnPreviousMachineCreated);
     }
+    // A shelf whose template leaves its device machine to the level, placed without one, shows
+    // and takes nothing.
+    if (_printMachine == nullptr)
+        return;
+    SetColors(_printMachine->Colors());
     _clothesTypeToken = _printMachine->ChangeCreatingClothesTypeEvent.Subscribe(
         this, &HangerMachine::OnCreatingClothesTypeChanged);
     _clothesColorsToken = _printMachine->ChangeCreatingClothesColorsEvent.Subscribe(
@@ -28,8 +32,10 @@ void HangerMachine::OnEnable() {
 void HangerMachine::OnDisable() {
     if (Machine* previous = OptionalPreviousMachine())
         previous->CreateMachineEvent.Unsubscribe(_previousMachineToken);
-    _printMachine->ChangeCreatingClothesTypeEvent.Unsubscribe(_clothesTypeToken);
-    _printMachine->ChangeCreatingClothesColorsEvent.Unsubscribe(_clothesColorsToken);
+    if (_printMachine != nullptr) {
+        _printMachine->ChangeCreatingClothesTypeEvent.Unsubscribe(_clothesTypeToken);
+        _printMachine->ChangeCreatingClothesColorsEvent.Unsubscribe(_clothesColorsToken);
+    }
     _previousMachineToken = _clothesTypeToken = _clothesColorsToken = 0;
 }
 

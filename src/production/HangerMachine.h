@@ -33,8 +33,9 @@ class HangerMachine : public Machine {
         f("_takeClothesPoint", &HangerMachine::_takeClothesPoint, platform::Required());
         f("_assistantPoint", &HangerMachine::_assistantPoint, platform::Required());
         f("_storageLevel", &HangerMachine::_storageLevel, platform::Required());
-        f("_storageByLevelValues", &HangerMachine::_storageByLevelValues);
-        f("_tabelScaleByStorageLevelValues", &HangerMachine::_tabelScaleByStorageLevelValues);
+        f("_storageByLevelValues", &HangerMachine::_storageByLevelValues, platform::NonEmpty());
+        f("_tabelScaleByStorageLevelValues", &HangerMachine::_tabelScaleByStorageLevelValues,
+          platform::NonEmpty());
         f("_tabelModelsByStorageLevelValues", &HangerMachine::_tabelModelsByStorageLevelValues);
     }
 

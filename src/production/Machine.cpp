@@ -36,7 +36,8 @@ void Machine::Initialize() {
     _isInitialized = true;
     // Showing the saved state (and the machines it opens) saves only what was loaded.
     const GameVariables::LoadScope loading(GameVariables::RequireInstance());
-    _blank->SetActive(false);
+    if (_blank != nullptr)
+        _blank->SetActive(false);
     _body->SetActive(false);
     _saveKeyPrefix = SaveKeyPrefixFromName();
     LoadData();
@@ -92,7 +93,8 @@ void Machine::OpenMachine() {
     if (_isCreated)
         return;
     _isOpen = true;
-    _blank->SetActive(true);
+    if (_blank != nullptr)
+        _blank->SetActive(true);
     SaveData();
     OpenMachineEvent.Raise(*this);
 }
@@ -104,7 +106,8 @@ void Machine::CreateMachine() {
         InitializeFor(Request::Create);
     _isOpen = true;
     _isCreated = true;
-    _blank->SetActive(false);
+    if (_blank != nullptr)
+        _blank->SetActive(false);
     _body->SetActive(true);
     SaveData();
     CreateMachineEvent.Raise(*this);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameVariables.h"
 #include "platform/base/Event.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
@@ -24,7 +25,8 @@ class Machine : public platform::Component {
   public:
     template <class F>
     static void Fields(F& f) {
-        f("_blank", &Machine::_blank);
+        f(platform::Needs<GameVariables>());
+        f("_blank", &Machine::_blank);  // optional: a machine may have no look before it is bought
         f("_body", &Machine::_body, platform::Required());
         f("_defaultOpen", &Machine::_defaultOpen);
         f("_defaultCreated", &Machine::_defaultCreated);

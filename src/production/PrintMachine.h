@@ -19,6 +19,7 @@
 #include "platform/base/Math.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Routine.h"
+#include "production/ClothesFactory.h"
 #include "production/Machine.h"
 
 namespace gf {
@@ -31,14 +32,16 @@ class PrintMachine : public Machine {
   public:
     template <class F>
     static void Fields(F& f) {
+        f(platform::Needs<ClothesFactory>());
         Machine::Fields(f);
         f("_defaultClothesType", &PrintMachine::_defaultClothesType);
         f("_defaultColors", &PrintMachine::_defaultColors, platform::NonEmpty());
         f("_spawnPoint", &PrintMachine::_spawnPoint, platform::Required());
         f("_despawnPoint", &PrintMachine::_despawnPoint, platform::Required());
         f("_goToStackPoint", &PrintMachine::_goToStackPoint, platform::Required());
-        f("_dyeResourcesBoards", &PrintMachine::_dyeResourcesBoards);
-        f("_createdItemsStack", &PrintMachine::_createdItemsStack);
+        f("_dyeResourcesBoards", &PrintMachine::_dyeResourcesBoards,
+          platform::Required() | platform::NonEmpty());
+        f("_createdItemsStack", &PrintMachine::_createdItemsStack, platform::Required());
         f("_processingItemsStack", &PrintMachine::_processingItemsStack, platform::Required());
         f("_productionAssistantPoint", &PrintMachine::_productionAssistantPoint,
           platform::Required());
@@ -46,9 +49,9 @@ class PrintMachine : public Machine {
         f("_colorsLevel", &PrintMachine::_colorsLevel, platform::Required());
         f("_speedLevel", &PrintMachine::_speedLevel, platform::Required());
         f("_creatingCooldownBySpeedLevelValues", &PrintMachine::_creatingCooldownBySpeedLevelValues,
-          platform::Range(0.01, 3600));
+          platform::Range(0.01, 3600) | platform::NonEmpty());
         f("_storageLevel", &PrintMachine::_storageLevel, platform::Required());
-        f("_storageByLevelValues", &PrintMachine::_storageByLevelValues);
+        f("_storageByLevelValues", &PrintMachine::_storageByLevelValues, platform::NonEmpty());
     }
 
     // Raised with this machine on every write of ClothesType, also when it did not change.

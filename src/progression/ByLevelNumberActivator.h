@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/GameEvents.h"
+#include "core/GameVariables.h"
 #include "platform/scene/Component.h"
 
 namespace platform {
@@ -16,6 +17,7 @@ class ByLevelNumberActivator : public platform::Component {
   public:
     template <class F>
     static void Fields(F& f) {
+        f(platform::Needs<GameVariables>());
         f("_activateLevelNumber", &ByLevelNumberActivator::_activateLevelNumber);
         f("_activeState", &ByLevelNumberActivator::_activeState);
         f("_deactiveState", &ByLevelNumberActivator::_deactiveState);

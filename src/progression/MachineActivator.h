@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/GameEvents.h"
+#include "core/GameVariables.h"
 #include "platform/scene/Component.h"
 #include "platform/ui/WorldTap.h"
 
@@ -22,6 +23,7 @@ class MachineActivator : public platform::Component {
   public:
     template <class F>
     static void Fields(F& f) {
+        f(platform::Needs<GameVariables>());
         f("_machineSlot", &MachineActivator::_machineSlot, platform::Required());
         f("_cost", &MachineActivator::_cost);
         f("_costTextField", &MachineActivator::_costTextField, platform::Required());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameVariables.h"
 #include "platform/base/Event.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Routine.h"
@@ -20,6 +21,7 @@ class MachineActivator2 : public platform::Component {
   public:
     template <class F>
     static void Fields(F& f) {
+        f(platform::Needs<GameVariables>());
         f("_machine", &MachineActivator2::_machine);
         f("_cost", &MachineActivator2::_cost);
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/GameEvents.h"
+#include "core/GameVariables.h"
 #include "platform/base/Event.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -28,6 +29,7 @@ class MachineUpgrader : public platform::Component {
   public:
     template <class F>
     static void Fields(F& f) {
+        f(platform::Needs<GameVariables>());
         f("_upreadableObjectLink", &MachineUpgrader::_upreadableObjectLink);
         f("_previousMachine", &MachineUpgrader::_previousMachine);
         f("_cost", &MachineUpgrader::_cost);

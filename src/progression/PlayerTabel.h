@@ -28,7 +28,7 @@ class PlayerTabel : public platform::Component {
 
     template <class F>
     static void Fields(F& f) {
-        f("_machine", &PlayerTabel::_machine);
+        f("_machine", &PlayerTabel::_machine, platform::Required());
         f("_cameraObject", &PlayerTabel::_cameraObject);
         f("_initViewDuration", &PlayerTabel::_initViewDuration);
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/GameEvents.h"
+#include "core/GameVariables.h"
 #include "platform/base/Event.h"
 #include "platform/scene/Component.h"
 
@@ -31,6 +32,7 @@ class VariableUpgradePanel : public platform::Component {
 
     template <class F>
     static void Fields(F& f) {
+        f(platform::Needs<GameVariables>());
         f("_variable", &VariableUpgradePanel::_variable);
         f("_costValues", &VariableUpgradePanel::_costValues);
         f("_valueText", &VariableUpgradePanel::_valueText, platform::Required());

@@ -14,7 +14,7 @@ class BigBankModelAnimationController : public platform::Component {
   public:
     template <class F>
     static void Fields(F& f) {
-        f("_bank", &BigBankModelAnimationController::_bank);
+        f("_bank", &BigBankModelAnimationController::_bank, platform::Required());
     }
 
     static constexpr const char* AnimatorAddTriggerKey = "Add";

@@ -12,6 +12,7 @@
 #include "platform/base/Event.h"
 #include "platform/scene/GameObject.h"
 #include "production/Machine.h"
+#include "shop/MoneyFactory.h"
 
 namespace platform {
 class ParticleEffect;
@@ -28,6 +29,7 @@ class CashMachine : public Machine {
   public:
     template <class F>
     static void Fields(F& f) {
+        f(platform::Needs<MoneyFactory>());
         Machine::Fields(f);
         f("maxMoneyCount", &CashMachine::maxMoneyCount);
         f("moneyStack", &CashMachine::moneyStack, platform::Required());

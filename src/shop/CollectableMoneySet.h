@@ -5,6 +5,7 @@
 // removes itself.
 #pragma once
 
+#include "core/GameVariables.h"
 #include "platform/scene/Template.h"
 #include "shop/MoneyPickup.h"
 
@@ -14,6 +15,7 @@ class CollectableMoneySet : public MoneyPickup {
   public:
     template <class F>
     static void Fields(F& f) {
+        f(platform::Needs<GameVariables>());
         f("_moneyCount", &CollectableMoneySet::_moneyCount);
         MoneyPickup::Fields(f);
         f("_spawnFxPrefab", &CollectableMoneySet::_spawnFxPrefab, platform::Required());

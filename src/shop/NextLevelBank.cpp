@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iostream>
 
 #include "core/GameController.h"
 #include "core/GameVariables.h"
@@ -88,12 +89,19 @@ platform::Routine NextLevelBank::GoNextCoroutine() {
     }
     if (!_isIterateLevel)
         co_return;
-    GameController& controller = GameController::RequireInstance();
+    // Only a bank that moves the game on needs the controller; one in a level without it stays
+    // full.
+    GameController* controller = GameController::Instance();
+    if (controller == nullptr) {
+        std::cerr << "NextLevelBank: " << gameObject().Path()
+                  << ": no GameController to move the game on\n";
+        co_return;
+    }
     if (isPlaced && room->IsLastRoom()) {
         // The end of the content: the bank stays full and the level number stays.
-        controller.CompleteFactory(_isFilledInPlay);
+        controller->CompleteFactory(_isFilledInPlay);
     } else {
-        controller.NextLevel();
+        controller->NextLevel();
     }
 }
 

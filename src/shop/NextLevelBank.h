@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameVariables.h"
 #include "platform/base/Event.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Routine.h"
@@ -23,6 +24,7 @@ class NextLevelBank : public platform::Component {
   public:
     template <class F>
     static void Fields(F& f) {
+        f(platform::Needs<GameVariables>());
         f("_isIterateLevel", &NextLevelBank::_isIterateLevel);
         f("_bankMachine", &NextLevelBank::_bankMachine);
         f("_nextMachine", &NextLevelBank::_nextMachine);

@@ -15,6 +15,7 @@ class SpendMoneyArea : public SpendMoneyZone {
 
     template <class F>
     static void Fields(F& f) {
+        SpendMoneyZone::Fields(f);
         f("_machineActivator", &SpendMoneyArea::_machineActivator, platform::Required());
         f("_takePoint", &SpendMoneyArea::_takePoint);
         f("_startSpendDelay", &SpendMoneyArea::_startSpendDelay);

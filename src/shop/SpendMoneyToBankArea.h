@@ -14,6 +14,7 @@ class SpendMoneyToBankArea : public SpendMoneyZone {
 
     template <class F>
     static void Fields(F& f) {
+        SpendMoneyZone::Fields(f);
         f("_takePoint", &SpendMoneyToBankArea::_takePoint);
         f("_bank", &SpendMoneyToBankArea::_bank, platform::Required());
         f("_spendMoneyCollDown", &SpendMoneyToBankArea::_spendMoneyCollDown);

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "core/GameVariables.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Curve.h"
 #include "platform/scene/Routine.h"
@@ -21,6 +22,12 @@ namespace gf {
 
 class SpendMoneyZone : public platform::Component {
   public:
+    // What every zone needs; the derived classes list it first with their own fields.
+    template <class F>
+    static void Fields(F& f) {
+        f(platform::Needs<GameVariables>());
+    }
+
     void Update() override;
     void OnTriggerStay(platform::Collider& other) override;
     void OnTriggerExit(platform::Collider& other) override;

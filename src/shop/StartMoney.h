@@ -4,6 +4,7 @@
 // first machine, while its notes fly to the player; at every later start it removes itself.
 #pragma once
 
+#include "core/GameVariables.h"
 #include "shop/MoneyPickup.h"
 
 namespace gf {
@@ -14,6 +15,7 @@ class StartMoney : public MoneyPickup {
   public:
     template <class F>
     static void Fields(F& f) {
+        f(platform::Needs<GameVariables>());
         f("_startMoneyCount", &StartMoney::_startMoneyCount);
         f("_firstMachine", &StartMoney::_firstMachine);
         MoneyPickup::Fields(f);

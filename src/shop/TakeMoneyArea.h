@@ -5,6 +5,7 @@
 // down. Works on the bodies reported by its trigger collider.
 #pragma once
 
+#include "core/GameVariables.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Curve.h"
 #include "platform/scene/Routine.h"
@@ -21,6 +22,7 @@ class TakeMoneyArea : public platform::Component {
   public:
     template <class F>
     static void Fields(F& f) {
+        f(platform::Needs<GameVariables>());
         f("moneyStack", &TakeMoneyArea::moneyStack);
         f("_extractItemCollDown", &TakeMoneyArea::_extractItemCollDown);
         f("_moveMoneyDuration", &TakeMoneyArea::_moveMoneyDuration);

@@ -12,7 +12,7 @@ class FactoryCompleteLabel : public platform::Component {
   public:
     template <class F>
     static void Fields(F& f) {
-        f("_label", &FactoryCompleteLabel::_label);
+        f("_label", &FactoryCompleteLabel::_label, platform::Required());
     }
 
     // Hides the label and starts listening.

@@ -17,7 +17,7 @@ class Fade : public platform::FirstWinsSingleton<Fade> {
     template <class F>
     static void Fields(F& f) {
         f("_isOn", &Fade::_isOn);
-        f("_image", &Fade::_image);
+        f("_image", &Fade::_image, platform::Required());
     }
 
     // Starts covered (alpha 1) when `_isOn`, else clear.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/GameEvents.h"
+#include "core/GameVariables.h"
 #include "platform/scene/Component.h"
 #include "platform/ui/UiText.h"
 
@@ -14,6 +15,7 @@ class LevelNumberViewer : public platform::Component {
 
     template <class F>
     static void Fields(F& f) {
+        f(platform::Needs<GameVariables>());
         f("_textField", &LevelNumberViewer::_textField, platform::Required());
     }
 

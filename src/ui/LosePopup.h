@@ -2,6 +2,7 @@
 // GameController and closes the popup.
 #pragma once
 
+#include "core/GameController.h"
 #include "ui/Popup.h"
 
 namespace gf {
@@ -10,6 +11,7 @@ class LosePopup : public Popup {
   public:
     template <class F>
     static void Fields(F& f) {
+        f(platform::Needs<GameController>());
         Popup::Fields(f);
         f("_restartGameButton", &LosePopup::_restartGameButton, platform::Required());
     }

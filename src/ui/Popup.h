@@ -22,7 +22,7 @@ class Popup : public platform::Component {
 
     template <class F>
     static void Fields(F& f) {
-        f("_body", &Popup::_body);
+        f("_body", &Popup::_body, platform::Required());
         f("_openDelay", &Popup::_openDelay);
         f("_closeDelay", &Popup::_closeDelay);
         f("_closeAnimDuration", &Popup::_closeAnimDuration);

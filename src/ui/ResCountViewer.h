@@ -7,6 +7,7 @@
 #include <array>
 
 #include "core/GameEvents.h"
+#include "core/GameVariables.h"
 #include "platform/scene/Animator.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Routine.h"
@@ -28,6 +29,7 @@ class ResCountViewer : public platform::Component {
 
     template <class F>
     static void Fields(F& f) {
+        f(platform::Needs<GameVariables>());
         f("_resType", &ResCountViewer::_resType);
         f("_isTotal", &ResCountViewer::_isTotal);
         f("_textField", &ResCountViewer::_textField, platform::Required());

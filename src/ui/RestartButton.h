@@ -1,6 +1,7 @@
 // A standalone button that restarts the level run through GameController.
 #pragma once
 
+#include "core/GameController.h"
 #include "platform/base/Event.h"
 #include "platform/scene/Component.h"
 #include "platform/ui/UiButton.h"
@@ -11,6 +12,7 @@ class RestartButton : public platform::Component {
   public:
     template <class F>
     static void Fields(F& f) {
+        f(platform::Needs<GameController>());
         f("_restartGameButton", &RestartButton::_restartGameButton);
     }
 

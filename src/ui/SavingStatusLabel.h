@@ -12,7 +12,7 @@ class SavingStatusLabel : public platform::Component {
   public:
     template <class F>
     static void Fields(F& f) {
-        f("_label", &SavingStatusLabel::_label);
+        f("_label", &SavingStatusLabel::_label, platform::Required());
     }
 
     // Shows the label if saving has failed already, hides it otherwise, and starts listening.

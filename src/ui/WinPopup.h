@@ -2,6 +2,7 @@
 // GameController, closing the popup either way. The two coin-bonus buttons do nothing.
 #pragma once
 
+#include "core/GameController.h"
 #include "ui/Popup.h"
 
 namespace gf {
@@ -10,6 +11,7 @@ class WinPopup : public Popup {
   public:
     template <class F>
     static void Fields(F& f) {
+        f(platform::Needs<GameController>());
         Popup::Fields(f);
         f("_restartGameButton", &WinPopup::_restartGameButton, platform::Required());
         f("_nextGameButton", &WinPopup::_nextGameButton, platform::Required());

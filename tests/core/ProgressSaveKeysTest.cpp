@@ -168,11 +168,15 @@ TEST_F(ProgressSaveKeysTest, ALevelThatGivesTwoOfThemOneKeyFailsNamingBoth) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         RestartWorld();
-        json objects = {MachineObject("Pump", "Machine")};
+        // The machines need the run-wide GameVariables and DyeFactory (whose components need not
+        // look like anything here) of a level.
+        json objects = {{{"name", "Game"}, {"components", {{{"type", "GameVariables"}}}}},
+                        DyeFactoryObject(),
+                        MachineObject("Pump", "Machine")};
         for (const json& object : row.objects)
             objects.push_back(object);
-        const platform::Status status =
-            platform::LevelLoader::LoadJson(world, {{"objects", objects}}, "test.json");
+        const platform::Status status = platform::LevelLoader::LoadJson(
+            world, {{"templates", {{"Dye", json::object()}}}, {"objects", objects}}, "test.json");
         EXPECT_EQ(status.ok(), row.message.empty());
         EXPECT_EQ(status.message(), row.message);
         EXPECT_EQ(world.rootCount(), row.message.empty() ? objects.size() : 0u);

@@ -190,9 +190,10 @@ TEST_F(TransferZonesTest, ACarrierLeavingAOneCarrierOutputIsRemovedAndTheEarlier
 
 class BoardZoneTest : public TransferZonesTest {
   protected:
-    DyeResource& LoadBoardZone(ColorType color, int components) {
+    // `tints`: how many colours, from the first, the zone has a tint for.
+    DyeResource& LoadBoardZone(ColorType color, int components, int tints = 5) {
         json colors = json::array();
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < tints; ++i)
             colors.push_back({0.1 * i, 0, 0, 1});
         Load({{"objects",
                {{{"name", "Board"},
@@ -237,6 +238,18 @@ TEST_F(BoardZoneTest, TheBoardShowsCountAndCapacityInItsColourAfterEveryChange) 
     EXPECT_EQ(Text().text(), "2/12");
     board.SetColor(C::BLUE);
     EXPECT_EQ(Text().color(), platform::Vec4(0.3f, 0, 0, 1));
+}
+
+TEST_F(BoardZoneTest, ABoardInAColourTheZoneHasNoTintForIsShownUntintedAndStillWorks) {
+    DyeResource& board = LoadBoardZone(C::BLUE, 2, /*tints=*/1);
+    EXPECT_EQ(Text().text(), "2/10");
+    EXPECT_EQ(Text().color(), platform::Vec4(1.0f));
+    TestCarrier& carrier = CarrierWith({C::BLUE});
+    MoveTo(carrier, kInside);
+    Seconds(0.5f);
+    EXPECT_EQ(Text().text(), "3/10");
+    board.SetColor(C::NONE);
+    EXPECT_EQ(Text().color(), platform::Vec4(0.0f, 0, 0, 1)) << "the one colour with a tint";
 }
 
 TEST_F(BoardZoneTest, ACarrierHandsOverOnlyComponentsOfTheBoardsColour) {

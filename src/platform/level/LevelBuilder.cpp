@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <typeindex>
 
 #include "platform/app/World.h"
 #include "platform/level/LevelFiles.h"
@@ -32,6 +34,27 @@ constexpr float kMaxCoordinate = 1e6f;
 bool IsUsableName(const std::string& name) {
     return !name.empty() && name.find('/') == std::string::npos && name != "." && name != ".." &&
            name != "~";
+}
+
+// Whether a live, active object of the world carries what `need` asks for.
+bool HoldsIn(const GameObject& object, const RunWideNeed& need) {
+    if (object.destroyed() || !object.activeInHierarchy())
+        return false;
+    if (need.carriedBy(object))
+        return true;
+    for (std::size_t i = 0; i < object.childCount(); ++i) {
+        if (HoldsIn(object.child(i), need))
+            return true;
+    }
+    return false;
+}
+
+bool WorldHolds(const World& world, const RunWideNeed& need) {
+    for (std::size_t i = 0; i < world.rootCount(); ++i) {
+        if (HoldsIn(world.root(i), need))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -336,7 +359,7 @@ void LevelBuilder::LoadComponent(Component& component, const ComponentRegistry::
     // base (an interface may come first): the most derived object is that class.
     void* self = dynamic_cast<void*>(&component);
     if (!again)
-        loaded_.push_back({self, &type.fields, Location()});
+        loaded_.push_back({self, &type.fields, Location(), &type.needs});
     object_ = &object;
     root_ = doc.root;
     target_ = self;
@@ -399,12 +422,25 @@ void LevelBuilder::ResolveReferences() {
 void LevelBuilder::CheckRules() {
     std::vector<Loaded> loaded;
     loaded.swap(loaded_);
+    // Whether the world holds each run-wide object asked for, found once per check.
+    std::map<std::type_index, bool> held;
     for (const Loaded& component : loaded) {
         for (const FieldInfo& field : *component.fields) {
             if (!field.check)
                 continue;
             if (std::string reason = field.check(component.self); !reason.empty())
-                throw LevelError(component.where + "." + field.name + ": " + reason);
+                throw LevelError(component.where + "." + field.name +
+                                 (reason.starts_with('[') ? "" : ": ") + reason);
+        }
+        for (const RunWideNeed& need : *component.needs) {
+            const auto [it, added] = held.try_emplace(need.type, false);
+            if (added)
+                it->second = WorldHolds(world_, need);
+            if (!it->second) {
+                throw LevelError(component.where + ": needs a run-wide " +
+                                 ComponentRegistry::Instance().NameOf(need.type) +
+                                 ", and no active object of the level has one");
+            }
         }
     }
 }

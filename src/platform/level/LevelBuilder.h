@@ -41,7 +41,8 @@ class LevelBuilder : public FieldContext {
     // Resolves every reference recorded so far and forgets them. Throws LevelError.
     void ResolveReferences();
     // Checks the Required and NonEmpty fields of every component loaded since the last call (call
-    // after ResolveReferences) and forgets them. Throws LevelError naming the first fault.
+    // after ResolveReferences), and that the world holds the run-wide objects each one needs,
+    // then forgets them. Throws LevelError naming the first fault.
     void CheckRules();
     // Schedules for destruction every object the Build calls made.
     void DestroyBuilt();
@@ -97,11 +98,13 @@ class LevelBuilder : public FieldContext {
     std::vector<GameObject*> built_;
     std::vector<const Template*> expanding_;  // templates being built, innermost last
     LevelReferences references_;
-    // The components loaded, for CheckRules: the class object, its fields and the message prefix.
+    // The components loaded, for CheckRules: the class object, its fields, the message prefix and
+    // the run-wide objects it needs.
     struct Loaded {
         const void* self;
         const std::vector<FieldInfo>* fields;
         std::string where;
+        const std::vector<RunWideNeed>* needs;
     };
     std::vector<Loaded> loaded_;
     bool recordNext_ = false;

@@ -17,9 +17,16 @@ std::vector<std::unique_ptr<std::byte[]>>& ComponentAllocator::Slabs() {
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
 // Under AddressSanitizer every component gets its own heap block, so use-after-free is caught.
+// GCC says so with __SANITIZE_ADDRESS__, clang with __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
 constexpr bool kPooling = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooling = false;
+#else
+constexpr bool kPooling = true;
+#endif
 #else
 constexpr bool kPooling = true;
 #endif

@@ -24,12 +24,17 @@ class ComponentRegistry {
         std::string name;
         std::function<Component*(GameObject&)> add;
         std::vector<FieldInfo> fields;
+        // The run-wide objects it cannot work without.
+        std::vector<RunWideNeed> needs;
     };
 
     static ComponentRegistry& Instance();
 
     template <class T>
     bool Register(std::string name) {
+        FieldList<T> list;
+        if constexpr (DeclaresFields<T>)
+            T::Fields(list);
         Type type{name,
                   [](GameObject& o) -> Component* {
                       auto c = std::make_unique<T>();
@@ -37,7 +42,7 @@ class ComponentRegistry {
                       o.Attach(std::move(c), T::ExecutionOrder, GameObject::HooksOf<T>());
                       return raw;
                   },
-                  FieldsOf<T>()};
+                  std::move(list.fields()), std::move(list.needs())};
         names_[std::type_index(typeid(T))] = name;
         types_[std::move(name)] = std::move(type);
         return true;

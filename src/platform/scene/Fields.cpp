@@ -2,17 +2,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 namespace platform {
 
-FieldInfo::FieldInfo(std::string name, Loader load, Checker check)
-    : name(std::move(name)), load(std::move(load)), check(std::move(check)) {}
+FieldInfo::FieldInfo(std::string name, Loader load, Checker check, FieldRule rule)
+    : name(std::move(name)), load(std::move(load)), check(std::move(check)), rule(rule) {}
 FieldInfo::FieldInfo(FieldInfo&& other) noexcept = default;
 FieldInfo& FieldInfo::operator=(FieldInfo&& other) noexcept = default;
 FieldInfo::FieldInfo(const FieldInfo& other) = default;
 FieldInfo& FieldInfo::operator=(const FieldInfo& other) = default;
 FieldInfo::~FieldInfo() = default;
+
+std::string UnsetEntryReason(std::size_t index) {
+    char reason[48];
+    std::snprintf(reason, sizeof reason, "[%zu]: required", index);
+    return reason;
+}
 namespace {
 
 std::string Number(double n) {

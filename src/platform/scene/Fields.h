@@ -21,9 +21,19 @@
 //     f("_stackSize", &Machine::_stackSize, Range(1, 500));   // numbers (each of a list or vector)
 //     f("_spot", &Machine::_spot, Required());                 // a reference or template, set
 //     f("_colors", &Machine::_colors, NonEmpty());             // a list the code indexes
+//     f("_slots", &Machine::_slots, Required() | NonEmpty());  // each entry set, and one at least
 //
 // Required and NonEmpty are checked once references are resolved, so they see the value the
-// object wakes with; a class default that breaks the rule fails the load too.
+// object wakes with; a class default that breaks the rule fails the load too. On a list of
+// references, Required means every entry resolves to an object (none is null).
+//
+// A component that cannot work without a run-wide object (a singleton such as GameVariables)
+// says so in the same list, and a level whose loaded world holds no such object, live on an
+// active object, fails the load naming the component:
+//
+//     f(Needs<GameVariables>());
+//
+// A base class's needs come with its fields.
 #pragma once
 
 #include <array>
@@ -108,6 +118,19 @@ struct FieldUnset<Ref<U>> {
     static constexpr bool kApplies = true;
     static bool Of(const Ref<U>& value) { return !value; }
 };
+// A list of references: each entry must be set.
+template <class U>
+struct FieldUnset<std::vector<U>> {
+    static constexpr bool kApplies = FieldUnset<U>::kApplies;
+    // The index of the first entry not set, or -1.
+    static std::ptrdiff_t FirstIn(const std::vector<U>& value) {
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if (FieldUnset<U>::Of(value[i]))
+                return static_cast<std::ptrdiff_t>(i);
+        }
+        return -1;
+    }
+};
 
 struct FieldInfo {
     using Loader =
@@ -115,7 +138,7 @@ struct FieldInfo {
     // The reason the field's value (after loading) breaks its rule, or an empty string.
     using Checker = std::function<std::string(const void* object)>;
 
-    FieldInfo(std::string name, Loader load, Checker check = {});
+    FieldInfo(std::string name, Loader load, Checker check = {}, FieldRule rule = {});
     // Out of line: g++ 12 at -O3 warns falsely (-Wstringop-overflow) about the string's move when
     // a vector of these grows inside a class's field list.
     FieldInfo(FieldInfo&& other) noexcept;
@@ -127,9 +150,27 @@ struct FieldInfo {
     std::string name;
     // Reads a JSON value into the field of `object` (a pointer to the declaring class).
     Loader load;
-    // Checks a Required or NonEmpty rule once references are resolved; empty without one.
+    // Checks a Required or NonEmpty rule once references are resolved; empty without one. The
+    // reason of a list entry starts with its index, "[2]: required".
     Checker check;
+    // What the declaration says a usable value is.
+    FieldRule rule;
 };
+
+template <class S>
+bool CarriesRunWide(const GameObject& object) {
+    static_assert(std::is_base_of_v<Component, S>);
+    for (std::size_t i = 0; i < object.componentCount(); ++i) {
+        const Component& component = object.component(i);
+        if (!component.destroyed() && dynamic_cast<const S*>(&component) != nullptr)
+            return true;
+    }
+    return false;
+}
+
+// "[2]: required". Out of line and without string concatenation: g++ 12 at -O3 warns falsely
+// (-Wstringop-overflow) about one.
+std::string UnsetEntryReason(std::size_t index);
 
 template <class T>
 struct FieldCodec;
@@ -145,17 +186,24 @@ class FieldList {
         assert(!rule.ranged || FieldRange<M>::kApplies);
         assert(!rule.required || FieldUnset<M>::kApplies);
         FieldInfo::Checker check;
-        if (rule.required) {
-            check = [member](const void* object) {
+        if (rule.required || rule.nonEmpty) {
+            check = [member, rule](const void* object) {
+                (void)rule;  // a type neither rule can apply to reads neither
                 const T& self = *static_cast<const T*>(object);
-                return FieldUnset<M>::Of(self.*member) ? std::string("required") : std::string();
-            };
-        } else if (rule.nonEmpty) {
-            check = [member](const void* object) {
-                const T& self = *static_cast<const T*>(object);
-                if constexpr (requires { (self.*member).empty(); }) {
-                    if ((self.*member).empty())
+                const M& value = self.*member;
+                if constexpr (requires { value.empty(); }) {
+                    if (rule.nonEmpty && value.empty())
                         return std::string("needs at least one entry");
+                }
+                if constexpr (FieldUnset<M>::kApplies) {
+                    if constexpr (requires { FieldUnset<M>::FirstIn(value); }) {
+                        if (const std::ptrdiff_t i = FieldUnset<M>::FirstIn(value);
+                            rule.required && i >= 0)
+                            return UnsetEntryReason(static_cast<std::size_t>(i));
+                    } else {
+                        if (rule.required && FieldUnset<M>::Of(value))
+                            return std::string("required");
+                    }
                 }
                 return std::string();
             };
@@ -168,14 +216,22 @@ class FieldList {
                 if (rule.ranged && !FieldRange<M>::Within(self.*member, rule))
                     context.Fail("out of range (" + RangeText(rule) + ")");
             },
-            std::move(check)});
+            std::move(check), rule});
+        return *this;
+    }
+
+    // A run-wide object the class needs.
+    FieldList& operator()(RunWideNeed need) {
+        needs_.push_back(need);
         return *this;
     }
 
     std::vector<FieldInfo>& fields() { return fields_; }
+    std::vector<RunWideNeed>& needs() { return needs_; }
 
   private:
     std::vector<FieldInfo> fields_;
+    std::vector<RunWideNeed> needs_;
 };
 
 template <class T>

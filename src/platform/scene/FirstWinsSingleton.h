@@ -9,7 +9,6 @@
 
 #include <cassert>
 #include <cstdio>
-#include <source_location>
 
 #include "platform/app/World.h"
 #include "platform/scene/Component.h"
@@ -25,11 +24,14 @@ class FirstWinsSingleton : public Component {
 
     // The kept instance, for code that cannot work without it: its absence is a programming
     // error, reported with the caller's place.
-    static T& RequireInstance(std::source_location caller = std::source_location::current()) {
+    // (Compiler built-ins rather than std::source_location, which clang 14 cannot give with
+    // GCC's standard library.)
+    static T& RequireInstance(const char* callerFile = __builtin_FILE(),
+                              unsigned callerLine = __builtin_LINE(),
+                              const char* callerFunction = __builtin_FUNCTION()) {
         if (_instance == nullptr) {
-            std::fprintf(stderr, "%s:%u: %s needs the run-wide object of\n  %s\n",
-                         caller.file_name(), static_cast<unsigned>(caller.line()),
-                         caller.function_name(), std::source_location::current().function_name());
+            std::fprintf(stderr, "%s:%u: %s needs the run-wide object of\n  %s\n", callerFile,
+                         callerLine, callerFunction, __PRETTY_FUNCTION__);
             assert(false && "a run-wide object is missing");
         }
         return *_instance;

@@ -71,7 +71,8 @@ class GameObject {
         if constexpr (std::is_final_v<T>) {
             // No class derives from T: comparing the exact type is enough, and much cheaper.
             for (const auto& c : components_) {
-                if (typeid(*c) == typeid(T))
+                const Component& component = *c;
+                if (typeid(component) == typeid(T))
                     return static_cast<T*>(c.get());
             }
         } else {

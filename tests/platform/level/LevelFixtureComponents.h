@@ -1,7 +1,8 @@
 // Small components for the level loader tests, registered under their class names
 // (LevelFixtureComponents.cpp): LoaderGadget has a field of every kind a level file can set and
 // counts its Awake / OnDestroy calls in `tally`; LoaderCrate implements an interface ahead of its
-// Component base; LoaderSafe keeps its contents under a save key made from its object's name.
+// Component base; LoaderSafe keeps its contents under a save key made from its object's name;
+// LoaderTill needs a run-wide LoaderVault.
 #pragma once
 
 #include <array>
@@ -118,6 +119,8 @@ class LoaderRules : public Component {
         f("_target", &LoaderRules::_target, Required());
         f("_spawn", &LoaderRules::_spawn, Required());
         f("_colors", &LoaderRules::_colors, NonEmpty());
+        f("_crates", &LoaderRules::_crates, Required());
+        f("_stops", &LoaderRules::_stops, Required() | NonEmpty());
     }
 
     int _stackSize = 5;
@@ -127,6 +130,18 @@ class LoaderRules : public Component {
     LoaderCrate* _target = nullptr;
     const Template* _spawn = nullptr;
     std::vector<Dye> _colors;
+    std::vector<LoaderCrate*> _crates;  // may be empty; each entry set
+    std::vector<LoaderCrate*> _stops;   // one at least, each set
+};
+
+// A run-wide object, and a component that cannot work without one.
+class LoaderVault : public Component {};
+class LoaderTill : public Component {
+  public:
+    template <class F>
+    static void Fields(F& f) {
+        f(Needs<LoaderVault>());
+    }
 };
 
 // Saved under "<object name><_slot>", as a game machine is.

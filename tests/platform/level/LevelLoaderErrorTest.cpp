@@ -65,8 +65,11 @@ std::string NestedValue(int depth) {
 // An object "A" with a usable LoaderRules (its target on "Box", its spawn "Coin") but for
 // `fields`, which replace or add to the good ones.
 std::string OnRules(const std::string& fields) {
-    nlohmann::json rules = {
-        {"type", "LoaderRules"}, {"_target", "Box"}, {"_spawn", "Coin"}, {"_colors", {"RED"}}};
+    nlohmann::json rules = {{"type", "LoaderRules"},
+                            {"_target", "Box"},
+                            {"_spawn", "Coin"},
+                            {"_colors", {"RED"}},
+                            {"_stops", {"Box"}}};
     rules.update(nlohmann::json::parse("{" + fields + "}"));
     const nlohmann::json level = {{"templates", {{"Coin", nlohmann::json::object()}}},
                                   {"objects",
@@ -200,6 +203,20 @@ const std::vector<ErrorCase>& Cases() {
          "A: LoaderRules._target: required"},
         {OnRules(R"("_spawn": null)"), "A: LoaderRules._spawn: required"},
         {OnRules(R"("_colors": [])"), "A: LoaderRules._colors: needs at least one entry"},
+        {OnRules(R"("_crates": ["Box", null])"), "A: LoaderRules._crates[1]: required"},
+        {OnRules(R"("_stops": [])"), "A: LoaderRules._stops: needs at least one entry"},
+        {OnRules(R"("_stops": ["Box", "Box", null])"), "A: LoaderRules._stops[2]: required"},
+        // A component that needs a run-wide object the level does not hold (awake and live).
+        {R"({"objects": [{"name": "A", "components": [{"type": "LoaderTill"}]}]})",
+         "level.json: A: LoaderTill: needs a run-wide LoaderVault, and no active object"},
+        {R"({"objects": [{"name": "V", "active": false, "components": [{"type": "LoaderVault"}]},
+                         {"name": "A", "components": [{"type": "LoaderTill"}]}]})",
+         "level.json: A: LoaderTill: needs a run-wide LoaderVault"},
+        {R"({"templates": {"V": {"components": [{"type": "LoaderVault"}]}},
+             "objects": [{"name": "A", "components": [{"type": "LoaderTill"}]}]})",
+         "level.json: A: LoaderTill: needs a run-wide LoaderVault"},
+        {R"({"templates": {"T": {"components": [{"type": "LoaderTill"}]}}})",
+         "level.json: templates/T: LoaderTill: needs a run-wide LoaderVault"},
         {R"({"templates": {"Coin": {"components": [{"type": "LoaderRules"}]}}})",
          "templates/Coin: LoaderRules._target: required"},
         {R"({"objects": [{"name": "A", "position": [3e9, 0, 0]}]})",
@@ -251,6 +268,23 @@ TEST(LevelLoaderErrorTest, ABadFileFailsWithFileObjectAndFieldAndLeavesNothingBe
         EXPECT_EQ(fixture::tally.destroys, 0);
     }
     std::filesystem::remove_all(dir);
+}
+
+// A run-wide object meets the need of every component after it: from the same file, wherever it
+// stands in it, or from a file loaded before.
+TEST(LevelLoaderErrorTest, ARunWideObjectOfTheFileOrOfOneLoadedBeforeMeetsTheNeed) {
+    World world;
+    Status status = LevelLoader::LoadJson(world, nlohmann::json::parse(R"({
+        "templates": {"T": {"components": [{"type": "LoaderTill"}]}},
+        "objects": [{"name": "A", "components": [{"type": "LoaderTill"}]},
+                    {"name": "Game", "children": [
+                        {"name": "V", "components": [{"type": "LoaderVault"}]}]}]})"),
+                                          "first.json");
+    ASSERT_TRUE(status.ok()) << status.message();
+    status = LevelLoader::LoadJson(world, nlohmann::json::parse(R"({
+        "objects": [{"name": "B", "components": [{"type": "LoaderTill"}]}]})"),
+                                   "second.json");
+    EXPECT_TRUE(status.ok()) << status.message();
 }
 
 // The good values of the rule table load: the bounds themselves are usable.
