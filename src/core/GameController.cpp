@@ -105,7 +105,7 @@ Routine GameController::RestartSceneCoroutine() {
         co_await Wait::NextFrame();
     }
 
-    // Anything may have left the game in slow motion (the tutorials that would, are not built yet).
+    // A tutorial may have left the game in slow motion; the new run starts at full speed.
     world().time().SetTimeScale(1.0f);
     EventManager::Broadcast(GameEventsHandler::LevelRestartEvent());
     SetDefaultValues();
