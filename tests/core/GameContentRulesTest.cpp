@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "Cat.h"
 #include "platform/app/World.h"
 #include "platform/level/LevelLoader.h"
@@ -92,7 +94,9 @@ TEST(GameContentRulesTest, EveryRequiredOrNonEmptyFieldTakenOutFailsTheLoadWithO
     // The shipped level sets a good many of them; an empty table would prove nothing.
     ASSERT_GT(ruled.size(), 50u);
 
-    const fs::path copy = fs::path(::testing::TempDir()) / "content_rules";
+    // One folder per process: two test runs on one machine must not write each other's copy.
+    const fs::path copy =
+        fs::path(::testing::TempDir()) / ("content_rules_" + std::to_string(::getpid()));
     fs::remove_all(copy);
     for (const auto& [type, field] : ruled) {
         SCOPED_TRACE(type + "." + field);

@@ -9,6 +9,8 @@
 #include <map>
 #include <string>
 
+#include <unistd.h>
+
 #include "platform/app/World.h"
 #include "platform/level/LevelFixtureComponents.h"
 #include "platform/level/LevelLoader.h"
@@ -23,7 +25,8 @@ using ::testing::HasSubstr;
 class LevelFolder {
   public:
     explicit LevelFolder(const std::string& name)
-        : dir_(std::filesystem::path(::testing::TempDir()) / name) {
+        : dir_(std::filesystem::path(::testing::TempDir()) /
+               (name + "_" + std::to_string(::getpid()))) {
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }
