@@ -123,6 +123,7 @@ GameObject* LevelBuilder::BuildEntry(const nlohmann::json& entry, GameObject* pa
     const std::string name =
         fromTemplate && !entry.contains("name") ? defaultName : ReadName(entry, defaultName);
     GameObject* object = nullptr;
+    const std::size_t referencesBefore = references_.size();
     if (fromTemplate) {
         object = BuildFromTemplate(entry, parent, label);
         if (!name.empty())
@@ -138,7 +139,7 @@ GameObject* LevelBuilder::BuildEntry(const nlohmann::json& entry, GameObject* pa
     const Document inner{doc.file, doc.root ? doc.root : object};
     At(*doc.file, label);
     ApplyTransform(entry, *object);
-    ApplyOverrides(entry, *object, inner, label);
+    ApplyOverrides(entry, *object, inner, label, referencesBefore);
     AddComponents(entry, *object, inner, label);
     AddChildren(entry, *object, inner, label);
     return object;
@@ -312,10 +313,12 @@ void LevelBuilder::AddChildren(const nlohmann::json& entry, GameObject& object, 
 }
 
 void LevelBuilder::ApplyOverrides(const nlohmann::json& entry, GameObject& object,
-                                  const Document& doc, const std::string& label) {
+                                  const Document& doc, const std::string& label,
+                                  std::size_t referencesBefore) {
     const auto overrides = entry.find("overrides");
     if (overrides == entry.end())
         return;
+    overriddenFrom_ = referencesBefore;
     At(*doc.file, label);
     AtKey("overrides");
     if (!overrides->is_object())
@@ -406,7 +409,7 @@ void LevelBuilder::PushField(std::string name) {
     // An override loads a field a second time: the template's references for it no longer apply
     // (and may point into storage the new value replaced).
     if (loadingAgain_ && fields_.empty())
-        references_.Drop(target_, name);
+        references_.Drop(target_, name, overriddenFrom_);
     fields_.push_back(std::move(name));
 }
 
@@ -453,7 +456,7 @@ void LevelBuilder::At(const std::string& file, const std::string& label) {
 }
 
 void LevelBuilder::AtKey(std::string_view key) {
-    where_ = Quoted(key);
+    where_.assign(1, '"').append(key).push_back('"');
     fields_.clear();
 }
 
@@ -463,15 +466,29 @@ void LevelBuilder::AtComponent(std::string name) {
 }
 
 std::string LevelBuilder::Location() const {
-    std::string where = where_;
+    // Made for every component and reference loaded, so in one allocation.
+    std::size_t size = file_.size() + 2 + label_.size() + 2 + where_.size();
+    for (const std::string& field : fields_)
+        size += 1 + field.size();
+    std::string location;
+    location.reserve(size);
+    location.append(file_).append(": ").append(label_);
+    // The key or component, then its fields: "Type._list[2]._field".
+    bool started = false;
+    const auto put = [&](std::string_view piece) {
+        if (piece.empty())
+            return;
+        if (!started)
+            location.append(": ");
+        started = true;
+        location.append(piece);
+    };
+    put(where_);
     for (const std::string& field : fields_) {
-        if (!where.empty() && !field.starts_with('['))
-            where += '.';
-        where += field;
+        if (started && !field.starts_with('['))
+            put(".");
+        put(field);
     }
-    std::string location = file_ + ": " + label_;
-    if (!where.empty())
-        location += ": " + where;
     return location;
 }
 

@@ -80,8 +80,9 @@ class LevelBuilder : public FieldContext {
                        const std::string& label);
     void AddChildren(const nlohmann::json& entry, GameObject& object, const Document& doc,
                      const std::string& label);
+    // `referencesBefore`: how many references were recorded before the instance was built.
     void ApplyOverrides(const nlohmann::json& entry, GameObject& object, const Document& doc,
-                        const std::string& label);
+                        const std::string& label, std::size_t referencesBefore);
     void LoadComponent(Component& component, const ComponentRegistry::Type& type,
                        const nlohmann::json& value, GameObject& object, const Document& doc,
                        bool again);
@@ -119,6 +120,8 @@ class LevelBuilder : public FieldContext {
     GameObject* root_ = nullptr;
     const void* target_ = nullptr;
     bool loadingAgain_ = false;
+    // While overrides load: the references of the instance they load onto start here.
+    std::size_t overriddenFrom_ = 0;
 };
 
 }  // namespace platform
