@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <string_view>
 
+#include "platform/base/JsonFastParser.h"
+
 namespace platform {
 namespace {
 
@@ -99,6 +101,10 @@ Status JsonFile::Parse(const std::string& text, const std::string& path, bool al
         return Status::Error(path + ": nested deeper than " + std::to_string(kMaxDepth) +
                              " levels");
     }
+    // Level files are plain JSON, which the quick reader takes; the rest, every fault among it,
+    // is nlohmann's.
+    if (JsonFastParser::Parse(text, allowComments, out))
+        return Status::Ok();
     try {
         out = nlohmann::json::parse(text, nullptr, true, allowComments);
     } catch (const nlohmann::json::exception& e) {
