@@ -11,8 +11,11 @@ namespace {
 
 class Reader {
   public:
-    Reader(std::string_view text, bool allowComments)
-        : at_(text.data()), end_(text.data() + text.size()), comments_(allowComments) {}
+    Reader(std::string_view text, bool allowComments, int maxDepth)
+        : at_(text.data()),
+          end_(text.data() + text.size()),
+          comments_(allowComments),
+          depthLeft_(maxDepth) {}
 
     bool Document(nlohmann::json& out) {
         if (!SkipSpace() || at_ == end_)
@@ -59,9 +62,14 @@ class Reader {
             return false;
         switch (*at_) {
             case '{':
-                return Object(out);
-            case '[':
-                return Array(out);
+            case '[': {
+                if (depthLeft_ == 0)
+                    return false;
+                --depthLeft_;
+                const bool read = *at_ == '{' ? Object(out) : Array(out);
+                ++depthLeft_;
+                return read;
+            }
             case '"': {
                 std::string text;
                 if (!String(text))
@@ -205,15 +213,32 @@ class Reader {
                 return false;
             char plain = 0;
             switch (at_[1]) {
-                case '"': plain = '"'; break;
-                case '\\': plain = '\\'; break;
-                case '/': plain = '/'; break;
-                case 'b': plain = '\b'; break;
-                case 'f': plain = '\f'; break;
-                case 'n': plain = '\n'; break;
-                case 'r': plain = '\r'; break;
-                case 't': plain = '\t'; break;
-                default: return false;  // \u and anything nlohmann refuses
+                case '"':
+                    plain = '"';
+                    break;
+                case '\\':
+                    plain = '\\';
+                    break;
+                case '/':
+                    plain = '/';
+                    break;
+                case 'b':
+                    plain = '\b';
+                    break;
+                case 'f':
+                    plain = '\f';
+                    break;
+                case 'n':
+                    plain = '\n';
+                    break;
+                case 'r':
+                    plain = '\r';
+                    break;
+                case 't':
+                    plain = '\t';
+                    break;
+                default:
+                    return false;  // \u and anything nlohmann refuses
             }
             out.push_back(plain);
             at_ += 2;
@@ -282,12 +307,14 @@ class Reader {
     const char* at_;
     const char* end_;
     bool comments_;
+    int depthLeft_;  // lists and objects that may still open inside the current one
 };
 
 }  // namespace
 
-bool JsonFastParser::Parse(std::string_view text, bool allowComments, nlohmann::json& out) {
-    return Reader(text, allowComments).Document(out);
+bool JsonFastParser::Parse(std::string_view text, bool allowComments, int maxDepth,
+                           nlohmann::json& out) {
+    return Reader(text, allowComments, maxDepth).Document(out);
 }
 
 }  // namespace platform

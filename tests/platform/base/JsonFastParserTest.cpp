@@ -25,12 +25,12 @@ namespace {
                                              << b.type_name() << " (" << a << " / " << b << ")";
     if (a.is_object()) {
         if (a.size() != b.size())
-            return ::testing::AssertionFailure() << where << ": " << a.size() << " and "
-                                                 << b.size() << " keys";
+            return ::testing::AssertionFailure()
+                   << where << ": " << a.size() << " and " << b.size() << " keys";
         for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib) {
             if (ia.key() != ib.key())
-                return ::testing::AssertionFailure() << where << ": key " << ia.key() << " and "
-                                                     << ib.key();
+                return ::testing::AssertionFailure()
+                       << where << ": key " << ia.key() << " and " << ib.key();
             if (auto r = Same(*ia, *ib, where + "/" + ia.key()); !r)
                 return r;
         }
@@ -38,16 +38,16 @@ namespace {
     }
     if (a.is_array()) {
         if (a.size() != b.size())
-            return ::testing::AssertionFailure() << where << ": " << a.size() << " and "
-                                                 << b.size() << " items";
+            return ::testing::AssertionFailure()
+                   << where << ": " << a.size() << " and " << b.size() << " items";
         for (std::size_t i = 0; i < a.size(); ++i) {
             if (auto r = Same(a[i], b[i], where + "[" + std::to_string(i) + "]"); !r)
                 return r;
         }
         return ::testing::AssertionSuccess();
     }
-    if (a.is_number_float() ? std::memcmp(&a.get_ref<const double&>(),
-                                          &b.get_ref<const double&>(), sizeof(double)) != 0
+    if (a.is_number_float() ? std::memcmp(&a.get_ref<const double&>(), &b.get_ref<const double&>(),
+                                          sizeof(double)) != 0
                             : a != b)
         return ::testing::AssertionFailure() << where << ": " << a << " and " << b;
     return ::testing::AssertionSuccess();
@@ -63,7 +63,8 @@ TEST(JsonFastParserTest, TheShippedLevelFilesReadAsNlohmannReadsThem) {
         std::stringstream text;
         text << in.rdbuf();
         nlohmann::json quick;
-        ASSERT_TRUE(JsonFastParser::Parse(text.str(), true, quick)) << entry.path();
+        ASSERT_TRUE(JsonFastParser::Parse(text.str(), true, JsonFile::kMaxDepth, quick))
+            << entry.path();
         EXPECT_TRUE(Same(quick, nlohmann::json::parse(text.str(), nullptr, true, true)))
             << entry.path();
         ++files;
@@ -119,7 +120,7 @@ TEST(JsonFastParserTest, ATextReadsAsNlohmannReadsItOrIsLeftToIt) {
     for (const Text& c : cases) {
         SCOPED_TRACE(c.text);
         nlohmann::json quick;
-        EXPECT_EQ(JsonFastParser::Parse(c.text, true, quick), c.quick);
+        EXPECT_EQ(JsonFastParser::Parse(c.text, true, JsonFile::kMaxDepth, quick), c.quick);
         nlohmann::json expected;
         std::string expectedError;
         try {
@@ -144,10 +145,22 @@ TEST(JsonFastParserTest, ATextReadsAsNlohmannReadsItOrIsLeftToIt) {
     }
 }
 
+TEST(JsonFastParserTest, ADocumentNestedPastTheBoundIsLeftToJsonFileWhichRefusesIt) {
+    const std::string deepest =
+        std::string(JsonFile::kMaxDepth, '[') + "1" + std::string(JsonFile::kMaxDepth, ']');
+    const std::string deeper = "[" + deepest + "]";
+    nlohmann::json out;
+    EXPECT_TRUE(JsonFastParser::Parse(deepest, true, JsonFile::kMaxDepth, out));
+    EXPECT_FALSE(JsonFastParser::Parse(deeper, true, JsonFile::kMaxDepth, out));
+    const Status status = JsonFile::Parse(deeper, "deep.json", true, out);
+    EXPECT_EQ(status.message(),
+              "deep.json: nested deeper than " + std::to_string(JsonFile::kMaxDepth) + " levels");
+}
+
 TEST(JsonFastParserTest, WithoutCommentsACommentIsLeftToNlohmannWhichRefusesIt) {
     nlohmann::json out;
-    EXPECT_FALSE(JsonFastParser::Parse("// note\n{}", false, out));
-    EXPECT_TRUE(JsonFastParser::Parse("{}", false, out));
+    EXPECT_FALSE(JsonFastParser::Parse("// note\n{}", false, JsonFile::kMaxDepth, out));
+    EXPECT_TRUE(JsonFastParser::Parse("{}", false, JsonFile::kMaxDepth, out));
     EXPECT_FALSE(JsonFile::Parse("{} /* note */", "plain.json", false, out).ok());
 }
 
