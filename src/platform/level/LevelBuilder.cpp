@@ -85,17 +85,20 @@ void LevelBuilder::DestroyBuilt() {
 }
 
 std::string LevelBuilder::EntryLabel(const nlohmann::json& entry, const std::string& fallback) {
+    const std::string* label = UsableLabel(entry);
+    return label ? *label : fallback;
+}
+
+const std::string* LevelBuilder::UsableLabel(const nlohmann::json& entry) {
     if (!entry.is_object())
-        return fallback;
+        return nullptr;
     const auto name = entry.find("name");
     if (name != entry.end()) {
-        if (name->is_string() && IsUsableName(name->get<std::string>())) {
-            return name->get<std::string>();
-        }
-        return fallback;
+        const std::string* text = name->get_ptr<const std::string*>();
+        return text && IsUsableName(*text) ? text : nullptr;
     }
     const auto t = entry.find("template");
-    return t != entry.end() && t->is_string() ? t->get<std::string>() : fallback;
+    return t != entry.end() ? t->get_ptr<const std::string*>() : nullptr;
 }
 
 GameObject* LevelBuilder::BuildEntry(const nlohmann::json& entry, GameObject* parent,
@@ -279,7 +282,7 @@ void LevelBuilder::AddComponents(const nlohmann::json& entry, GameObject& object
     for (std::size_t i = 0; i < list->size(); ++i) {
         const nlohmann::json& value = (*list)[i];
         At(*doc.file, label);
-        AtComponent("components[" + std::to_string(i) + "]");
+        AtIndex("components", i);
         if (!value.is_object())
             Fail("expected an object");
         PushField("type");
@@ -305,10 +308,17 @@ void LevelBuilder::AddChildren(const nlohmann::json& entry, GameObject& object, 
     AtKey("children");
     if (!list->is_array())
         Fail("expected an array");
+    std::string childLabel;
     for (std::size_t i = 0; i < list->size(); ++i) {
         const nlohmann::json& child = (*list)[i];
-        const std::string fallback = "children[" + std::to_string(i) + "]";
-        BuildEntry(child, &object, doc, label + "/" + EntryLabel(child, fallback), std::string());
+        // "<label>/<name>", or "<label>/children[i]" for a child without a usable name.
+        childLabel.assign(label).push_back('/');
+        if (const std::string* name = UsableLabel(child)) {
+            childLabel.append(*name);
+        } else {
+            childLabel.append("children[").append(std::to_string(i)).push_back(']');
+        }
+        BuildEntry(child, &object, doc, childLabel, std::string());
     }
 }
 
@@ -460,8 +470,14 @@ void LevelBuilder::AtKey(std::string_view key) {
     fields_.clear();
 }
 
-void LevelBuilder::AtComponent(std::string name) {
-    where_ = std::move(name);
+void LevelBuilder::AtComponent(std::string_view name) {
+    where_.assign(name);
+    fields_.clear();
+}
+
+void LevelBuilder::AtIndex(std::string_view list, std::size_t index) {
+    where_.assign(list).push_back('[');
+    where_.append(std::to_string(index)).push_back(']');
     fields_.clear();
 }
 

@@ -55,6 +55,8 @@ class LevelBuilder : public FieldContext {
 
     // How messages name an entry: by its name if it has a usable one, else by `fallback`.
     static std::string EntryLabel(const nlohmann::json& entry, const std::string& fallback);
+    // The same without a fallback: the name (or template name) to use, or null.
+    static const std::string* UsableLabel(const nlohmann::json& entry);
 
     // How deep objects may nest, counting each template an object is built from.
     static constexpr int kMaxDepth = 64;
@@ -90,7 +92,9 @@ class LevelBuilder : public FieldContext {
     // Where the next message points: the file, the object, then a key or a component type.
     void At(const std::string& file, const std::string& label);
     void AtKey(std::string_view key);
-    void AtComponent(std::string name);
+    void AtComponent(std::string_view name);
+    // At the entry `index` of a list key ("components[2]").
+    void AtIndex(std::string_view list, std::size_t index);
     std::string Location() const;
 
     World& world_;
