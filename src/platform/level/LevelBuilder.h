@@ -69,21 +69,34 @@ class LevelBuilder : public FieldContext {
         GameObject* root;
     };
 
+    // The keys of an object entry, found in one pass; null where the entry has none.
+    struct EntryKeys {
+        const nlohmann::json* name = nullptr;
+        const nlohmann::json* active = nullptr;
+        const nlohmann::json* position = nullptr;
+        const nlohmann::json* rotation = nullptr;
+        const nlohmann::json* scale = nullptr;
+        const nlohmann::json* components = nullptr;
+        const nlohmann::json* children = nullptr;
+        const nlohmann::json* fromTemplate = nullptr;
+        const nlohmann::json* overrides = nullptr;
+    };
+
     GameObject* BuildEntry(const nlohmann::json& entry, GameObject* parent, const Document& doc,
                            const std::string& label, const std::string& defaultName);
-    GameObject* BuildFromTemplate(const nlohmann::json& entry, GameObject* parent,
+    GameObject* BuildFromTemplate(const EntryKeys& keys, GameObject* parent,
                                   const std::string& label);
     GameObject* BuildFromFile(const nlohmann::json& entry, GameObject* parent, const Document& doc,
                               const std::string& label, const std::string& defaultName);
-    void CheckKeys(const nlohmann::json& entry);
-    std::string ReadName(const nlohmann::json& entry, const std::string& defaultName);
-    void ApplyTransform(const nlohmann::json& entry, GameObject& object);
-    void AddComponents(const nlohmann::json& entry, GameObject& object, const Document& doc,
+    EntryKeys CheckKeys(const nlohmann::json& entry);
+    std::string ReadName(const EntryKeys& keys, const std::string& defaultName);
+    void ApplyTransform(const EntryKeys& keys, GameObject& object);
+    void AddComponents(const EntryKeys& keys, GameObject& object, const Document& doc,
                        const std::string& label);
-    void AddChildren(const nlohmann::json& entry, GameObject& object, const Document& doc,
+    void AddChildren(const EntryKeys& keys, GameObject& object, const Document& doc,
                      const std::string& label);
     // `referencesBefore`: how many references were recorded before the instance was built.
-    void ApplyOverrides(const nlohmann::json& entry, GameObject& object, const Document& doc,
+    void ApplyOverrides(const EntryKeys& keys, GameObject& object, const Document& doc,
                         const std::string& label, std::size_t referencesBefore);
     void LoadComponent(Component& component, const ComponentRegistry::Type& type,
                        const nlohmann::json& value, GameObject& object, const Document& doc,
