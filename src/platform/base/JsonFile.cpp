@@ -8,8 +8,6 @@
 #include <cerrno>
 #include <string_view>
 
-#include "platform/base/JsonFastParser.h"
-
 namespace platform {
 namespace {
 
@@ -96,10 +94,6 @@ Status JsonFile::ReadText(const std::string& path, std::string& text) {
 
 Status JsonFile::Parse(const std::string& text, const std::string& path, bool allowComments,
                        nlohmann::json& out) {
-    // Level files are plain JSON, which the quick reader takes; the rest, every fault and every
-    // document nested too deep among it, is nlohmann's.
-    if (JsonFastParser::Parse(text, allowComments, kMaxDepth, out))
-        return Status::Ok();
     if (NestingDepth(text, allowComments) > kMaxDepth) {
         out = nullptr;
         return Status::Error(path + ": nested deeper than " + std::to_string(kMaxDepth) +
