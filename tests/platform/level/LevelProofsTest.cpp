@@ -86,8 +86,7 @@ TEST_F(LevelProofsTest, ASecondLoadOfTheSameFilesSkipsTheTemplateChecksUntilAByt
     Write("templates.json", R"({"templates": {"Coin": {"components": [{"type": "LoaderGadget"}]},
         "Spark": {"components": [{"type": "LoaderRules"}]}}})");
     World world;
-    const Status broken =
-        LevelLoader::LoadFile(world, (dir_ / "game.json").string(), &proofs_);
+    const Status broken = LevelLoader::LoadFile(world, (dir_ / "game.json").string(), &proofs_);
     EXPECT_FALSE(broken.ok());
     EXPECT_THAT(broken.message(), HasSubstr("templates/Spark: LoaderRules._target: required"));
     EXPECT_EQ(world.rootCount(), 0u);
