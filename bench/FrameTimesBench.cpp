@@ -5,7 +5,9 @@
 //
 // With GF_BENCH_BASELINE_CONTENT naming another content folder (an older game.json with its
 // files), the same rooms are also played from it in the same run, two rounds each, taking turns
-// with the shipped look: `taskset -c 0,1 gf_bench --benchmark_filter=FrameTimes`.
+// with the shipped look: `taskset -c 0,1 gf_bench --benchmark_filter=FrameTimes`. The shipped
+// look is also played with the renderer as it was before its fill-rate savings ("old_renderer":
+// one scene program for every pattern, opaques in mesh order), taking turns with the others.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -39,7 +41,7 @@ const std::vector<std::vector<const char*>> kMachines = {
      "Room3StaffBoard", "Room3DeliveryMachine"},
 };
 
-void PlayRoom(benchmark::State& state, const std::string& content, int room) {
+void PlayRoom(benchmark::State& state, const std::string& content, int room, bool oldRenderer) {
     std::vector<double> ms;
     ms.reserve(kFrames);
     for (auto _ : state) {
@@ -65,6 +67,8 @@ void PlayRoom(benchmark::State& state, const std::string& content, int room) {
             state.SkipWithError(error.c_str());
             return;
         }
+        if (oldRenderer)
+            window->sceneRenderer().SetOptions({false, false});
         window->Attach(world);
         if (platform::Status s = platform::LevelLoader::LoadFile(world, content + "/game.json");
             !s) {
@@ -91,12 +95,14 @@ void PlayRoom(benchmark::State& state, const std::string& content, int room) {
     state.counters["worst_after_1s_ms"] = worstLater;
 }
 
-void Register(const std::string& label, const std::string& content, int room, int round) {
-    benchmark::RegisterBenchmark(
-        ("BM_FrameTimes/room" + std::to_string(room) + "/" + label + "/round" +
-         std::to_string(round))
-            .c_str(),
-        [content, room](benchmark::State& state) { PlayRoom(state, content, room); })
+void Register(const std::string& label, const std::string& content, int room, int round,
+              bool oldRenderer = false) {
+    benchmark::RegisterBenchmark(("BM_FrameTimes/room" + std::to_string(room) + "/" + label +
+                                  "/round" + std::to_string(round))
+                                     .c_str(),
+                                 [content, room, oldRenderer](benchmark::State& state) {
+                                     PlayRoom(state, content, room, oldRenderer);
+                                 })
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
@@ -110,6 +116,7 @@ const int kRegistered = [] {
         for (int round = 1; round <= (baseline ? 2 : 1); ++round) {
             if (baseline)
                 Register("baseline", baseline, room, round);
+            Register("shipped_old_renderer", shipped, room, round, true);
             Register("shipped", shipped, room, round);
         }
     }

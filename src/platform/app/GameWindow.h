@@ -63,6 +63,7 @@ class GameWindow final : public GameScreen {
     const UiDrawList& uiList() const { return uiList_; }
     FontAtlas& font() { return font_; }
     UiRenderer& uiRenderer() { return uiRenderer_; }
+    SceneRenderer& sceneRenderer() { return sceneRenderer_; }
     // Whether every face the interface's texts use is baked before the first frame of a screen
     // size and a scene (on by default); off, each is baked when first drawn.
     void SetBakeFacesAhead(bool ahead) { bakeFacesAhead_ = ahead; }
