@@ -1,6 +1,7 @@
 #include "platform/render/SceneRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
 
@@ -50,6 +51,7 @@ int FogModeIndex(const RenderSettings& s) {
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
+    DeleteTarget();
     GlMemory::Resize(static_cast<std::int64_t>(instanceCapacity_ + particleCapacity_), 0);
     const unsigned buffers[] = {instanceBuffer_, cornerBuffer_, particleBuffer_};
     for (unsigned b : buffers) {
@@ -112,7 +114,17 @@ bool SceneRenderer::Init(GlDialect dialect, std::string& error) {
 
 void SceneRenderer::Draw(const SceneDrawList& list, const RenderView& view,
                          const RenderSettings& settings, int width, int height) {
-    gl::Viewport(0, 0, width, height);
+    const float scale = std::clamp(options_.renderScale, 0.25f, 1.0f);
+    const int targetWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
+    const int targetHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
+    const bool scaled =
+        (targetWidth < width || targetHeight < height) && EnsureTarget(targetWidth, targetHeight);
+    if (scaled) {
+        gl::BindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer_);
+        gl::Viewport(0, 0, targetWidth, targetHeight);
+    } else {
+        gl::Viewport(0, 0, width, height);
+    }
     gl::DepthMask(GL_TRUE);
     gl::ClearColor(settings.sky.horizonColor.x, settings.sky.horizonColor.y,
                    settings.sky.horizonColor.z, 1.0f);
@@ -150,6 +162,54 @@ void SceneRenderer::Draw(const SceneDrawList& list, const RenderView& view,
     gl::Disable(GL_DEPTH_TEST);
     gl::Disable(GL_CULL_FACE);
     gl::Disable(GL_BLEND);
+    if (scaled) {
+        gl::BindFramebuffer(GL_READ_FRAMEBUFFER, targetFramebuffer_);
+        gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        gl::BlitFramebuffer(0, 0, targetWidth, targetHeight, 0, 0, width, height,
+                            GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl::Viewport(0, 0, width, height);
+    }
+}
+
+bool SceneRenderer::EnsureTarget(int width, int height) {
+    if (targetFramebuffer_ != 0 && width == targetWidth_ && height == targetHeight_)
+        return true;
+    DeleteTarget();
+    gl::GenFramebuffers(1, &targetFramebuffer_);
+    gl::GenRenderbuffers(1, &targetColor_);
+    gl::GenRenderbuffers(1, &targetDepth_);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, targetColor_);
+    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, targetDepth_);
+    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, 0);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer_);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                targetColor_);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, targetDepth_);
+    const bool complete = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        DeleteTarget();
+        return false;
+    }
+    targetWidth_ = width;
+    targetHeight_ = height;
+    // Four bytes of colour and four of depth a pixel.
+    GlMemory::Resize(0, std::int64_t{8} * width * height);
+    return true;
+}
+
+void SceneRenderer::DeleteTarget() {
+    if (targetFramebuffer_ == 0)
+        return;
+    GlMemory::Resize(std::int64_t{8} * targetWidth_ * targetHeight_, 0);
+    gl::DeleteFramebuffers(1, &targetFramebuffer_);
+    const unsigned buffers[] = {targetColor_, targetDepth_};
+    gl::DeleteRenderbuffers(2, buffers);
+    targetFramebuffer_ = targetColor_ = targetDepth_ = 0;
+    targetWidth_ = targetHeight_ = 0;
 }
 
 void SceneRenderer::DrawSky(const RenderView& view, const RenderSettings& settings) {

@@ -31,9 +31,13 @@ class SceneRenderer {
     // How the scene was drawn before: one program running every pattern's branch for every
     // pixel, and opaques in mesh order (the floor first). Kept so that the benchmarks can show
     // both side by side.
+    // renderScale: the 3D pass drawn into a framebuffer of that share of the viewport's width
+    // and height (0.25 .. 1) and stretched over the viewport, for GPUs that cannot fill every
+    // pixel in time; 1 draws straight into the viewport.
     struct Options {
         bool programPerPattern = true;
         bool patternedLast = true;
+        float renderScale = 1.0f;
     };
 
     SceneRenderer() = default;
@@ -73,6 +77,9 @@ class SceneRenderer {
     static void SetSceneUniforms(const GlShader& shader, const SceneUniforms& u,
                                  const RenderView& view, const RenderSettings& settings);
     void UploadInstances(const SceneDrawList& list);
+    // Keeps the scaled framebuffer at `width` × `height`; false if the driver refuses it.
+    bool EnsureTarget(int width, int height);
+    void DeleteTarget();
 
     std::array<GlShader, kPatternCount + 1> sceneShaders_;
     GlShader shadowShader_;
@@ -86,6 +93,11 @@ class SceneRenderer {
     unsigned cornerBuffer_ = 0;
     unsigned particleBuffer_ = 0;
     std::size_t particleCapacity_ = 0;  // bytes
+    unsigned targetFramebuffer_ = 0;    // the scaled 3D pass's, with its two renderbuffers
+    unsigned targetColor_ = 0;
+    unsigned targetDepth_ = 0;
+    int targetWidth_ = 0;
+    int targetHeight_ = 0;
 
     std::vector<MeshInstance> staging_;
     std::vector<Batch> opaqueBatches_;

@@ -201,6 +201,30 @@ TEST_F(WindowRenderTest, APatternedFloorDrawnAfterWhatStandsOnItLooksAsInOneProg
               500);
 }
 
+TEST_F(WindowRenderTest, AScaledDownScenePassFillsTheWindowUnderAFullSizeInterface) {
+    Open();
+    const Screenshot full = Render();
+    window->sceneRenderer().SetOptions({true, true, /*renderScale=*/0.5f});
+    const Screenshot half = Render();
+    ASSERT_EQ(half.width(), kWidth);
+    // The same picture stretched: the meshes where they were, in their colours, only their edges
+    // softer; nothing left unfilled.
+    EXPECT_EQ(ShadesAround(half, ScreenOf(Vec3(-2.0f, 0.0f, -1.0f)), kRed), 64);
+    EXPECT_EQ(ShadesAround(half, ScreenOf(Vec3(2.0f, 0.5f, -1.0f)), kYellow), 64);
+    EXPECT_EQ(ShadesAround(half, ScreenOf(Vec3(2.0f, -0.5f, -1.0f)), kBlue), 64);
+    int near = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            if (glm::length(half.At(x, y) - full.At(x, y)) < 0.1f)
+                ++near;
+        }
+    }
+    EXPECT_GT(near, kWidth * kHeight * 95 / 100);
+    // The interface is drawn at the window's own resolution: the circle as sharp as before.
+    auto green = [](Vec3 c) { return glm::all(glm::lessThan(glm::abs(c - kGreen), Vec3(0.02f))); };
+    EXPECT_EQ(half.Count(20, 20, 120, 120, green), full.Count(20, 20, 120, 120, green));
+}
+
 TEST_F(WindowRenderTest, TheSkyRunsFromHorizonToTopAndFogSwallowsFarMeshes) {
     Open();
     RenderSettings& settings = world.renderSettings();
