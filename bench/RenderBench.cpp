@@ -166,6 +166,9 @@ namespace {
 // before the first frame, a scene program per pattern with the patterned floor and walls last.
 // Counters in milliseconds: the median and the 99th percentile of the frames after the first
 // second, and the slowest of them.
+// The popup stays open to the end, so three frames in four counted here draw its panel, fourteen
+// rows, buttons and outlined texts (about twice the screen in blended pixels) over the room: the
+// median is that of a frame with the popup open, about twice FrameTimes' room 1, which has none.
 void BM_PlayRoom1Frames(benchmark::State& state) {
     const bool split = state.range(2) != 0;
     std::vector<double> frames;
