@@ -295,6 +295,11 @@ TEST_F(WindowRenderTest, TheOpenGlEsShadersDrawTheSameScene) {
     EXPECT_EQ(ShadesAround(shot, ScreenOf(Vec3(0.25f, -1.75f, -1.0f)), kGreen, 2), 16);
     EXPECT_EQ(ShadesAround(shot, ScreenOf(Vec3(0.0f, -1.75f, -1.0f)), kRed, 1), 4);
     EXPECT_GT(shot.Count(20, 380, 300, 460, [](Vec3 c) { return glm::length(c) < 0.1f; }), 500);
+    // The scaled-down 3D pass stretches through the same calls.
+    window->sceneRenderer().SetOptions({true, true, /*renderScale=*/0.5f});
+    const Screenshot half = Render();
+    EXPECT_EQ(ShadesAround(half, ScreenOf(Vec3(-2.0f, 0.0f, -1.0f)), kRed), 64);
+    EXPECT_EQ(ShadesAround(half, ScreenOf(Vec3(2.0f, 0.5f, -1.0f)), kYellow), 64);
 }
 
 }  // namespace
