@@ -12,9 +12,19 @@ void RenderScaleChooser::AddFrame(double ms) {
     auto middle = frames_.begin() + kWindow / 2;
     std::nth_element(frames_.begin(), middle, frames_.end());
     const double median = *middle;
-    if (median > kBudgetMs && step_ + 1 < kScales.size()) {
+    if (trying_) {
+        trying_ = false;
+        if (median > beforeStep_ * kMinGain) {
+            --step_;
+            held_ = true;
+            return;
+        }
+    }
+    if (median > kBudgetMs && !held_ && step_ + 1 < kScales.size()) {
+        beforeStep_ = median;
+        trying_ = true;
         ++step_;
-    } else if (step_ > 0) {
+    } else if (median <= kBudgetMs && step_ > 0) {
         // The pixels, and with them the cost, grow with the square of the scale.
         const double up = kScales[step_ - 1] / kScales[step_];
         if (median * up * up < kBudgetMs * kStepUpShare)
@@ -25,6 +35,9 @@ void RenderScaleChooser::AddFrame(double ms) {
 void RenderScaleChooser::Reset() {
     count_ = 0;
     step_ = 0;
+    trying_ = false;
+    beforeStep_ = 0.0;
+    held_ = false;
 }
 
 }  // namespace platform
