@@ -247,6 +247,8 @@ int GameRunner::Run(const Options& options) {
         if (window)
             window->Attach(world);
     }
+    // A headless run (asked for, or without a display) draws nothing.
+    world.SetDrawn(window != nullptr);
     if (platform::Status s = platform::LevelLoader::LoadFile(world, level); !s) {
         std::cerr << "gadget_factory: " << s.message() << "\n";
         return 1;
