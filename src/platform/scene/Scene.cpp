@@ -236,8 +236,11 @@ void Scene::AddToHookLists(Component& c) {
         list.items.insert(list.items.begin() + static_cast<std::ptrdiff_t>(at), &c);
         list.keys.insert(it, key);
         // Put in before the component a pass is at: the pass goes on from that one still.
-        if (&list == passing_ && at <= passIndex_)
-            ++passIndex_;
+        if (&list == passing_) {
+            passGrown_ = true;
+            if (at <= passIndex_)
+                ++passIndex_;
+        }
     };
     if (c.hooks_ & Component::kFixedUpdate)
         insert(fixedUpdates_);
@@ -292,10 +295,20 @@ void Scene::RunHook(HookList& list, Call call) {
     // left out where it stands, so the pass calls what the whole list in order would.
     assert(passing_ == nullptr && "a pass run from inside a pass");
     passing_ = &list;
-    for (passIndex_ = 0; passIndex_ < list.items.size(); ++passIndex_) {
-        Component* c = list.items[passIndex_];
-        if (c && c->onEnableCalled_ && !c->destroyed_)
-            call(*c);
+    std::size_t n = list.items.size();
+    Component* const* items = list.items.data();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = items[i];
+        if (!c || !c->onEnableCalled_ || c->destroyed_)
+            continue;
+        passIndex_ = i;
+        call(*c);
+        if (passGrown_) {
+            passGrown_ = false;
+            i = passIndex_;
+            n = list.items.size();
+            items = list.items.data();
+        }
     }
     passing_ = nullptr;
 }

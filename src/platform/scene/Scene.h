@@ -157,7 +157,8 @@ class Scene {
     bool hooksDirty_ = false;
     HookList* passing_ = nullptr;  // the list a pass walks, and where it is in it
     std::size_t passIndex_ = 0;
-    bool flushing_ = false;  // in FlushDestroyed
+    bool passGrown_ = false;  // something was put into the list the pass walks
+    bool flushing_ = false;   // in FlushDestroyed
 };
 
 }  // namespace platform
