@@ -272,6 +272,8 @@ int GameRunner::Run(const Options& options) {
         if (window)
             window->Attach(world);
     }
+    // A headless run (asked for, or without a display) draws nothing.
+    world.SetDrawn(window != nullptr);
     // Levels checked whole by this build are remembered with the player's data, so that the next
     // launch from the same files skips those checks.
     platform::LevelProofs proofs;

@@ -34,6 +34,7 @@ void BM_AutoplayLevel1Headless(benchmark::State& state) {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         auto world = std::make_unique<platform::World>();
+        world->SetDrawn(false);  // as in a headless run
         world->SetPrefs(platform::SqlitePrefsStore::Open((dir / "prefs.sqlite").string(), nullptr));
         world->SetAnalytics(
             std::make_unique<platform::JsonlAnalyticsClient>(world->time(), dir.string()));

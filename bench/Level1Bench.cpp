@@ -36,6 +36,7 @@ void BM_Level1Headless(benchmark::State& state) {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         auto world = std::make_unique<platform::World>();
+        world->SetDrawn(false);  // as in a headless run
         world->SetPrefs(platform::SqlitePrefsStore::Open((dir / "prefs.sqlite").string(), nullptr));
         platform::InputScript script;
         if (!platform::InputScript::Load(kSource + "/tests/scripts/level1.json", script) ||

@@ -51,7 +51,7 @@ void BorderArrow::SetBorderOffset(float value) {
 
 void BorderArrow::Update() {
     const platform::Camera* camera = ViewCamera();
-    if (_target == nullptr || camera == nullptr)
+    if (_target == nullptr || camera == nullptr || !world().drawn())
         return;
     // The camera counts pixels from the top; the arrow from the bottom.
     const platform::Vec3 projected = camera->WorldToScreenPoint(_target->position());

@@ -7,7 +7,8 @@
 // interface's reference pixels when the pivot has a UiRect (scaled like the rest of the
 // interface), else in screen pixels. Pivot positions are screen pixels from the
 // lower left corner; the pivot looks along the pointing direction with up (0, 0, -1). Created by
-// BorderArrowService (or placed in a level) and aimed by its users through Target.
+// BorderArrowService (or placed in a level) and aimed by its users through Target. Where nothing
+// draws the world (World::drawn) the pivot is left where it is.
 #pragma once
 
 #include "platform/base/Event.h"

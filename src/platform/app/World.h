@@ -92,6 +92,12 @@ class World : public Scene {
     // executable's --capture); off by default.
     bool captureMode() const { return captureMode_; }
     void SetCaptureMode(bool on) { captureMode_ = on; }
+    // Whether anything draws this world (a window, an offscreen target); true until set. A
+    // headless run draws nothing, and what is done only for the eye is skipped there: limbs posed
+    // by their walk, labels kept over their objects, screen-edge arrows placed. Nothing the game
+    // decides may read what those move.
+    bool drawn() const { return drawn_; }
+    void SetDrawn(bool drawn) { drawn_ = drawn; }
     // The folder of the player's files (progress, baked meshes, screenshots); empty for the
     // working folder.
     const std::string& dataFolder() const { return dataFolder_; }
@@ -149,6 +155,7 @@ class World : public Scene {
     Vec2 screenSize_{540.0f, 960.0f};
     bool developerKeys_ = false;
     bool captureMode_ = false;
+    bool drawn_ = true;
     std::string dataFolder_;
     std::vector<std::string> screenshotRequests_;
     double physicsTime_ = 0.0;  // scaled time the physics has been stepped to

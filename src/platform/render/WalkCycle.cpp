@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/app/World.h"
 #include "platform/base/Time.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
@@ -51,7 +52,10 @@ void WalkCycle::LateUpdate() {
     // A full turn of the phase is a step with each leg: two strides.
     phase_ = std::fmod(phase_ + moved / (2.0f * strideLength_) * kTurn, kTurn);
     breath_ = std::fmod(breath_ + breathsPerSecond_ * dt * kTurn, kTurn);
-    Pose();
+    // Only the limbs' meshes move: where nothing draws the world, the gait is kept and no limb
+    // is posed.
+    if (world().drawn())
+        Pose();
 }
 
 void WalkCycle::Pose() {

@@ -3,7 +3,8 @@
 // breathes and the arms hang with a slow sway. The speed is what the walker actually moved over
 // the last frame of game time, so a stopped clock freezes the pose and a jump (a warp, a room
 // change) is not taken for a stride. Only moves its own children; the walker is its parent or
-// another ancestor.
+// another ancestor. Where nothing draws the world (World::drawn) the gait runs on unseen and no
+// limb moves.
 #pragma once
 
 #include <array>

@@ -149,6 +149,8 @@ void Scene::Enable(Component& c) {
         return;
     c.onEnableCalled_ = true;
     c.OnEnable();
+    if (c.started_ && c.onEnableCalled_ && !c.destroyed_)
+        AddToHookLists(c);  // back in its place, before its first frame is over or after
     QueueStart(c);
 }
 
@@ -157,6 +159,9 @@ void Scene::Disable(Component& c) {
         return;
     c.onEnableCalled_ = false;
     c.OnDisable();
+    // A component switched off costs the passes nothing until it is switched on again.
+    if (!c.onEnableCalled_)
+        RemoveFromHookLists(c);
 }
 
 void Scene::QueueStart(Component& c) {
@@ -222,9 +227,20 @@ void Scene::OnActiveChanged(GameObject& object) {
 void Scene::AddToHookLists(Component& c) {
     auto insert = [&](HookList& list) {
         const std::pair<int, std::uint64_t> key{c.order_, c.sequence_};
-        auto it = std::upper_bound(list.keys.begin(), list.keys.end(), key);
-        list.items.insert(list.items.begin() + (it - list.keys.begin()), &c);
+        auto it = std::lower_bound(list.keys.begin(), list.keys.end(), key);
+        const std::size_t at = static_cast<std::size_t>(it - list.keys.begin());
+        if (it != list.keys.end() && *it == key) {
+            list.items[at] = &c;  // left out since the last compaction: its place is kept
+            return;
+        }
+        list.items.insert(list.items.begin() + static_cast<std::ptrdiff_t>(at), &c);
         list.keys.insert(it, key);
+        // Put in before the component a pass is at: the pass goes on from that one still.
+        if (&list == passing_) {
+            passGrown_ = true;
+            if (at <= passIndex_)
+                ++passIndex_;
+        }
     };
     if (c.hooks_ & Component::kFixedUpdate)
         insert(fixedUpdates_);
@@ -266,22 +282,35 @@ void Scene::StartQueued() {
             c->started_ = true;
             c->startFrame_ = world_.time().frameCount();
             c->Start();
-            AddToHookLists(*c);
+            if (c->onEnableCalled_ && !c->destroyed_)
+                AddToHookLists(*c);
         }
     }
 }
 
 template <class Call>
 void Scene::RunHook(HookList& list, Call call) {
-    // Components are inserted only by RunStarts and removed only at the destruction point, so the
-    // list holds still during a pass.
-    const std::size_t n = list.items.size();
+    // Entries are compacted only at the destruction point. A component switched on during the
+    // pass comes in at its place (called in this pass if that lies ahead), one switched off is
+    // left out where it stands, so the pass calls what the whole list in order would.
+    assert(passing_ == nullptr && "a pass run from inside a pass");
+    passing_ = &list;
+    std::size_t n = list.items.size();
     Component* const* items = list.items.data();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = items[i];
-        if (c && c->onEnableCalled_ && !c->destroyed_)
-            call(*c);
+        if (!c || !c->onEnableCalled_ || c->destroyed_)
+            continue;
+        passIndex_ = i;
+        call(*c);
+        if (passGrown_) {
+            passGrown_ = false;
+            i = passIndex_;
+            n = list.items.size();
+            items = list.items.data();
+        }
     }
+    passing_ = nullptr;
 }
 
 void Scene::RunFixedUpdate() {

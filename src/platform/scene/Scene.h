@@ -85,8 +85,8 @@ class Scene {
     friend class GameObject;
     friend class Component;
 
-    // Components with one per-frame hook, in execution order then creation order. The pass
-    // walks only `items`; `keys` keep the order for insertion and removal.
+    // The enabled components with one per-frame hook, in execution order then creation order.
+    // The pass walks only `items`; `keys` keep the order for insertion and removal.
     struct HookList {
         std::vector<std::pair<int, std::uint64_t>> keys;
         std::vector<Component*> items;  // nullptr once destroyed, until compaction
@@ -115,7 +115,7 @@ class Scene {
     static bool ComponentLess(const Component* a, const Component* b);
     void CollectTree(GameObject& object, std::vector<Component*>& out);
     template <class Call>
-    static void RunHook(HookList& list, Call call);
+    void RunHook(HookList& list, Call call);
 
     // Slots of objects and components, named by ObjectId and Ref<T>. A slot's generation moves on
     // when destruction is scheduled (old handles stop resolving at once); the slot is reused only
@@ -155,7 +155,10 @@ class Scene {
     int building_ = 0;
     std::uint64_t structureVersion_ = 0;
     bool hooksDirty_ = false;
-    bool flushing_ = false;  // in FlushDestroyed
+    HookList* passing_ = nullptr;  // the list a pass walks, and where it is in it
+    std::size_t passIndex_ = 0;
+    bool passGrown_ = false;  // something was put into the list the pass walks
+    bool flushing_ = false;   // in FlushDestroyed
 };
 
 }  // namespace platform

@@ -29,7 +29,7 @@ void UiSpaceFollower::Update() {
 }
 
 void UiSpaceFollower::Follow(float dt) {
-    if (_target == nullptr || !_isMove || _transform == nullptr)
+    if (_target == nullptr || !_isMove || _transform == nullptr || !world().drawn())
         return;
     // The main camera of the moment: rooms bring their own.
     const platform::Camera* camera = world().mainCamera();

@@ -2,7 +2,8 @@
 // step or each frame it moves its UiRect towards where the main camera shows the target, by one of
 // the follow modes. The tutorial arrows set the target. With LATEUPDATE it stays where it is.
 // With `_keepOnScreen` (the default) a label that would be partly on screen is moved to lie wholly
-// inside it, so no label is cut by the screen's edge; one wholly off screen stays off.
+// inside it, so no label is cut by the screen's edge; one wholly off screen stays off. Where
+// nothing draws the world (World::drawn) it stays where it is.
 #pragma once
 
 #include "platform/base/FollowMode.h"

@@ -126,5 +126,25 @@ TEST_F(WalkCycleTest, AStoppedClockHoldsThePoseAndAJumpIsNoStride) {
     EXPECT_NEAR(cycle().phase(), phase, 1e-4f) << "a warp does not turn the stride";
 }
 
+TEST_F(WalkCycleTest, WhereNothingDrawsTheGaitRunsOnButNoLimbMovesUntilTheWorldIsDrawn) {
+    const float leg = Pitch(Obj("Walker/Look/LeftLeg"));
+    const float arm = Pitch(Obj("Walker/Look/Body/LeftArm"));
+    const float lift = BodyLift();
+    world.SetDrawn(false);
+    Walk(3.0f, 90);
+    EXPECT_GT(cycle().gait(), 0.9f) << "the walk is followed unseen";
+    EXPECT_GT(cycle().phase(), 0.0f);
+    EXPECT_EQ(Pitch(Obj("Walker/Look/LeftLeg")), leg) << "no leg swings";
+    EXPECT_EQ(Pitch(Obj("Walker/Look/Body/LeftArm")), arm) << "no arm swings";
+    EXPECT_EQ(BodyLift(), lift) << "the body neither bobs nor breathes";
+
+    world.SetDrawn(true);
+    Walk(3.0f, 1);
+    const float swing = std::sin(cycle().phase()) * cycle().gait();
+    EXPECT_NEAR(Pitch(Obj("Walker/Look/LeftLeg")), 30.0f * swing, 1e-2f)
+        << "drawn again, the limbs show the gait reached meanwhile";
+    EXPECT_GT(LegSpread(), 1.0f);
+}
+
 }  // namespace
 }  // namespace platform

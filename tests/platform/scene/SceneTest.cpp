@@ -2,6 +2,7 @@
 // destruction.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -114,6 +115,55 @@ TEST_F(SceneTest, DisabledComponentsMissTheirUpdatesButStartWhenEnabled) {
     world.Step(0.01f);
     EXPECT_EQ(gCalls, (std::vector<std::string>{"a.OnEnable", "a.Start", "a.FixedUpdate",
                                                 "a.Update", "a.LateUpdate"}));
+}
+
+// Components switched off leave the per-frame passes and come back in their place: one switched
+// on during a pass is updated in that pass if its place lies ahead, and the pass goes on from
+// where it was, calling no one twice.
+TEST_F(SceneTest, ComponentsSwitchedOnDuringAPassAreUpdatedInTheirPlaceAndNoOneTwice) {
+    class Switcher : public Recorder {
+      public:
+        std::function<void()> onUpdate;
+        void Update() override {
+            Recorder::Update();
+            if (onUpdate)
+                std::exchange(onUpdate, nullptr)();
+        }
+    };
+    Recorder* a = AddRecorder(world, "a");
+    world.BeginBuild();
+    Switcher* s = world.CreateObject("s")->AddComponent<Switcher>();
+    s->label = "s";
+    world.EndBuild();
+    Recorder* c = AddRecorder(world, "c");
+    world.Step(0.02f);
+    a->SetEnabled(false);
+    c->SetEnabled(false);
+    world.Step(0.02f);
+
+    // Both come back while the pass is at the switcher: the one before it waits for the next
+    // frame, the one after it is updated now.
+    s->onUpdate = [&] {
+        a->SetEnabled(true);
+        c->SetEnabled(true);
+    };
+    gCalls.clear();
+    world.Step(0.02f);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"s.FixedUpdate", "s.Update", "a.OnEnable",
+                                                "c.OnEnable", "c.Update", "a.LateUpdate",
+                                                "s.LateUpdate", "c.LateUpdate"}));
+
+    // Switched off and on again ahead of the pass, a component keeps its turn.
+    s->onUpdate = [&] {
+        c->SetEnabled(false);
+        c->SetEnabled(true);
+    };
+    gCalls.clear();
+    world.Step(0.02f);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.FixedUpdate", "s.FixedUpdate", "c.FixedUpdate",
+                                                "a.Update", "s.Update", "c.OnDisable", "c.OnEnable",
+                                                "c.Update", "a.LateUpdate", "s.LateUpdate",
+                                                "c.LateUpdate"}));
 }
 
 TEST_F(SceneTest, DestructionWaitsForTheEndOfTheFrameAndTakesTheChildren) {
