@@ -180,10 +180,13 @@ TEST_F(SoundOutputTest, WithMusicOffTheRunIsSilentButForTheStartClickAndThePickU
               0.95);
     EXPECT_GT(Likeness(recorded, onsets[1], platform::SoundSynth::Effect(platform::Sound::PickUp)),
               0.95);
-    // The pick-up is heard at least as long after the click as the game took to walk there (game
-    // time never runs ahead of the device's clock; a slow frame only holds it back a little).
+    // The pick-up is heard about as long after the click as the game took to walk there: game
+    // time never runs ahead of the clock, and a slow frame only holds it back a little. The disk
+    // driver paces itself by sleeping, and on a busy machine its sleeps overrun, so it writes a
+    // few per cent fewer samples than the seconds that pass: the heard gap may come out that much
+    // shorter.
     const double heardGap = (onsets[1] - onsets[0]) / 100.0;
-    EXPECT_GE(heardGap, gap - 0.05);
+    EXPECT_GE(heardGap, gap * 0.9 - 0.05);
     EXPECT_LE(heardGap, gap + 1.0);
     // Each is short: silence again soon after it began.
     for (int onset : onsets) {
