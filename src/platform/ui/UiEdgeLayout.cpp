@@ -9,6 +9,12 @@ bool Vertical(ScreenEdge edge) {
     return edge == ScreenEdge::Left || edge == ScreenEdge::Right;
 }
 
+// An edge shared does not count.
+bool Overlap(const ScreenRect& a, const ScreenRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
 }  // namespace
 
 bool UiEdgeLayout::Current(const Ticket& ticket) const {
@@ -17,17 +23,28 @@ bool UiEdgeLayout::Current(const Ticket& ticket) const {
 
 void UiEdgeLayout::Place(Ticket& ticket, std::uint64_t frame, const ScreenRect& rect,
                          ScreenEdge edge, float priority) {
-    if (frame != frame_) {
-        items_.clear();
-        frame_ = frame;
-    }
-    resolved_ = false;
     Item item;
     item.rect = rect;
     item.edge = edge;
     item.priority = priority;
     item.start = Vertical(edge) ? rect.y : rect.x;
     item.length = Vertical(edge) ? rect.height : rect.width;
+    Put(ticket, frame, item);
+}
+
+void UiEdgeLayout::PlaceObstacle(Ticket& ticket, std::uint64_t frame, const ScreenRect& rect) {
+    Item item;
+    item.rect = rect;
+    item.obstacle = true;
+    Put(ticket, frame, item);
+}
+
+void UiEdgeLayout::Put(Ticket& ticket, std::uint64_t frame, const Item& item) {
+    if (frame != frame_) {
+        items_.clear();
+        frame_ = frame;
+    }
+    resolved_ = false;
     if (Current(ticket)) {
         items_[ticket.index] = item;
         return;
@@ -58,8 +75,8 @@ void UiEdgeLayout::Resolve(Vec2 screen) {
         item.shift = Vec2(0.0f);
         item.hidden = false;
     }
-    for (ScreenEdge edge : {ScreenEdge::Left, ScreenEdge::Right, ScreenEdge::Top,
-                            ScreenEdge::Bottom}) {
+    for (ScreenEdge edge :
+         {ScreenEdge::Left, ScreenEdge::Right, ScreenEdge::Top, ScreenEdge::Bottom}) {
         ResolveEdge(edge, screen, gap);
     }
     resolved_ = true;
@@ -68,7 +85,7 @@ void UiEdgeLayout::Resolve(Vec2 screen) {
 void UiEdgeLayout::ResolveEdge(ScreenEdge edge, Vec2 screen, float gap) {
     sorted_.clear();
     for (std::uint32_t i = 0; i < items_.size(); ++i) {
-        if (items_[i].present && items_[i].edge == edge)
+        if (items_[i].present && !items_[i].obstacle && items_[i].edge == edge)
             sorted_.push_back(i);
     }
     if (sorted_.empty())
@@ -90,16 +107,8 @@ void UiEdgeLayout::ResolveEdge(ScreenEdge edge, Vec2 screen, float gap) {
         total -= lowest->length + gap;
     }
     for (std::uint32_t i : sorted_) {
-        Item& item = items_[i];
-        if (!item.hidden)
-            continue;
-        const ScreenRect& r = item.rect;
-        switch (edge) {
-            case ScreenEdge::Left: item.shift.x = -(r.x + r.width) - 1.0f; break;
-            case ScreenEdge::Right: item.shift.x = screen.x - r.x + 1.0f; break;
-            case ScreenEdge::Top: item.shift.y = -(r.y + r.height) - 1.0f; break;
-            case ScreenEdge::Bottom: item.shift.y = screen.y - r.y + 1.0f; break;
-        }
+        if (items_[i].hidden)
+            Hide(items_[i], screen);
     }
     sorted_.erase(std::remove_if(sorted_.begin(), sorted_.end(),
                                  [this](std::uint32_t i) { return items_[i].hidden; }),
@@ -146,6 +155,39 @@ void UiEdgeLayout::ResolveEdge(ScreenEdge edge, Vec2 screen, float gap) {
             item.shift = Vertical(edge) ? Vec2(0.0f, d) : Vec2(d, 0.0f);
             at += item.length + gap;
         }
+    }
+
+    // Where one still covers a label that is not at an edge, it makes way.
+    for (std::uint32_t i : sorted_) {
+        Item& item = items_[i];
+        const ScreenRect r{item.rect.x + item.shift.x, item.rect.y + item.shift.y, item.rect.width,
+                           item.rect.height};
+        for (const Item& other : items_) {
+            if (other.present && other.obstacle && Overlap(r, other.rect)) {
+                item.shift = Vec2(0.0f);
+                Hide(item, screen);
+                break;
+            }
+        }
+    }
+}
+
+void UiEdgeLayout::Hide(Item& item, Vec2 screen) {
+    item.hidden = true;
+    const ScreenRect& r = item.rect;
+    switch (item.edge) {
+        case ScreenEdge::Left:
+            item.shift.x = -(r.x + r.width) - 1.0f;
+            break;
+        case ScreenEdge::Right:
+            item.shift.x = screen.x - r.x + 1.0f;
+            break;
+        case ScreenEdge::Top:
+            item.shift.y = -(r.y + r.height) - 1.0f;
+            break;
+        case ScreenEdge::Bottom:
+            item.shift.y = screen.y - r.y + 1.0f;
+            break;
     }
 }
 

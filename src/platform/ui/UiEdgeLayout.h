@@ -6,7 +6,10 @@
 // (a cluster of them is centred on where its members would sit), in the order of where they would
 // sit (ties: the order they were placed in), with a small gap, and kept within the edge's length.
 // An edge too short for all of its elements sends the ones of lowest priority wholly off screen
-// past it. Owned by UiSystem; its buffers keep their capacity, so a steady frame allocates nothing.
+// past it. Labels that are not held at an edge (their targets are on screen) may be placed as
+// obstacles: they do not move, and an edge element that would cover one goes off screen instead,
+// since it points at something the player cannot see yet. Owned by UiSystem; its buffers keep
+// their capacity, so a steady frame allocates nothing.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +38,8 @@ class UiEdgeLayout {
     // same frame moves it.
     void Place(Ticket& ticket, std::uint64_t frame, const ScreenRect& rect, ScreenEdge edge,
                float priority);
+    // Says that the element of `ticket` sits at `rect` this frame, wherever it is, and stays.
+    void PlaceObstacle(Ticket& ticket, std::uint64_t frame, const ScreenRect& rect);
     // Takes the element out of its frame's layout (it is no longer at an edge).
     void Withdraw(const Ticket& ticket);
     // How far (screen pixels) the element must move from where it said it would sit; nothing for
@@ -50,6 +55,7 @@ class UiEdgeLayout {
         ScreenEdge edge = ScreenEdge::Left;
         float priority = 0.0f;
         bool present = true;
+        bool obstacle = false;
         bool hidden = false;
         float start = 0.0f;  // along the edge, where it would sit
         float length = 0.0f;
@@ -65,6 +71,9 @@ class UiEdgeLayout {
     };
 
     bool Current(const Ticket& ticket) const;
+    void Put(Ticket& ticket, std::uint64_t frame, const Item& item);
+    // Sends an element wholly off screen past its edge.
+    static void Hide(Item& item, Vec2 screen);
     void Resolve(Vec2 screen);
     void ResolveEdge(ScreenEdge edge, Vec2 screen, float gap);
 

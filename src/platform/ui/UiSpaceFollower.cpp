@@ -92,11 +92,14 @@ void UiSpaceFollower::Follow(float dt) {
     const Vec2 shift((next.x - from.x) / k, (next.y - from.y) / k);
     _transform->offsetMin += shift;
     _transform->offsetMax += shift;
+    const ScreenRect placed{rect.x + next.x - from.x, rect.y + next.y - from.y, rect.width,
+                            rect.height};
     if (atEdge) {
         // The nearer its target is to the screen, the longer a label keeps its place at the edge.
-        const ScreenRect placed{rect.x + next.x - from.x, rect.y + next.y - from.y, rect.width,
-                                rect.height};
         world().ui().PlaceAtEdge(_edgeTicket, placed, edge, -pushed);
+    } else if (screen.z > 0.0f) {
+        // A label over something on screen stays; those held at the edges keep off it.
+        world().ui().PlaceObstacle(_edgeTicket, placed);
     }
 }
 

@@ -4,7 +4,8 @@
 // With `_keepOnScreen` (the default) a label that would be partly on screen is moved to lie wholly
 // inside it, so no label is cut by the screen's edge; one wholly off screen stays off. Labels held
 // against an edge that way are spread along it by the world's UiEdgeLayout so that they do not
-// cover each other (the shift is made in LateUpdate and taken back before the next follow step).
+// cover each other, and make way for the labels of objects on screen (the shift is made in
+// LateUpdate and taken back before the next follow step).
 #pragma once
 
 #include "platform/base/FollowMode.h"

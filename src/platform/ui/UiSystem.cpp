@@ -88,6 +88,10 @@ void UiSystem::PlaceAtEdge(UiEdgeLayout::Ticket& ticket, const ScreenRect& rect,
     edges_.Place(ticket, world_.time().frameCount(), rect, edge, priority);
 }
 
+void UiSystem::PlaceObstacle(UiEdgeLayout::Ticket& ticket, const ScreenRect& rect) {
+    edges_.PlaceObstacle(ticket, world_.time().frameCount(), rect);
+}
+
 Vec2 UiSystem::EdgeShift(const UiEdgeLayout::Ticket& ticket) {
     return edges_.Shift(ticket, world_.screenSize());
 }

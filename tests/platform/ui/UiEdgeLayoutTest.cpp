@@ -1,6 +1,7 @@
 // Elements held against the screen's edges: those that would overlap are spread along their edge
 // in their order, as little as needed and within the edge; those clear of the others keep their
-// places; an edge too short for all of them sends the lowest priorities off screen.
+// places; an edge too short for all of them sends the lowest priorities off screen, and one that
+// would cover a label of something on screen makes way for it.
 #include "platform/ui/UiEdgeLayout.h"
 
 #include <gtest/gtest.h>
@@ -29,10 +30,14 @@ struct Placed {
 // A 120 × 36 label against `edge` (wholly on screen, touching it), `along` its top or left side.
 ScreenRect LabelAt(ScreenEdge edge, float along) {
     switch (edge) {
-        case ScreenEdge::Left: return ScreenRect{0.0f, along, 120.0f, 36.0f};
-        case ScreenEdge::Right: return ScreenRect{kScreen.x - 120.0f, along, 120.0f, 36.0f};
-        case ScreenEdge::Top: return ScreenRect{along, 0.0f, 120.0f, 36.0f};
-        case ScreenEdge::Bottom: return ScreenRect{along, kScreen.y - 36.0f, 120.0f, 36.0f};
+        case ScreenEdge::Left:
+            return ScreenRect{0.0f, along, 120.0f, 36.0f};
+        case ScreenEdge::Right:
+            return ScreenRect{kScreen.x - 120.0f, along, 120.0f, 36.0f};
+        case ScreenEdge::Top:
+            return ScreenRect{along, 0.0f, 120.0f, 36.0f};
+        case ScreenEdge::Bottom:
+            return ScreenRect{along, kScreen.y - 36.0f, 120.0f, 36.0f};
     }
     return {};
 }
@@ -82,15 +87,19 @@ TEST(UiEdgeLayoutTest, OverlappingElementsAreSpreadInOrderAndTheOthersKeepTheirP
         std::vector<bool> moved;  // per element: whether the layout moves it
     };
     const std::vector<Case> cases = {
-        {"three stacked on the left", {{E::Left, 400}, {E::Left, 404}, {E::Left, 410}},
+        {"three stacked on the left",
+         {{E::Left, 400}, {E::Left, 404}, {E::Left, 410}},
          {true, true, true}},
-        {"a pair and one apart", {{E::Right, 100}, {E::Right, 500}, {E::Right, 505}},
+        {"a pair and one apart",
+         {{E::Right, 100}, {E::Right, 500}, {E::Right, 505}},
          {false, true, true}},
         {"two in the top corner stay on the edge", {{E::Left, 0}, {E::Left, 2}}, {false, true}},
         {"two at the bottom end", {{E::Left, 924}, {E::Left, 920}}, {false, true}},
-        {"the same place on different edges", {{E::Left, 300}, {E::Right, 300}, {E::Top, 0}},
+        {"the same place on different edges",
+         {{E::Left, 300}, {E::Right, 300}, {E::Top, 0}},
          {false, false, false}},
-        {"along the bottom", {{E::Bottom, 200}, {E::Bottom, 260}, {E::Bottom, 330}},
+        {"along the bottom",
+         {{E::Bottom, 200}, {E::Bottom, 260}, {E::Bottom, 330}},
          {true, true, true}},
         {"one alone", {{E::Top, 210}}, {false}},
     };
@@ -162,6 +171,32 @@ TEST(UiEdgeLayoutTest, AnEdgeTooShortForAllSendsTheLowestPrioritiesOffScreen) {
     // As many as fit: 36 high each with a gap of 0.6 % of 540 between.
     const float gap = UiEdgeLayout::kGapShare * kScreen.x;
     EXPECT_EQ(shown, static_cast<int>((kScreen.y + gap) / (36.0f + gap)));
+}
+
+TEST(UiEdgeLayoutTest, AnEdgeElementThatWouldCoverALabelOnScreenGoesOffScreenInstead) {
+    // A chip on screen near the right edge; chips held at that edge over it, beside it and
+    // clear of it.
+    const ScreenRect onScreen{372.0f, 386.0f, 104.0f, 26.0f};
+    struct Case {
+        float along;
+        bool shown;
+    };
+    for (const Case c : {Case{383.0f, false}, Case{340.0f, true}, Case{600.0f, true}}) {
+        SCOPED_TRACE(c.along);
+        UiEdgeLayout layout;
+        UiEdgeLayout::Ticket chip, held;
+        layout.PlaceObstacle(chip, 1, onScreen);
+        const ScreenRect at = LabelAt(ScreenEdge::Right, c.along);
+        layout.Place(held, 1, at, ScreenEdge::Right, 0.0f);
+        EXPECT_EQ(layout.Shift(chip, kScreen), Vec2(0.0f)) << "a label on screen stays";
+        const Vec2 shift = layout.Shift(held, kScreen);
+        if (c.shown) {
+            EXPECT_EQ(shift, Vec2(0.0f));
+        } else {
+            EXPECT_GT(at.x + shift.x, kScreen.x) << "out past the right edge";
+            EXPECT_EQ(shift.y, 0.0f);
+        }
+    }
 }
 
 TEST(UiEdgeLayoutTest, OnlyTheLatestFrameAndItsPlacedElementsAreMoved) {
