@@ -8,8 +8,8 @@
 // An edge too short for all of its elements sends the ones of lowest priority wholly off screen
 // past it. Labels that are not held at an edge (their targets are on screen) may be placed as
 // obstacles: they do not move, and an edge element that would cover one goes off screen instead,
-// since it points at something the player cannot see yet. Owned by UiSystem; its buffers keep
-// their capacity, so a steady frame allocates nothing.
+// since it belongs to something at or past the rim of the screen. Owned by UiSystem; its buffers
+// keep their capacity, so a steady frame allocates nothing.
 #pragma once
 
 #include <cstdint>
