@@ -1,4 +1,4 @@
-// The chips over a room's take, give and waste zones ("↑ PARTS", "↓ WASTE", a board's count…)
+// The chips over a room's take, give and waste zones ("↑ PARTS", "WASTE", a board's count…)
 // as the interface draws them from where the player starts each room at 540 × 960, with every
 // machine of the room built and every second colour open: each zone on screen shows its chip, and
 // no two of them cover each other.

@@ -1,12 +1,21 @@
 #include "platform/ui/UiEdgeLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 namespace {
 
 bool Vertical(ScreenEdge edge) {
     return edge == ScreenEdge::Left || edge == ScreenEdge::Right;
+}
+
+float Along(Vec2 v, ScreenEdge edge) {
+    return Vertical(edge) ? v.y : v.x;
+}
+
+float Along(const ScreenRect& r, ScreenEdge edge) {
+    return Vertical(edge) ? r.y : r.x;
 }
 
 // An edge shared does not count.
@@ -157,19 +166,65 @@ void UiEdgeLayout::ResolveEdge(ScreenEdge edge, Vec2 screen, float gap) {
         }
     }
 
-    // Where one still covers a label that is not at an edge, it makes way.
+    // One that still covers a label that is not at an edge moves along the edge to the nearest
+    // place clear of every label (just before or after one of them), if that is near enough to
+    // where it would sit, or goes off screen.
     for (std::uint32_t i : sorted_) {
         Item& item = items_[i];
-        const ScreenRect r{item.rect.x + item.shift.x, item.rect.y + item.shift.y, item.rect.width,
-                           item.rect.height};
-        for (const Item& other : items_) {
-            if (other.present && other.obstacle && Overlap(r, other.rect)) {
-                item.shift = Vec2(0.0f);
-                Hide(item, screen);
-                break;
+        if (!Blocked(i, item.start + Along(item.shift, edge), edge, span, false))
+            continue;
+        bool found = false;
+        float best = 0.0f;
+        for (std::uint32_t j = 0; j < items_.size(); ++j) {
+            const Item& other = items_[j];
+            if (j == i || !other.present || other.hidden ||
+                (!other.obstacle && other.edge != edge)) {
+                continue;
+            }
+            const float start = Along(other.rect, edge) + Along(other.shift, edge);
+            const float end = start + (Vertical(edge) ? other.rect.height : other.rect.width);
+            for (const float at : {start - gap - item.length, end + gap}) {
+                const float slide = std::abs(at - item.start);
+                if (slide <= kMaxSlide * item.length &&
+                    (!found || slide < std::abs(best - item.start)) &&
+                    !Blocked(i, at, edge, span, true)) {
+                    best = at;
+                    found = true;
+                }
             }
         }
+        if (found) {
+            const float d = best - item.start;
+            item.shift = Vertical(edge) ? Vec2(0.0f, d) : Vec2(d, 0.0f);
+        } else {
+            item.shift = Vec2(0.0f);
+            Hide(item, screen);
+        }
     }
+}
+
+bool UiEdgeLayout::Blocked(std::uint32_t index, float at, ScreenEdge edge, float span,
+                           bool byEdgeElements) const {
+    const Item& item = items_[index];
+    if (at < 0.0f || at + item.length > span)
+        return true;
+    ScreenRect r = item.rect;
+    (Vertical(edge) ? r.y : r.x) = at;
+    for (std::uint32_t j = 0; j < items_.size(); ++j) {
+        const Item& other = items_[j];
+        if (j == index || !other.present || other.hidden)
+            continue;
+        if (other.obstacle) {
+            if (Overlap(r, other.rect))
+                return true;
+        } else if (byEdgeElements && other.edge == edge) {
+            const ScreenRect o{other.rect.x + other.shift.x, other.rect.y + other.shift.y,
+                               other.rect.width, other.rect.height};
+            if (Overlap(r, o))
+                return true;
+        }
+    }
+    return false;
 }
 
 void UiEdgeLayout::Hide(Item& item, Vec2 screen) {

@@ -7,8 +7,9 @@
 // sit (ties: the order they were placed in), with a small gap, and kept within the edge's length.
 // An edge too short for all of its elements sends the ones of lowest priority wholly off screen
 // past it. Labels that are not held at an edge (their targets are on screen) may be placed as
-// obstacles: they do not move, and an edge element that would cover one goes off screen instead,
-// since it belongs to something at or past the rim of the screen. Owned by UiSystem; its buffers
+// obstacles: they do not move, and an edge element that would cover one moves along its edge to
+// the nearest place clear of all the others, or, where there is none near enough, goes off
+// screen (it belongs to something at or past the rim of the screen). Owned by UiSystem; its buffers
 // keep their capacity, so a steady frame allocates nothing.
 #pragma once
 
@@ -26,6 +27,9 @@ class UiEdgeLayout {
   public:
     // The gap between spread elements, as a share of the screen's shorter side.
     static constexpr float kGapShare = 0.006f;
+    // How far an element may move to clear a label that is not at an edge, in its own lengths
+    // along the edge; farther, it goes off screen.
+    static constexpr float kMaxSlide = 1.5f;
 
     // An element's place in one frame's layout; one of another frame counts for nothing.
     struct Ticket {
@@ -72,6 +76,10 @@ class UiEdgeLayout {
 
     bool Current(const Ticket& ticket) const;
     void Put(Ticket& ticket, std::uint64_t frame, const Item& item);
+    // Whether element `index` put at `at` along its edge would leave the edge's span or cover an
+    // obstacle (or, with `byEdgeElements`, another element at its edge where it is now).
+    bool Blocked(std::uint32_t index, float at, ScreenEdge edge, float span,
+                 bool byEdgeElements) const;
     // Sends an element wholly off screen past its edge.
     static void Hide(Item& item, Vec2 screen);
     void Resolve(Vec2 screen);

@@ -1,12 +1,13 @@
 // Elements held against the screen's edges: those that would overlap are spread along their edge
 // in their order, as little as needed and within the edge; those clear of the others keep their
 // places; an edge too short for all of them sends the lowest priorities off screen, and one that
-// would cover a label of something on screen makes way for it.
+// would cover a label of something on screen moves clear of it along the edge, or off screen.
 #include "platform/ui/UiEdgeLayout.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -173,28 +174,61 @@ TEST(UiEdgeLayoutTest, AnEdgeTooShortForAllSendsTheLowestPrioritiesOffScreen) {
     EXPECT_EQ(shown, static_cast<int>((kScreen.y + gap) / (36.0f + gap)));
 }
 
-TEST(UiEdgeLayoutTest, AnEdgeElementThatWouldCoverALabelOnScreenGoesOffScreenInstead) {
-    // A chip on screen near the right edge; chips held at that edge over it, beside it and
-    // clear of it.
-    const ScreenRect onScreen{372.0f, 386.0f, 104.0f, 26.0f};
+TEST(UiEdgeLayoutTest, AnEdgeElementThatWouldCoverALabelOnScreenMovesClearOfItOrGoesOffScreen) {
+    // Chips on screen near the right edge, and a chip held at that edge over one, beside it,
+    // clear of it, and where the labels on screen leave it no room.
+    const ScreenRect chip{372.0f, 386.0f, 104.0f, 26.0f};
+    const ScreenRect below{380.0f, 416.0f, 104.0f, 26.0f};
+    const ScreenRect panel{400.0f, 0.0f, 140.0f, 960.0f};
+    enum class Then { Stays, Moves, Hidden };
     struct Case {
+        std::string name;
+        std::vector<ScreenRect> onScreen;
         float along;
-        bool shown;
+        Then then;
     };
-    for (const Case c : {Case{383.0f, false}, Case{340.0f, true}, Case{600.0f, true}}) {
-        SCOPED_TRACE(c.along);
+    const std::vector<Case> cases = {
+        {"over the chip", {chip}, 383.0f, Then::Moves},
+        {"over two chips, one under the other", {chip, below}, 400.0f, Then::Moves},
+        {"beside it", {chip}, 340.0f, Then::Stays},
+        {"far from it", {chip}, 600.0f, Then::Stays},
+        {"no room along the edge", {panel}, 500.0f, Then::Hidden},
+        {"room only far along the edge",
+         {ScreenRect{400.0f, 300.0f, 104.0f, 200.0f}},
+         380.0f,
+         Then::Hidden},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         UiEdgeLayout layout;
-        UiEdgeLayout::Ticket chip, held;
-        layout.PlaceObstacle(chip, 1, onScreen);
+        std::vector<UiEdgeLayout::Ticket> labels(c.onScreen.size());
+        for (std::size_t i = 0; i < c.onScreen.size(); ++i)
+            layout.PlaceObstacle(labels[i], 1, c.onScreen[i]);
+        UiEdgeLayout::Ticket held;
         const ScreenRect at = LabelAt(ScreenEdge::Right, c.along);
         layout.Place(held, 1, at, ScreenEdge::Right, 0.0f);
-        EXPECT_EQ(layout.Shift(chip, kScreen), Vec2(0.0f)) << "a label on screen stays";
+        for (const UiEdgeLayout::Ticket& label : labels)
+            EXPECT_EQ(layout.Shift(label, kScreen), Vec2(0.0f)) << "a label on screen stays";
         const Vec2 shift = layout.Shift(held, kScreen);
-        if (c.shown) {
-            EXPECT_EQ(shift, Vec2(0.0f));
-        } else {
-            EXPECT_GT(at.x + shift.x, kScreen.x) << "out past the right edge";
-            EXPECT_EQ(shift.y, 0.0f);
+        ScreenRect moved = at;
+        moved.x += shift.x;
+        moved.y += shift.y;
+        switch (c.then) {
+            case Then::Stays:
+                EXPECT_EQ(shift, Vec2(0.0f));
+                break;
+            case Then::Moves:
+                EXPECT_EQ(shift.x, 0.0f) << "along the edge";
+                EXPECT_NE(shift.y, 0.0f);
+                EXPECT_TRUE(WhollyOnScreen(moved));
+                for (const ScreenRect& r : c.onScreen)
+                    EXPECT_FALSE(Overlap(moved, r)) << "at " << moved.y;
+                EXPECT_LE(std::abs(shift.y), UiEdgeLayout::kMaxSlide * at.height)
+                    << "to a place nearby";
+                break;
+            case Then::Hidden:
+                EXPECT_GT(moved.x, kScreen.x) << "out past the right edge";
+                break;
         }
     }
 }
