@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "platform/app/World.h"
 #include "platform/level/LevelLoader.h"
 #include "platform/scene/Camera.h"
@@ -187,6 +188,10 @@ TEST_P(WorldLabelsTest, LabelsHeldAgainstOneEdgeAreSpreadAlongItInOrderAndStayPu
         EXPECT_NEAR(later[i].x, settled[i].x, 0.01f) << "label " << i;
         EXPECT_NEAR(later[i].y, settled[i].y, 0.01f) << "label " << i;
     }
+#ifdef GF_CAN_COUNT_ALLOCATIONS
+    EXPECT_EQ(gf::test::AllocationsIn([&] { edge.Step(1.0f / 60.0f); }), 0)
+        << "a steady frame of the edge layout allocates nothing";
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(PortraitScreens, WorldLabelsTest,
