@@ -29,6 +29,12 @@ struct ChangeLevelNumberEvent : GameEvent {
     std::int32_t CurrentLevelNumber = 0;
 };
 
+// The room of a level is on screen: sent by the room loader once it has shown that level's room
+// (behind the old room's curtain), or at once when a new level number keeps the room shown.
+struct RoomShownEvent : GameEvent {
+    std::int32_t LevelNumber = 0;
+};
+
 // The coin count has changed: the saved total and the coins earned in the current level run.
 struct ChangeCoinsCountEvent : GameEvent {
     std::int32_t TotalValue = 0;

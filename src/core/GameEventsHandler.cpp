@@ -6,6 +6,7 @@ struct GameEventsHandler::Instances {
     gf::GameStartEvent gameStart;
     gf::GameOverEvent gameOver;
     gf::ChangeLevelNumberEvent changeLevelNumber;
+    gf::RoomShownEvent roomShown;
     gf::ChangeCoinsCountEvent changeCoinsCount;
     gf::ChangeExtraCoinsCountEvent changeExtraCoinsCount;
     gf::ScreenFadeEvent screenFade;
@@ -30,6 +31,10 @@ gf::GameOverEvent& GameEventsHandler::GameOverEvent() {
 
 gf::ChangeLevelNumberEvent& GameEventsHandler::ChangeLevelNumberEvent() {
     return All().changeLevelNumber;
+}
+
+gf::RoomShownEvent& GameEventsHandler::RoomShownEvent() {
+    return All().roomShown;
 }
 
 gf::ChangeCoinsCountEvent& GameEventsHandler::ChangeCoinsCountEvent() {

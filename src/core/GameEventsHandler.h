@@ -15,6 +15,7 @@ class GameEventsHandler {
     static gf::GameStartEvent& GameStartEvent();
     static gf::GameOverEvent& GameOverEvent();
     static gf::ChangeLevelNumberEvent& ChangeLevelNumberEvent();
+    static gf::RoomShownEvent& RoomShownEvent();
     static gf::ChangeCoinsCountEvent& ChangeCoinsCountEvent();
     static gf::ChangeExtraCoinsCountEvent& ChangeExtraCoinsCountEvent();
     static gf::ScreenFadeEvent& ScreenFadeEvent();

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "core/EventManager.h"
+#include "core/GameEventsHandler.h"
 #include "core/GameVariables.h"
 #include "core/Room.h"
 #include "platform/nav/NavMeshSurface.h"
@@ -57,13 +58,15 @@ void LevelRoomLoader::BakeRoomNavMesh() {
 
 void LevelRoomLoader::OnChangeLevelNumber(ChangeLevelNumberEvent& evt) {
     // Every change runs its own switch to the end, so that no curtain is left up half-way.
-    StartRoutine(ChangeRoom(evt.CurrentLevelNumber - 1));
+    StartRoutine(ChangeRoom(evt.CurrentLevelNumber));
 }
 
-Routine LevelRoomLoader::ChangeRoom(int targetRoomId) {
-    const int roomId = ClampRoomId(targetRoomId);
-    if (roomId == _currentRoomId)
+Routine LevelRoomLoader::ChangeRoom(int levelNumber) {
+    const int roomId = ClampRoomId(levelNumber - 1);
+    if (roomId == _currentRoomId) {
+        BroadcastRoomShown(levelNumber);
         co_return;
+    }
 
     // The curtain starts covering the old room as its object comes on.
     platform::Animator* curtain = CurtainOf(_currentRoomId);
@@ -76,11 +79,18 @@ Routine LevelRoomLoader::ChangeRoom(int targetRoomId) {
     _rooms[roomId]->gameObject().SetActive(true);
     _currentRoomId = roomId;
     BakeRoomNavMesh();
+    BroadcastRoomShown(levelNumber);
 
     if (curtain != nullptr) {
         co_await Wait::Seconds(CurtainOpenDelay);
         curtain->gameObject().SetActive(false);
     }
+}
+
+void LevelRoomLoader::BroadcastRoomShown(int levelNumber) {
+    RoomShownEvent& evt = GameEventsHandler::RoomShownEvent();
+    evt.LevelNumber = levelNumber;
+    EventManager::Broadcast(evt);
 }
 
 int LevelRoomLoader::ClampRoomId(int roomId) const {

@@ -1,7 +1,8 @@
 // Shows the room of the current level and hides the others. When GameVariables announces a new
 // level number (ChangeLevelNumberEvent), switches rooms behind the old room's curtain and rebuilds
 // the NavMeshSurface so that everyone walks on the new floor. Level numbers past the last room
-// stay in the last room.
+// stay in the last room. Says on the bus (RoomShownEvent) when a new level's room is on screen,
+// so that the interface shows the new number only once its room can be seen.
 #pragma once
 
 #include <vector>
@@ -44,7 +45,8 @@ class LevelRoomLoader : public platform::Component {
 
   private:
     void OnChangeLevelNumber(ChangeLevelNumberEvent& evt);
-    platform::Routine ChangeRoom(int targetRoomId);
+    platform::Routine ChangeRoom(int levelNumber);
+    static void BroadcastRoomShown(int levelNumber);
     int ClampRoomId(int roomId) const;
     // The curtain of a room, or nullptr if it has none.
     platform::Animator* CurtainOf(int roomId) const;

@@ -9,9 +9,13 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
 
 namespace gf {
 namespace {
+
+// An arrow's priority at the edge: above every label's (theirs are never positive).
+constexpr float kArrowPriority = 1.0f;
 
 float SignOrPlus(float v) {
     return v < 0.0f ? -1.0f : 1.0f;
@@ -58,7 +62,17 @@ void BorderArrow::Update() {
     PlaceFor(platform::Vec2(projected.x, std::floor(world().screenSize().y) - projected.y));
 }
 
+void BorderArrow::LateUpdate() {
+    const platform::Vec2 shift = world().ui().EdgeShift(_edgeTicket);
+    if (shift.x == 0.0f && shift.y == 0.0f)
+        return;
+    // The pivot counts up from the bottom; the layout down from the top.
+    platform::Transform& pivot = _arrowPivot->transform();
+    pivot.SetPosition(pivot.position() + platform::Vec3(shift.x, -shift.y, 0.0f));
+}
+
 void BorderArrow::PlaceFor(platform::Vec2 screenPoint) {
+    world().ui().WithdrawFromEdge(_edgeTicket);
     const platform::Vec2 d = screenPoint - _center;
     // The border rectangle, or with _onlyOffScreen the screen and its margin.
     const float beyond = _onlyOffScreen ? (_borderOffset + _offScreenMargin) * Scale() : 0.0f;
@@ -83,6 +97,13 @@ void BorderArrow::SetBorderPos(platform::Vec2 d) {
     }
     _arrowPivot->transform().SetPosition(platform::Vec3(_center.x + x, _center.y + y, 0.0f));
     PointAlong(d);
+    if (const platform::UiRect* rect = _arrowPivot->GetComponent<platform::UiRect>()) {
+        using platform::ScreenEdge;
+        const ScreenEdge edge = a > _screenTg ? (sy > 0.0f ? ScreenEdge::Top : ScreenEdge::Bottom)
+                                              : (sx > 0.0f ? ScreenEdge::Right : ScreenEdge::Left);
+        // Arrows keep their places before any label does.
+        world().ui().PlaceAtEdge(_edgeTicket, rect->ScreenRect(), edge, kArrowPriority);
+    }
 }
 
 void BorderArrow::SetScreenPos(platform::Vec2 d) {

@@ -7,13 +7,16 @@
 // interface's reference pixels when the pivot has a UiRect (scaled like the rest of the
 // interface), else in screen pixels. Pivot positions are screen pixels from the
 // lower left corner; the pivot looks along the pointing direction with up (0, 0, -1). Created by
-// BorderArrowService (or placed in a level) and aimed by its users through Target. Where nothing
-// draws the world (World::drawn) the pivot is left where it is.
+// BorderArrowService (or placed in a level) and aimed by its users through Target. An arrow on
+// the border rectangle takes its place in the world's UiEdgeLayout (when its pivot has a UiRect),
+// so that it slides along the edge rather than cover a label or another arrow held there. Where
+// nothing draws the world (World::drawn) the pivot is left where it is.
 #pragma once
 
 #include "platform/base/Event.h"
 #include "platform/base/Math.h"
 #include "platform/scene/Component.h"
+#include "platform/ui/UiEdgeLayout.h"
 
 namespace platform {
 class Camera;
@@ -43,6 +46,7 @@ class BorderArrow : public platform::Component {
     // Measures the screen.
     void Awake() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
     platform::Transform* Target() const { return _target; }
@@ -83,6 +87,7 @@ class BorderArrow : public platform::Component {
 
     // State.
     platform::Transform* _target = nullptr;
+    platform::UiEdgeLayout::Ticket _edgeTicket;
     float _screenYh = 0.0f;
     float _screenXh = 0.0f;
     float _screenTg = 1.0f;

@@ -11,6 +11,7 @@ namespace gf {
 
 void LevelNumberViewer::Awake() {
     EventManager::AddListener(this, &LevelNumberViewer::OnChangeLevelNumber);
+    EventManager::AddListener(this, &LevelNumberViewer::OnRoomShown);
 }
 
 void LevelNumberViewer::Start() {
@@ -21,10 +22,20 @@ void LevelNumberViewer::Start() {
 
 void LevelNumberViewer::OnDestroy() {
     EventManager::RemoveListener(this, &LevelNumberViewer::OnChangeLevelNumber);
+    EventManager::RemoveListener(this, &LevelNumberViewer::OnRoomShown);
 }
 
 void LevelNumberViewer::OnChangeLevelNumber(ChangeLevelNumberEvent& evt) {
+    if (_followsRoom)
+        return;
     _currentLevelNumber = evt.CurrentLevelNumber;
+    Display();
+}
+
+void LevelNumberViewer::OnRoomShown(RoomShownEvent& evt) {
+    if (!_followsRoom)
+        return;
+    _currentLevelNumber = evt.LevelNumber;
     Display();
 }
 

@@ -1,5 +1,7 @@
 // Shows "LEVEL " and the current level number in a UiText: GameVariables' number before the first
-// frame, then each ChangeLevelNumberEvent.
+// frame, then each ChangeLevelNumberEvent; with `_followsRoom` a new number waits until the room
+// loader has shown its room (RoomShownEvent), so that the old room's curtain and its "level
+// complete" banner still go with the old number.
 #pragma once
 
 #include "core/GameEvents.h"
@@ -17,6 +19,7 @@ class LevelNumberViewer : public platform::Component {
     static void Fields(F& f) {
         f(platform::Needs<GameVariables>());
         f("_textField", &LevelNumberViewer::_textField, platform::Required());
+        f("_followsRoom", &LevelNumberViewer::_followsRoom);
     }
 
     void Awake() override;
@@ -25,9 +28,11 @@ class LevelNumberViewer : public platform::Component {
 
   private:
     void OnChangeLevelNumber(ChangeLevelNumberEvent& evt);
+    void OnRoomShown(RoomShownEvent& evt);
     void Display();
 
     platform::UiText* _textField = nullptr;
+    bool _followsRoom = false;
     int _currentLevelNumber = 0;
 };
 

@@ -1,7 +1,9 @@
 // Screen-edge arrows: where the pivot goes for targets off screen, on screen and at the centre,
-// and the service that owns the arrows, the newest one replacing the older with its arrows.
+// that an arrow on the border makes room for a label held at the same edge, and the service that
+// owns the arrows, the newest one replacing the older with its arrows.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "platform/level/LevelLoader.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/UiRect.h"
 
 namespace gf::test {
 namespace {
@@ -154,6 +157,57 @@ TEST_F(BorderArrowTest, TheArrowLooksThroughTheMainCameraOfTheMomentWhenRoomsCha
     const Vec3 seen = camera1->WorldToScreenPoint(target->transform().position());
     EXPECT_NEAR(Pivot(arrow).x, seen.x, 0.5f) << "on screen the pivot sits on the target";
     EXPECT_NEAR(Pivot(arrow).y, 1920 - seen.y, 0.5f);
+}
+
+TEST_F(BorderArrowTest, AnArrowOnTheBorderAndALabelHeldAtTheSameEdgeDoNotCoverEachOther) {
+    // The arrow and the label of two pads off the left edge at one height, as the game's
+    // interface makes them (a canvas for 540 × 960, the arrow 70 px in).
+    Load(json::parse(R"({ "objects": [
+      { "name": "Eye", "components": [{ "type": "Camera", "fieldOfView": 60 }] },
+      { "name": "FarPad" }, { "name": "NearPad" },
+      { "name": "UI", "components": [
+          { "type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [0, 0],
+            "offsetMax": [0, 0] },
+          { "type": "UiScaler", "referenceResolution": [540, 960] }],
+        "children": [
+          { "name": "Arrow", "components": [
+              { "type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [0, 0],
+                "offsetMax": [0, 0] },
+              { "type": "BorderArrow", "_borderOffset": 70, "_arrowPivot": "./Pivot" }],
+            "children": [ { "name": "Pivot", "components": [ { "type": "UiPivot" },
+              { "type": "UiRect", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
+                "offsetMin": [-32, -32], "offsetMax": [32, 32] } ] } ] },
+          { "name": "Price", "components": [
+              { "type": "UiRect", "anchorMin": [0, 0], "anchorMax": [0, 0],
+                "offsetMin": [-60, -18], "offsetMax": [60, 18] },
+              { "type": "UiSpaceFollower", "_target": "/NearPad", "_updateMode": "UPDATE",
+                "_isMove": true, "_smoothnes": 0 }] } ] }
+    ] })"));
+    const platform::Camera& eye = *world.Find("Eye")->GetComponent<platform::Camera>();
+    const auto putAt = [&](const char* name, Vec2 share) {
+        Vec3 origin, direction;
+        eye.ScreenPointToRay(share * world.screenSize(), origin, direction);
+        world.Find(name)->transform().SetPosition(origin + direction * 10.0f);
+    };
+    putAt("FarPad", Vec2(-0.4f, 0.5f));
+    putAt("NearPad", Vec2(-0.05f, 0.5f));
+    BorderArrow& arrow = *world.Find("UI/Arrow")->GetComponent<BorderArrow>();
+    arrow.SetTarget(&world.Find("FarPad")->transform());
+    for (int frame = 0; frame < 3; ++frame)
+        world.Step(1.0f / 60.0f);
+
+    const platform::ScreenRect a =
+        world.Find("UI/Arrow/Pivot")->GetComponent<platform::UiRect>()->ScreenRect();
+    const platform::ScreenRect p =
+        world.Find("UI/Price")->GetComponent<platform::UiRect>()->ScreenRect();
+    const float scale = world.screenSize().x / 540.0f;
+    EXPECT_NEAR(a.Center().x, 70.0f * scale, 0.5f) << "the arrow stays on the border";
+    EXPECT_NEAR(p.x, 0.0f, 0.5f) << "the label stays against the edge";
+    const bool apart = a.y >= p.y + p.height || p.y >= a.y + a.height;
+    EXPECT_TRUE(apart) << "arrow " << a.y << "…" << a.y + a.height << ", label " << p.y << "…"
+                       << p.y + p.height;
+    EXPECT_LT(std::abs(a.Center().y - p.Center().y), 2.0f * (a.height + p.height))
+        << "both near where they would sit";
 }
 
 TEST_F(BorderArrowTest, ANewServiceDestroysTheOlderOneWithAllItsArrows) {

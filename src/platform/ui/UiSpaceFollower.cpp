@@ -1,6 +1,7 @@
 #include "platform/ui/UiSpaceFollower.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/app/World.h"
 #include "platform/base/Interpolation.h"
@@ -9,6 +10,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
 
 namespace platform {
 
@@ -28,8 +30,27 @@ void UiSpaceFollower::Update() {
         Follow(time().deltaTime());
 }
 
+void UiSpaceFollower::LateUpdate() {
+    if (_transform == nullptr || !world().drawn())
+        return;
+    const Vec2 shift = world().ui().EdgeShift(_edgeTicket);
+    if (shift.x == 0.0f && shift.y == 0.0f)
+        return;
+    const float k = std::max(_transform->scale(), 1e-6f);
+    _edgeShift = shift / k;
+    _transform->offsetMin += _edgeShift;
+    _transform->offsetMax += _edgeShift;
+}
+
 void UiSpaceFollower::Follow(float dt) {
-    if (_target == nullptr || !_isMove || _transform == nullptr || !world().drawn())
+    if (_transform == nullptr || !world().drawn())
+        return;
+    // The follow step starts from where the label itself put it, not where the edge moved it.
+    _transform->offsetMin -= _edgeShift;
+    _transform->offsetMax -= _edgeShift;
+    _edgeShift = Vec2(0.0f);
+    world().ui().WithdrawFromEdge(_edgeTicket);
+    if (_target == nullptr || !_isMove)
         return;
     // The main camera of the moment: rooms bring their own.
     const platform::Camera* camera = world().mainCamera();
@@ -39,6 +60,9 @@ void UiSpaceFollower::Follow(float dt) {
     const Vec3 screen = camera->WorldToScreenPoint(_target->transform().position());
     Vec3 to(screen.x, screen.y, 0.0f);
     const ScreenRect rect = _transform->ScreenRect();
+    bool atEdge = false;
+    ScreenEdge edge = ScreenEdge::Left;
+    float pushed = 0.0f;  // how far the label was pulled onto the screen
     if (_keepOnScreen && screen.z > 0.0f) {
         const Vec2 size = world().screenSize();
         const float hw = rect.width * 0.5f, hh = rect.height * 0.5f;
@@ -47,6 +71,16 @@ void UiSpaceFollower::Follow(float dt) {
         if (partly && size.x >= rect.width && size.y >= rect.height) {
             to.x = std::clamp(to.x, hw, size.x - hw);
             to.y = std::clamp(to.y, hh, size.y - hh);
+            // Held against a side edge first: those are long enough to spread labels along.
+            if (to.x != screen.x) {
+                atEdge = true;
+                edge = to.x > screen.x ? ScreenEdge::Left : ScreenEdge::Right;
+                pushed = std::abs(to.x - screen.x);
+            } else if (to.y != screen.y) {
+                atEdge = true;
+                edge = to.y > screen.y ? ScreenEdge::Top : ScreenEdge::Bottom;
+                pushed = std::abs(to.y - screen.y);
+            }
         }
     }
     const Vec2 center = rect.Center();
@@ -58,6 +92,15 @@ void UiSpaceFollower::Follow(float dt) {
     const Vec2 shift((next.x - from.x) / k, (next.y - from.y) / k);
     _transform->offsetMin += shift;
     _transform->offsetMax += shift;
+    const ScreenRect placed{rect.x + next.x - from.x, rect.y + next.y - from.y, rect.width,
+                            rect.height};
+    if (atEdge) {
+        // The nearer its target is to the screen, the longer a label keeps its place at the edge.
+        world().ui().PlaceAtEdge(_edgeTicket, placed, edge, -pushed);
+    } else if (screen.z > 0.0f) {
+        // A label over something on screen stays; those held at the edges keep off it.
+        world().ui().PlaceObstacle(_edgeTicket, placed);
+    }
 }
 
 GF_REGISTER_COMPONENT(UiSpaceFollower);

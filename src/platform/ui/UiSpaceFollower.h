@@ -2,13 +2,17 @@
 // step or each frame it moves its UiRect towards where the main camera shows the target, by one of
 // the follow modes. The tutorial arrows set the target. With LATEUPDATE it stays where it is.
 // With `_keepOnScreen` (the default) a label that would be partly on screen is moved to lie wholly
-// inside it, so no label is cut by the screen's edge; one wholly off screen stays off. Where
-// nothing draws the world (World::drawn) it stays where it is.
+// inside it, so no label is cut by the screen's edge; one wholly off screen stays off. Labels held
+// against an edge that way are spread along it by the world's UiEdgeLayout so that they do not
+// cover each other, and make way for the labels of objects on screen (the shift is made in
+// LateUpdate and taken back before the next follow step). Where nothing draws the world
+// (World::drawn) it stays where it is.
 #pragma once
 
 #include "platform/base/FollowMode.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/UiEdgeLayout.h"
 
 namespace platform {
 class UiRect;
@@ -33,6 +37,7 @@ class UiSpaceFollower : public platform::Component {
     void Awake() override;
     void FixedUpdate() override;
     void Update() override;
+    void LateUpdate() override;
 
   private:
     friend struct UiSpaceFollowerTestAccess;
@@ -49,6 +54,8 @@ class UiSpaceFollower : public platform::Component {
     bool _keepOnScreen = true;
 
     platform::UiRect* _transform = nullptr;
+    UiEdgeLayout::Ticket _edgeTicket;
+    Vec2 _edgeShift{0.0f};  // reference pixels added to the offsets in the last LateUpdate
 };
 
 }  // namespace platform

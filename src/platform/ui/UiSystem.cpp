@@ -6,6 +6,7 @@
 
 #include "platform/app/World.h"
 #include "platform/audio/Audio.h"
+#include "platform/base/Time.h"
 #include "platform/input/InputScript.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Camera.h"
@@ -80,6 +81,19 @@ void UiSystem::Unregister(UiButton& button) {
         buttons_.erase(at);
     if (pressed_ == &button)
         pressed_ = nullptr;
+}
+
+void UiSystem::PlaceAtEdge(UiEdgeLayout::Ticket& ticket, const ScreenRect& rect, ScreenEdge edge,
+                           float priority) {
+    edges_.Place(ticket, world_.time().frameCount(), rect, edge, priority);
+}
+
+void UiSystem::PlaceObstacle(UiEdgeLayout::Ticket& ticket, const ScreenRect& rect) {
+    edges_.PlaceObstacle(ticket, world_.time().frameCount(), rect);
+}
+
+Vec2 UiSystem::EdgeShift(const UiEdgeLayout::Ticket& ticket) {
+    return edges_.Shift(ticket, world_.screenSize());
 }
 
 void UiSystem::AddShield(UiShield& shield) {

@@ -3,14 +3,16 @@
 // press that goes down on a button and comes up on the same one clicks it (and the world's Audio
 // plays the button sound after the click's handlers have run); a press that goes down
 // on any button belongs to the UI, and Physics does not turn it into a collider press.
-// Also keeps the enabled, active UiShields (the HUD's rectangles world labels keep out of) and adds
-// the "tap" input-script action (RegisterScriptActions).
+// Also keeps the enabled, active UiShields (the HUD's rectangles world labels keep out of), lays
+// out the elements held against the screen's edges (UiEdgeLayout) and adds the "tap" input-script
+// action (RegisterScriptActions).
 #pragma once
 
 #include <optional>
 #include <vector>
 
 #include "platform/base/Math.h"
+#include "platform/ui/UiEdgeLayout.h"
 
 namespace platform {
 
@@ -38,6 +40,17 @@ class UiSystem {
     // Whether `rect` overlaps the rectangle of a shield (an edge shared does not count).
     bool Shielded(const ScreenRect& rect) const;
 
+    // Says where an element held against `edge` would sit this frame (see UiEdgeLayout).
+    void PlaceAtEdge(UiEdgeLayout::Ticket& ticket, const ScreenRect& rect, ScreenEdge edge,
+                     float priority);
+    // Says where a label that is not at an edge sits this frame: edge elements keep off it.
+    void PlaceObstacle(UiEdgeLayout::Ticket& ticket, const ScreenRect& rect);
+    void WithdrawFromEdge(const UiEdgeLayout::Ticket& ticket) { edges_.Withdraw(ticket); }
+    // How far the element must move to stay clear of the others at its edge this frame.
+    Vec2 EdgeShift(const UiEdgeLayout::Ticket& ticket);
+    // The frame's edge layout.
+    const UiEdgeLayout& edgeLayout() const { return edges_; }
+
     void AddShield(UiShield& shield);
     void RemoveShield(UiShield& shield);
     // Where a finger taps `object`: the centre of its button, else of its collider as the main
@@ -59,6 +72,7 @@ class UiSystem {
     World& world_;
     std::vector<UiButton*> buttons_;  // by creation order, newest last
     std::vector<UiShield*> shields_;
+    UiEdgeLayout edges_;
     UiButton* pressed_ = nullptr;  // the button the current press went down on
     bool pressOnUi_ = false;
 };

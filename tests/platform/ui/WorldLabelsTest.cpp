@@ -1,10 +1,14 @@
 // Labels over world objects on a scaled interface: they never reach into the HUD's shielded
 // rectangles (left out where they would), a label whose target is near the screen's edge stays
-// wholly on screen, and the joystick keeps its share of the screen at every portrait size.
+// wholly on screen, labels held against the same edge do not cover each other, and the joystick
+// keeps its share of the screen at every portrait size.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
+#include "AllocationCounter.h"
 #include "platform/app/World.h"
 #include "platform/level/LevelLoader.h"
 #include "platform/scene/Camera.h"
@@ -111,6 +115,83 @@ TEST_P(WorldLabelsTest, ALabelWhoseTargetIsNearTheEdgeStaysWhollyOnScreen) {
 TEST_P(WorldLabelsTest, TheJoystickKeepsItsShareOfTheScreenWidth) {
     const float share = world.joystick().radius() / world.screenSize().x;
     EXPECT_NEAR(share, Joystick::kDefaultRadius / 540.0f, 1e-4f);
+}
+
+// Three price labels whose targets sit just past the left edge of the screen at nearly one height.
+constexpr const char* kEdgeScene = R"({ "objects": [
+  { "name": "Eye", "components": [{ "type": "Camera", "fieldOfView": 60 }] },
+  { "name": "T0" }, { "name": "T1" }, { "name": "T2" },
+  { "name": "Labels", "components": [
+      { "type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [0, 0],
+        "offsetMax": [0, 0] },
+      { "type": "UiScaler", "referenceResolution": [540, 960] }],
+    "children": [
+      { "name": "P0", "components": [
+          { "type": "UiRect", "anchorMin": [0, 0], "anchorMax": [0, 0], "offsetMin": [-60, -18],
+            "offsetMax": [60, 18] },
+          { "type": "UiSpaceFollower", "_target": "/T0", "_updateMode": "UPDATE", "_isMove": true,
+            "_smoothnes": 0 }] },
+      { "name": "P1", "components": [
+          { "type": "UiRect", "anchorMin": [0, 0], "anchorMax": [0, 0], "offsetMin": [-60, -18],
+            "offsetMax": [60, 18] },
+          { "type": "UiSpaceFollower", "_target": "/T1", "_updateMode": "UPDATE", "_isMove": true,
+            "_smoothnes": 0.5 }] },
+      { "name": "P2", "components": [
+          { "type": "UiRect", "anchorMin": [0, 0], "anchorMax": [0, 0], "offsetMin": [-60, -18],
+            "offsetMax": [60, 18] },
+          { "type": "UiSpaceFollower", "_target": "/T2", "_updateMode": "UPDATE", "_isMove": true,
+            "_smoothnes": 0 }] } ] }
+]})";
+
+TEST_P(WorldLabelsTest, LabelsHeldAgainstOneEdgeAreSpreadAlongItInOrderAndStayPut) {
+    World edge;
+    edge.SetScreenSize(GetParam());
+    const Status loaded =
+        LevelLoader::LoadJson(edge, nlohmann::json::parse(kEdgeScene), "edge.json");
+    ASSERT_TRUE(loaded.ok()) << loaded.message();
+    const Vec2 size = edge.screenSize();
+    const Camera& eye = *edge.Find("Eye")->GetComponent<Camera>();
+    // Past the left edge by a twentieth, a tenth and a thirtieth of the width, 3 px apart (at
+    // 540 wide) from top to bottom.
+    const Vec2 shares[] = {
+        {-0.05f, 0.5f}, {-0.1f, 0.5f + 3.0f / 960.0f}, {-0.033f, 0.5f + 6.0f / 960.0f}};
+    for (int i = 0; i < 3; ++i) {
+        Vec3 origin, direction;
+        eye.ScreenPointToRay(shares[i] * size, origin, direction);
+        edge.Find("T" + std::to_string(i))->transform().SetPosition(origin + direction * 10.0f);
+    }
+    const auto rects = [&edge] {
+        std::vector<ScreenRect> out;
+        for (const char* name : {"Labels/P0", "Labels/P1", "Labels/P2"})
+            out.push_back(edge.Find(name)->GetComponent<UiRect>()->ScreenRect());
+        return out;
+    };
+    for (int frame = 0; frame < 30; ++frame)
+        edge.Step(1.0f / 60.0f);
+    const std::vector<ScreenRect> settled = rects();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE("label " + std::to_string(i));
+        const ScreenRect& r = settled[i];
+        EXPECT_NEAR(r.x, 0.0f, 0.01f) << "against the left edge";
+        EXPECT_GE(r.y, 0.0f);
+        EXPECT_LE(r.y + r.height, size.y);
+        if (i > 0) {
+            EXPECT_GE(r.y, settled[i - 1].y + settled[i - 1].height)
+                << "below the one above, not over it";
+        }
+    }
+    // Frame after frame the labels stay where the layout put them (the smoothed one too).
+    for (int frame = 0; frame < 30; ++frame)
+        edge.Step(1.0f / 60.0f);
+    const std::vector<ScreenRect> later = rects();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(later[i].x, settled[i].x, 0.01f) << "label " << i;
+        EXPECT_NEAR(later[i].y, settled[i].y, 0.01f) << "label " << i;
+    }
+#ifdef GF_CAN_COUNT_ALLOCATIONS
+    EXPECT_EQ(gf::test::AllocationsIn([&] { edge.Step(1.0f / 60.0f); }), 0)
+        << "a steady frame of the edge layout allocates nothing";
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(PortraitScreens, WorldLabelsTest,
