@@ -135,7 +135,8 @@ TEST(GameContentRulesTest, EachRunWideObjectTakenOutFailsTheLoadNamingWhatNeedsI
     const std::size_t runWideObjects = it->at("children").size();
     ASSERT_GT(runWideObjects, 0u);
 
-    const fs::path copy = fs::path(::testing::TempDir()) / "content_run_wide";
+    const fs::path copy =
+        fs::path(::testing::TempDir()) / ("content_run_wide_" + std::to_string(::getpid()));
     fs::remove_all(copy);
     int failed = 0;
     // -1: the whole Game object; else one child of it.
