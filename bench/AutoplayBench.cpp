@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchLevel.h"
 #include "autoplay/AutoPlayer.h"
 #include "core/GameVariables.h"
 #include "platform/app/JsonlAnalyticsClient.h"
@@ -19,10 +20,10 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using bench::kFrame;
+using bench::kShippedLevel;
 // Far more than level 1 takes: a player that stopped playing ends the run as an error.
 constexpr double kLongest = 3600.0;
-const std::string kSource = GF_BENCH_SOURCE_DIR;
 
 void BM_AutoplayLevel1Headless(benchmark::State& state) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() /
@@ -37,7 +38,7 @@ void BM_AutoplayLevel1Headless(benchmark::State& state) {
         world->SetPrefs(platform::SqlitePrefsStore::Open((dir / "prefs.sqlite").string(), nullptr));
         world->SetAnalytics(
             std::make_unique<platform::JsonlAnalyticsClient>(world->time(), dir.string()));
-        if (!platform::LevelLoader::LoadFile(*world, kSource + "/content/game.json")) {
+        if (!platform::LevelLoader::LoadFile(*world, kShippedLevel)) {
             state.SkipWithError("cannot load the level");
             return;
         }

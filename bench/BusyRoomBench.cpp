@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BenchLevel.h"
 #include "platform/app/World.h"
 #include "platform/level/LevelLoader.h"
 #include "platform/nav/NavCrowd.h"
@@ -31,15 +32,16 @@ using platform::NavCrowd;
 using platform::NavMesh;
 using platform::Vec3;
 
-constexpr float kFrame = 1.0f / 60.0f;
-const std::string kSource = GF_BENCH_SOURCE_DIR;
+using bench::kFrame;
+using bench::kShippedLevel;
+using bench::kSourceDir;
 
 // The level file with the staff board's limits raised to `limit`: its templates, read from their
 // own file, written into it in place of its include.
 nlohmann::json LevelWithStaffLimit(int limit) {
-    std::ifstream levelFile(kSource + "/content/game.json");
+    std::ifstream levelFile(kShippedLevel);
     nlohmann::json level = nlohmann::json::parse(levelFile, nullptr, false);
-    std::ifstream templatesFile(kSource + "/content/templates.json");
+    std::ifstream templatesFile(kSourceDir + "/content/templates.json");
     const nlohmann::json templates = nlohmann::json::parse(templatesFile, nullptr, false);
     if (level.is_discarded() || templates.is_discarded())
         return nlohmann::json::value_t::discarded;
@@ -69,8 +71,7 @@ void BM_BusyRoom3Frame(benchmark::State& state) {
     platform::World world;
     world.SetPrefs(std::move(prefs));
     const nlohmann::json level = LevelWithStaffLimit(hired);
-    if (level.is_discarded() ||
-        !platform::LevelLoader::LoadJson(world, level, kSource + "/content/game.json")) {
+    if (level.is_discarded() || !platform::LevelLoader::LoadJson(world, level, kShippedLevel)) {
         state.SkipWithError("cannot load the level");
         return;
     }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchLevel.h"
 #include "core/GameVariables.h"
 #include "platform/app/JoystickPathDriver.h"
 #include "platform/app/World.h"
@@ -20,8 +21,9 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-const std::string kSource = GF_BENCH_SOURCE_DIR;
+using bench::kFrame;
+using bench::kShippedLevel;
+using bench::kSourceDir;
 
 void BM_Level1Headless(benchmark::State& state) {
     platform::UiSystem::RegisterScriptActions();
@@ -38,8 +40,8 @@ void BM_Level1Headless(benchmark::State& state) {
         auto world = std::make_unique<platform::World>();
         world->SetPrefs(platform::SqlitePrefsStore::Open((dir / "prefs.sqlite").string(), nullptr));
         platform::InputScript script;
-        if (!platform::InputScript::Load(kSource + "/tests/scripts/level1.json", script) ||
-            !platform::LevelLoader::LoadFile(*world, kSource + "/content/game.json")) {
+        if (!platform::InputScript::Load(kSourceDir + "/tests/scripts/level1.json", script) ||
+            !platform::LevelLoader::LoadFile(*world, kShippedLevel)) {
             state.SkipWithError("cannot load the level or its script");
             return;
         }

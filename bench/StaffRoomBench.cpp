@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "BenchLevel.h"
 #include "platform/app/World.h"
 #include "platform/level/LevelLoader.h"
 #include "platform/nav/NavCrowd.h"
@@ -24,8 +25,8 @@ using platform::NavCrowd;
 using platform::NavMesh;
 using platform::Vec3;
 
-constexpr float kFrame = 1.0f / 60.0f;
-const std::string kSource = GF_BENCH_SOURCE_DIR;
+using bench::kFrame;
+using bench::kShippedLevel;
 
 void BM_Room2StaffFrame(benchmark::State& state) {
     auto prefs = std::make_unique<platform::MemoryPrefsStore>();
@@ -37,7 +38,7 @@ void BM_Room2StaffFrame(benchmark::State& state) {
     prefs->SetInt("Room2CashDesk_Cashiers", 1);
     platform::World world;
     world.SetPrefs(std::move(prefs));
-    if (!platform::LevelLoader::LoadFile(world, kSource + "/content/game.json")) {
+    if (!platform::LevelLoader::LoadFile(world, kShippedLevel)) {
         state.SkipWithError("cannot load the level");
         return;
     }
