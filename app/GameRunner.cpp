@@ -4,10 +4,16 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <limits>
 #include <thread>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "RunReport.h"
 #include "autoplay/AutoPlayer.h"
@@ -17,6 +23,7 @@
 #include "platform/app/World.h"
 #include "platform/input/InputScript.h"
 #include "platform/level/LevelLoader.h"
+#include "platform/level/LevelProofs.h"
 #include "platform/nav/NavMeshCache.h"
 #include "platform/store/MemoryPrefsStore.h"
 #include "platform/store/PrefsFolder.h"
@@ -157,6 +164,24 @@ int FinishSaving(platform::PrefsStore& store, bool onDisk, bool headless) {
     return headless ? GameRunner::kUnsaved : 0;
 }
 
+// Ends a headless run once its progress is on the disk: the store is closed (its last sync done,
+// the log folded into the file) and the data folder unlocked, then the process exits without
+// tearing the world down object by object, which would change nothing on the disk (no object
+// saves as it goes) and only cost time: the system takes the memory back whole.
+[[noreturn]] void EndHeadlessRun(platform::World& world, GameRunner::OpenedPrefs& prefs, int code) {
+    world.SetPrefs(std::make_unique<platform::MemoryPrefsStore>());
+    prefs.lock.reset();
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+    // The leak check that the skipped exit would have made; the world is still in use here.
+    if (__lsan_do_recoverable_leak_check() != 0)
+        std::_Exit(23);
+#endif
+    std::_Exit(code);
+}
+
 }  // namespace
 
 std::string GameRunner::DataDir(const std::string& given) {
@@ -247,7 +272,12 @@ int GameRunner::Run(const Options& options) {
         if (window)
             window->Attach(world);
     }
-    if (platform::Status s = platform::LevelLoader::LoadFile(world, level); !s) {
+    // Levels checked whole by this build are remembered with the player's data, so that the next
+    // launch from the same files skips those checks.
+    platform::LevelProofs proofs;
+    if (const std::string dataDir = DataDir(options.dataDir); !dataDir.empty())
+        proofs.SetFolder(dataDir + "/levels");
+    if (platform::Status s = platform::LevelLoader::LoadFile(world, level, &proofs); !s) {
         std::cerr << "gadget_factory: " << s.message() << "\n";
         return 1;
     }
@@ -319,7 +349,10 @@ int GameRunner::Run(const Options& options) {
             return 1;
         }
     }
-    return FinishSaving(store, prefs.onDisk, !window);
+    const int code = FinishSaving(store, prefs.onDisk, !window);
+    if (!window)
+        EndHeadlessRun(world, prefs, code);
+    return code;
 }
 
 }  // namespace gf

@@ -5,7 +5,10 @@
 //
 // With GF_BENCH_BASELINE_CONTENT naming another content folder (an older game.json with its
 // files), the same rooms are also played from it in the same run, two rounds each, taking turns
-// with the shipped look: `taskset -c 0,1 gf_bench --benchmark_filter=FrameTimes`.
+// with the shipped look: `taskset -c 0,1 gf_bench --benchmark_filter=FrameTimes`. The shipped
+// look is also played with the renderer as it was before its fill-rate savings ("old_renderer":
+// one scene program for every pattern, opaques in mesh order), and with its 3D pass drawn at
+// three quarters of the width and height and stretched ("scene_at_75"), taking turns.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,6 +24,7 @@
 #include "platform/app/GameWindow.h"
 #include "platform/app/World.h"
 #include "platform/level/LevelLoader.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/store/MemoryPrefsStore.h"
 
 namespace {
@@ -41,7 +45,8 @@ const std::vector<std::vector<const char*>> kMachines = {
      "Room3StaffBoard", "Room3DeliveryMachine"},
 };
 
-void PlayRoom(benchmark::State& state, const std::string& content, int room) {
+void PlayRoom(benchmark::State& state, const std::string& content, int room,
+              platform::SceneRenderer::Options options) {
     std::vector<double> ms;
     ms.reserve(kFrames);
     for (auto _ : state) {
@@ -67,6 +72,7 @@ void PlayRoom(benchmark::State& state, const std::string& content, int room) {
             state.SkipWithError(error.c_str());
             return;
         }
+        window->sceneRenderer().SetOptions(options);
         window->Attach(world);
         if (platform::Status s = platform::LevelLoader::LoadFile(world, content + "/game.json");
             !s) {
@@ -93,12 +99,14 @@ void PlayRoom(benchmark::State& state, const std::string& content, int room) {
     state.counters["worst_after_1s_ms"] = worstLater;
 }
 
-void Register(const std::string& label, const std::string& content, int room, int round) {
-    benchmark::RegisterBenchmark(
-        ("BM_FrameTimes/room" + std::to_string(room) + "/" + label + "/round" +
-         std::to_string(round))
-            .c_str(),
-        [content, room](benchmark::State& state) { PlayRoom(state, content, room); })
+void Register(const std::string& label, const std::string& content, int room, int round,
+              platform::SceneRenderer::Options options = {}) {
+    benchmark::RegisterBenchmark(("BM_FrameTimes/room" + std::to_string(room) + "/" + label +
+                                  "/round" + std::to_string(round))
+                                     .c_str(),
+                                 [content, room, options](benchmark::State& state) {
+                                     PlayRoom(state, content, room, options);
+                                 })
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
@@ -112,7 +120,9 @@ const int kRegistered = [] {
         for (int round = 1; round <= (baseline ? 2 : 1); ++round) {
             if (baseline)
                 Register("baseline", baseline, room, round);
+            Register("shipped_old_renderer", shipped, room, round, {false, false, 1.0f});
             Register("shipped", shipped, room, round);
+            Register("shipped_scene_at_75", shipped, room, round, {true, true, 0.75f});
         }
     }
     return 0;

@@ -163,9 +163,14 @@ namespace {
 // Twenty seconds of room 1 played frame by frame, each frame stepped, drawn and finished, with
 // the upgrade popup opening at 5 s (its texts' sizes appear for the first time) and the full
 // screen fading in and out between 10 and 12 s. Old (0): one interface program, the whole atlas
-// uploaded after a bake, faces baked on first use; new (1): one program per shape, the baked rows
-// uploaded, every face baked before the first frame. Counters in milliseconds: the median and the
-// 99th percentile of the frames after the first second, and the slowest of them.
+// uploaded after a bake, faces baked on first use, one scene program for every pattern with the
+// opaques in mesh order; new (1): one program per shape, the baked rows uploaded, every face baked
+// before the first frame, a scene program per pattern with the patterned floor and walls last.
+// Counters in milliseconds: the median and the 99th percentile of the frames after the first
+// second, and the slowest of them.
+// The popup stays open to the end, so three frames in four counted here draw its panel, fourteen
+// rows, buttons and outlined texts (about twice the screen in blended pixels) over the room: the
+// median is that of a frame with the popup open, about twice FrameTimes' room 1, which has none.
 void BM_PlayRoom1Frames(benchmark::State& state) {
     const bool split = state.range(2) != 0;
     std::vector<double> frames;
@@ -177,6 +182,7 @@ void BM_PlayRoom1Frames(benchmark::State& state) {
             return;
         }
         room.window->uiRenderer().SetOptions({!split, !split});
+        room.window->sceneRenderer().SetOptions({split, split});
         room.window->SetBakeFacesAhead(split);
         platform::GameObject* fade = room.world.Find("UI/FadeImage");
         platform::UiImage* fadeImage =

@@ -1,5 +1,5 @@
 // The data folder from outside: one process on a folder at a time, a folder the store cannot live
-// in, and the exit of a run whose progress could not be saved.
+// in, the exit of a run whose progress could not be saved, and what a headless run leaves behind.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -86,6 +86,32 @@ TEST(DataFolderTest, AFolderTheStoreCannotLiveInFailsThePrefsCommandAndTheRunSay
         EXPECT_EQ(run.exitCode, 3) << run.err;
         EXPECT_NE(run.err.find("progress of this run is not saved"), std::string::npos) << run.err;
     }
+}
+
+// A headless run leaves the world to the process's end, but not the store: it is closed (its
+// log folded into the file, the folder unlocked) with what the run wrote in it, and the level it
+// checked is remembered for the next launch, which plays the same.
+TEST(DataFolderTest, AHeadlessRunEndsWithItsStoreClosedAndWhatItWroteKept) {
+    TempDir data;
+    const ProcessResult first = RunGame(Headless(data.str()));
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    for (const char* left : {"prefs.sqlite-wal", "prefs.sqlite-shm"})
+        EXPECT_FALSE(fs::exists(data.path() / left)) << left;
+    int proofs = 0;
+    for (const auto& entry : fs::directory_iterator(data.path() / "levels"))
+        proofs += entry.path().extension() == ".checked";
+    EXPECT_EQ(proofs, 1);
+
+    // The first launch's defaults, written in its first frame.
+    const ProcessResult saved = RunGame("prefs --data-dir " + Quote(data.str()));
+    ASSERT_EQ(saved.exitCode, 0) << saved.err;
+    EXPECT_EQ(CountLines(saved.out, "_Machine-Room1PlayerBoardIsCreated\tint\t1\n"), 1)
+        << saved.out;
+
+    const ProcessResult next = RunGame(Headless(data.str()));
+    ASSERT_EQ(next.exitCode, 0) << next.err;
+    EXPECT_EQ(next.out, first.out);
+    EXPECT_EQ(RunGame("prefs --data-dir " + Quote(data.str())).out, saved.out);
 }
 
 }  // namespace

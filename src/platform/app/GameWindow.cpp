@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <chrono>
+
 #include "platform/app/World.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/MixerAudioOutput.h"
@@ -141,13 +143,25 @@ void GameWindow::BakeFacesIfNeeded() {
 }
 
 void GameWindow::RenderAndPresent(float frameSeconds) {
+    using Clock = std::chrono::steady_clock;
+    using Ms = std::chrono::duration<double, std::milli>;
     if (shownFence_ != nullptr) {
         constexpr GLuint64 kMaxWaitNs = 1'000'000'000;
+        const auto start = Clock::now();
         gl::ClientWaitSync(static_cast<GLsync>(shownFence_), GL_SYNC_FLUSH_COMMANDS_BIT,
                            kMaxWaitNs);
         gl::DeleteSync(static_cast<GLsync>(shownFence_));
+        shownFence_ = nullptr;
+        if (adaptiveScale_) {
+            scaleChooser_.AddFrame(lastDrawMs_ + Ms(Clock::now() - start).count());
+            SceneRenderer::Options options = sceneRenderer_.options();
+            options.renderScale = scaleChooser_.scale();
+            sceneRenderer_.SetOptions(options);
+        }
     }
+    const auto drawStart = Clock::now();
     Draw(frameSeconds);
+    lastDrawMs_ = Ms(Clock::now() - drawStart).count();
     window_->Present();
     shownFence_ = gl::FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
@@ -163,8 +177,14 @@ void GameWindow::ReadPixels(std::vector<std::uint8_t>& rgb, int& width, int& hei
 }
 
 Status GameWindow::SaveScreenshot(const std::string& path) {
-    // The frame last shown may be gone from the back buffer: draw the same state again.
+    // The frame last shown may be gone from the back buffer: draw the same state again, with
+    // the 3D pass at full resolution whatever the frame rate asked for.
+    const SceneRenderer::Options options = sceneRenderer_.options();
+    SceneRenderer::Options full = options;
+    full.renderScale = 1.0f;
+    sceneRenderer_.SetOptions(full);
     Draw(lastFrameSeconds_);
+    sceneRenderer_.SetOptions(options);
     std::vector<std::uint8_t> rgb;
     int width = 0, height = 0;
     ReadPixels(rgb, width, height);

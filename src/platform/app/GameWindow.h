@@ -20,6 +20,7 @@
 #include "platform/input/WindowInput.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/ModelLibrary.h"
+#include "platform/render/RenderScaleChooser.h"
 #include "platform/render/SceneDrawList.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/ui/UiDrawList.h"
@@ -49,7 +50,9 @@ class GameWindow final : public GameScreen {
     void Draw(float frameSeconds);
     // Draws and shows the frame. The driver holds at most one frame shown before it: drawing
     // waits for the one before to be done, which a software rasteriser slower than the frame
-    // rate would otherwise queue up (a frame's bins are tens of MB at phone sizes).
+    // rate would otherwise queue up (a frame's bins are tens of MB at phone sizes). How long each
+    // frame kept the renderer busy (drawing it, then waiting for it to be done) picks the 3D
+    // pass's render scale (RenderScaleChooser), unless that is switched off.
     void RenderAndPresent(float frameSeconds) override;
     // Waits until everything drawn so far is on the framebuffer (for timing frames).
     void Finish() const;
@@ -63,9 +66,14 @@ class GameWindow final : public GameScreen {
     const UiDrawList& uiList() const { return uiList_; }
     FontAtlas& font() { return font_; }
     UiRenderer& uiRenderer() { return uiRenderer_; }
+    SceneRenderer& sceneRenderer() { return sceneRenderer_; }
     // Whether every face the interface's texts use is baked before the first frame of a screen
     // size and a scene (on by default); off, each is baked when first drawn.
     void SetBakeFacesAhead(bool ahead) { bakeFacesAhead_ = ahead; }
+    // Whether RenderAndPresent lowers the 3D pass's resolution while frames take too long (on by
+    // default); off, the scene renderer's own render scale stays.
+    void SetAdaptiveRenderScale(bool adaptive) { adaptiveScale_ = adaptive; }
+    const RenderScaleChooser& renderScaleChooser() const { return scaleChooser_; }
 
   private:
     GameWindow() = default;
@@ -89,6 +97,9 @@ class GameWindow final : public GameScreen {
     float lastFrameSeconds_ = 0.0f;
     void* shownFence_ = nullptr;  // the GL fence after the frame last shown
     bool bakeFacesAhead_ = true;
+    bool adaptiveScale_ = true;
+    RenderScaleChooser scaleChooser_;
+    double lastDrawMs_ = 0.0;  // the CPU side of the frame last shown
     Vec2 bakedForScreen_{0.0f};
     std::size_t bakedForRoots_ = 0;
     std::vector<const GameObject*> bakeScratch_;

@@ -121,6 +121,7 @@ class World : public Scene {
     // Templates of the loaded level.
     void AddTemplate(std::unique_ptr<Template> t);
     const Template* FindTemplate(std::string_view name) const;
+    std::size_t templateCount() const { return templates_.size(); }
     // A new object built from `t` at a world position and rotation, under `parent` if given.
     GameObject* Instantiate(const Template& t, const Vec3& position, const Quat& rotation,
                             GameObject* parent = nullptr);

@@ -54,6 +54,13 @@ int NestingDepth(const std::string& text, bool allowComments) {
 }  // namespace
 
 Status JsonFile::Read(const std::string& path, bool allowComments, nlohmann::json& out) {
+    std::string text;
+    if (Status read = ReadText(path, text); !read)
+        return read;
+    return Parse(text, path, allowComments, out);
+}
+
+Status JsonFile::ReadText(const std::string& path, std::string& text) {
     // Opened without blocking, so that a pipe with no writer is refused at once instead of
     // waiting for one.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -64,7 +71,10 @@ Status JsonFile::Read(const std::string& path, bool allowComments, nlohmann::jso
         ::close(fd);
         return Status::Error(path + ": not a regular file");
     }
-    std::string text;
+    text.clear();
+    // Sized once for the whole file.
+    if (info.st_size > 0)
+        text.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[1 << 16];
     while (true) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -79,7 +89,7 @@ Status JsonFile::Read(const std::string& path, bool allowComments, nlohmann::jso
         text.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);
-    return Parse(text, path, allowComments, out);
+    return Status::Ok();
 }
 
 Status JsonFile::Parse(const std::string& text, const std::string& path, bool allowComments,

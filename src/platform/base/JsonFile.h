@@ -20,6 +20,8 @@ class JsonFile {
     // Messages: "<path>: cannot open", "<path>: not a regular file", "<path>: <parser message>",
     // "<path>: nested deeper than 100 levels".
     static Status Read(const std::string& path, bool allowComments, nlohmann::json& out);
+    // Only the text of the file, with the same refusals and messages as Read.
+    static Status ReadText(const std::string& path, std::string& text);
     // The same for text already read; `path` names it in messages.
     static Status Parse(const std::string& text, const std::string& path, bool allowComments,
                         nlohmann::json& out);

@@ -85,17 +85,20 @@ void LevelBuilder::DestroyBuilt() {
 }
 
 std::string LevelBuilder::EntryLabel(const nlohmann::json& entry, const std::string& fallback) {
+    const std::string* label = UsableLabel(entry);
+    return label ? *label : fallback;
+}
+
+const std::string* LevelBuilder::UsableLabel(const nlohmann::json& entry) {
     if (!entry.is_object())
-        return fallback;
+        return nullptr;
     const auto name = entry.find("name");
     if (name != entry.end()) {
-        if (name->is_string() && IsUsableName(name->get<std::string>())) {
-            return name->get<std::string>();
-        }
-        return fallback;
+        const std::string* text = name->get_ptr<const std::string*>();
+        return text && IsUsableName(*text) ? text : nullptr;
     }
     const auto t = entry.find("template");
-    return t != entry.end() && t->is_string() ? t->get<std::string>() : fallback;
+    return t != entry.end() ? t->get_ptr<const std::string*>() : nullptr;
 }
 
 GameObject* LevelBuilder::BuildEntry(const nlohmann::json& entry, GameObject* parent,
@@ -116,15 +119,15 @@ GameObject* LevelBuilder::BuildEntry(const nlohmann::json& entry, GameObject* pa
     } leave{depth_};
     if (entry.contains("file"))
         return BuildFromFile(entry, parent, doc, label, defaultName);
-    CheckKeys(entry);
+    const EntryKeys keys = CheckKeys(entry);
 
-    const bool fromTemplate = entry.contains("template");
+    const bool fromTemplate = keys.fromTemplate != nullptr;
     // A template's object keeps the template's name unless the entry gives one.
-    const std::string name =
-        fromTemplate && !entry.contains("name") ? defaultName : ReadName(entry, defaultName);
+    const std::string name = fromTemplate && !keys.name ? defaultName : ReadName(keys, defaultName);
     GameObject* object = nullptr;
+    const std::size_t referencesBefore = references_.size();
     if (fromTemplate) {
-        object = BuildFromTemplate(entry, parent, label);
+        object = BuildFromTemplate(keys, parent, label);
         if (!name.empty())
             object->SetName(name);
     } else {
@@ -137,17 +140,17 @@ GameObject* LevelBuilder::BuildEntry(const nlohmann::json& entry, GameObject* pa
 
     const Document inner{doc.file, doc.root ? doc.root : object};
     At(*doc.file, label);
-    ApplyTransform(entry, *object);
-    ApplyOverrides(entry, *object, inner, label);
-    AddComponents(entry, *object, inner, label);
-    AddChildren(entry, *object, inner, label);
+    ApplyTransform(keys, *object);
+    ApplyOverrides(keys, *object, inner, label, referencesBefore);
+    AddComponents(keys, *object, inner, label);
+    AddChildren(keys, *object, inner, label);
     return object;
 }
 
-GameObject* LevelBuilder::BuildFromTemplate(const nlohmann::json& entry, GameObject* parent,
+GameObject* LevelBuilder::BuildFromTemplate(const EntryKeys& keys, GameObject* parent,
                                             const std::string& label) {
     AtKey("template");
-    const nlohmann::json& value = *entry.find("template");
+    const nlohmann::json& value = *keys.fromTemplate;
     if (!value.is_string())
         Fail("expected a template name");
     const std::string name = value.get<std::string>();
@@ -196,24 +199,56 @@ GameObject* LevelBuilder::BuildFromFile(const nlohmann::json& entry, GameObject*
                       defaultName);
 }
 
-void LevelBuilder::CheckKeys(const nlohmann::json& entry) {
+LevelBuilder::EntryKeys LevelBuilder::CheckKeys(const nlohmann::json& entry) {
+    EntryKeys keys;
     for (const auto& item : entry.items()) {
-        if (std::find(kObjectKeys.begin(), kObjectKeys.end(), item.key()) != kObjectKeys.end()) {
+        const std::string& key = item.key();
+        const nlohmann::json* value = &item.value();
+        const nlohmann::json** slot = nullptr;
+        switch (key.size()) {
+            case 4:
+                slot = key == "name" ? &keys.name : nullptr;
+                break;
+            case 5:
+                slot = key == "scale" ? &keys.scale : nullptr;
+                break;
+            case 6:
+                slot = key == "active" ? &keys.active : nullptr;
+                break;
+            case 8:
+                slot = key == "position"   ? &keys.position
+                       : key == "rotation" ? &keys.rotation
+                       : key == "children" ? &keys.children
+                       : key == "template" ? &keys.fromTemplate
+                                           : nullptr;
+                break;
+            case 9:
+                slot = key == "overrides" ? &keys.overrides : nullptr;
+                break;
+            case 10:
+                slot = key == "components" ? &keys.components : nullptr;
+                break;
+            default:
+                break;
+        }
+        if (slot) {
+            *slot = value;
             continue;
         }
-        AtKey(item.key());
+        AtKey(key);
         Fail("unknown key (keys: " + ObjectKeyList() + ")");
     }
-    if (entry.contains("overrides") && !entry.contains("template")) {
+    if (keys.overrides && !keys.fromTemplate) {
         AtKey("overrides");
         Fail("only an object built from a template takes overrides");
     }
+    return keys;
 }
 
-std::string LevelBuilder::ReadName(const nlohmann::json& entry, const std::string& defaultName) {
+std::string LevelBuilder::ReadName(const EntryKeys& keys, const std::string& defaultName) {
     AtKey("name");
-    const auto it = entry.find("name");
-    if (it == entry.end()) {
+    const nlohmann::json* it = keys.name;
+    if (!it) {
         if (defaultName.empty())
             Fail("required");
         return defaultName;
@@ -228,15 +263,15 @@ std::string LevelBuilder::ReadName(const nlohmann::json& entry, const std::strin
     return name;
 }
 
-void LevelBuilder::ApplyTransform(const nlohmann::json& entry, GameObject& object) {
+void LevelBuilder::ApplyTransform(const EntryKeys& keys, GameObject& object) {
     Transform& transform = object.transform();
-    if (const auto it = entry.find("active"); it != entry.end()) {
+    if (const nlohmann::json* it = keys.active) {
         AtKey("active");
         bool active = true;
         FieldCodec<bool>::Load(active, *it, *this);
         object.SetActive(active);
     }
-    if (const auto it = entry.find("position"); it != entry.end()) {
+    if (const nlohmann::json* it = keys.position) {
         AtKey("position");
         Vec3 position{0.0f};
         FieldCodec<Vec3>::Load(position, *it, *this);
@@ -245,13 +280,13 @@ void LevelBuilder::ApplyTransform(const nlohmann::json& entry, GameObject& objec
             Fail("out of range (-1e+06 to 1e+06)");
         transform.SetLocalPosition(position);
     }
-    if (const auto it = entry.find("rotation"); it != entry.end()) {
+    if (const nlohmann::json* it = keys.rotation) {
         AtKey("rotation");
         Quat rotation = IdentityQuat();
         FieldCodec<Quat>::Load(rotation, *it, *this);
         transform.SetLocalRotation(rotation);
     }
-    if (const auto it = entry.find("scale"); it != entry.end()) {
+    if (const nlohmann::json* it = keys.scale) {
         AtKey("scale");
         Vec3 scale{1.0f};
         if (it->is_number()) {
@@ -265,10 +300,10 @@ void LevelBuilder::ApplyTransform(const nlohmann::json& entry, GameObject& objec
     }
 }
 
-void LevelBuilder::AddComponents(const nlohmann::json& entry, GameObject& object,
-                                 const Document& doc, const std::string& label) {
-    const auto list = entry.find("components");
-    if (list == entry.end())
+void LevelBuilder::AddComponents(const EntryKeys& keys, GameObject& object, const Document& doc,
+                                 const std::string& label) {
+    const nlohmann::json* list = keys.components;
+    if (!list)
         return;
     At(*doc.file, label);
     AtKey("components");
@@ -278,7 +313,7 @@ void LevelBuilder::AddComponents(const nlohmann::json& entry, GameObject& object
     for (std::size_t i = 0; i < list->size(); ++i) {
         const nlohmann::json& value = (*list)[i];
         At(*doc.file, label);
-        AtComponent("components[" + std::to_string(i) + "]");
+        AtIndex("components", i);
         if (!value.is_object())
             Fail("expected an object");
         PushField("type");
@@ -295,27 +330,35 @@ void LevelBuilder::AddComponents(const nlohmann::json& entry, GameObject& object
     }
 }
 
-void LevelBuilder::AddChildren(const nlohmann::json& entry, GameObject& object, const Document& doc,
+void LevelBuilder::AddChildren(const EntryKeys& keys, GameObject& object, const Document& doc,
                                const std::string& label) {
-    const auto list = entry.find("children");
-    if (list == entry.end())
+    const nlohmann::json* list = keys.children;
+    if (!list)
         return;
     At(*doc.file, label);
     AtKey("children");
     if (!list->is_array())
         Fail("expected an array");
+    std::string childLabel;
     for (std::size_t i = 0; i < list->size(); ++i) {
         const nlohmann::json& child = (*list)[i];
-        const std::string fallback = "children[" + std::to_string(i) + "]";
-        BuildEntry(child, &object, doc, label + "/" + EntryLabel(child, fallback), std::string());
+        // "<label>/<name>", or "<label>/children[i]" for a child without a usable name.
+        childLabel.assign(label).push_back('/');
+        if (const std::string* name = UsableLabel(child)) {
+            childLabel.append(*name);
+        } else {
+            childLabel.append("children[").append(std::to_string(i)).push_back(']');
+        }
+        BuildEntry(child, &object, doc, childLabel, std::string());
     }
 }
 
-void LevelBuilder::ApplyOverrides(const nlohmann::json& entry, GameObject& object,
-                                  const Document& doc, const std::string& label) {
-    const auto overrides = entry.find("overrides");
-    if (overrides == entry.end())
+void LevelBuilder::ApplyOverrides(const EntryKeys& keys, GameObject& object, const Document& doc,
+                                  const std::string& label, std::size_t referencesBefore) {
+    const nlohmann::json* overrides = keys.overrides;
+    if (!overrides)
         return;
+    overriddenFrom_ = referencesBefore;
     At(*doc.file, label);
     AtKey("overrides");
     if (!overrides->is_object())
@@ -406,7 +449,7 @@ void LevelBuilder::PushField(std::string name) {
     // An override loads a field a second time: the template's references for it no longer apply
     // (and may point into storage the new value replaced).
     if (loadingAgain_ && fields_.empty())
-        references_.Drop(target_, name);
+        references_.Drop(target_, name, overriddenFrom_);
     fields_.push_back(std::move(name));
 }
 
@@ -453,25 +496,45 @@ void LevelBuilder::At(const std::string& file, const std::string& label) {
 }
 
 void LevelBuilder::AtKey(std::string_view key) {
-    where_ = Quoted(key);
+    where_.assign(1, '"').append(key).push_back('"');
     fields_.clear();
 }
 
-void LevelBuilder::AtComponent(std::string name) {
-    where_ = std::move(name);
+void LevelBuilder::AtComponent(std::string_view name) {
+    where_.assign(name);
+    fields_.clear();
+}
+
+void LevelBuilder::AtIndex(std::string_view list, std::size_t index) {
+    where_.assign(list).push_back('[');
+    where_.append(std::to_string(index)).push_back(']');
     fields_.clear();
 }
 
 std::string LevelBuilder::Location() const {
-    std::string where = where_;
+    // Made for every component and reference loaded, so in one allocation.
+    std::size_t size = file_.size() + 2 + label_.size() + 2 + where_.size();
+    for (const std::string& field : fields_)
+        size += 1 + field.size();
+    std::string location;
+    location.reserve(size);
+    location.append(file_).append(": ").append(label_);
+    // The key or component, then its fields: "Type._list[2]._field".
+    bool started = false;
+    const auto put = [&](std::string_view piece) {
+        if (piece.empty())
+            return;
+        if (!started)
+            location.append(": ");
+        started = true;
+        location.append(piece);
+    };
+    put(where_);
     for (const std::string& field : fields_) {
-        if (!where.empty() && !field.starts_with('['))
-            where += '.';
-        where += field;
+        if (started && !field.starts_with('['))
+            put(".");
+        put(field);
     }
-    std::string location = file_ + ": " + label_;
-    if (!where.empty())
-        location += ": " + where;
     return location;
 }
 

@@ -55,6 +55,8 @@ class LevelBuilder : public FieldContext {
 
     // How messages name an entry: by its name if it has a usable one, else by `fallback`.
     static std::string EntryLabel(const nlohmann::json& entry, const std::string& fallback);
+    // The same without a fallback: the name (or template name) to use, or null.
+    static const std::string* UsableLabel(const nlohmann::json& entry);
 
     // How deep objects may nest, counting each template an object is built from.
     static constexpr int kMaxDepth = 64;
@@ -67,21 +69,35 @@ class LevelBuilder : public FieldContext {
         GameObject* root;
     };
 
+    // The keys of an object entry, found in one pass; null where the entry has none.
+    struct EntryKeys {
+        const nlohmann::json* name = nullptr;
+        const nlohmann::json* active = nullptr;
+        const nlohmann::json* position = nullptr;
+        const nlohmann::json* rotation = nullptr;
+        const nlohmann::json* scale = nullptr;
+        const nlohmann::json* components = nullptr;
+        const nlohmann::json* children = nullptr;
+        const nlohmann::json* fromTemplate = nullptr;
+        const nlohmann::json* overrides = nullptr;
+    };
+
     GameObject* BuildEntry(const nlohmann::json& entry, GameObject* parent, const Document& doc,
                            const std::string& label, const std::string& defaultName);
-    GameObject* BuildFromTemplate(const nlohmann::json& entry, GameObject* parent,
+    GameObject* BuildFromTemplate(const EntryKeys& keys, GameObject* parent,
                                   const std::string& label);
     GameObject* BuildFromFile(const nlohmann::json& entry, GameObject* parent, const Document& doc,
                               const std::string& label, const std::string& defaultName);
-    void CheckKeys(const nlohmann::json& entry);
-    std::string ReadName(const nlohmann::json& entry, const std::string& defaultName);
-    void ApplyTransform(const nlohmann::json& entry, GameObject& object);
-    void AddComponents(const nlohmann::json& entry, GameObject& object, const Document& doc,
+    EntryKeys CheckKeys(const nlohmann::json& entry);
+    std::string ReadName(const EntryKeys& keys, const std::string& defaultName);
+    void ApplyTransform(const EntryKeys& keys, GameObject& object);
+    void AddComponents(const EntryKeys& keys, GameObject& object, const Document& doc,
                        const std::string& label);
-    void AddChildren(const nlohmann::json& entry, GameObject& object, const Document& doc,
+    void AddChildren(const EntryKeys& keys, GameObject& object, const Document& doc,
                      const std::string& label);
-    void ApplyOverrides(const nlohmann::json& entry, GameObject& object, const Document& doc,
-                        const std::string& label);
+    // `referencesBefore`: how many references were recorded before the instance was built.
+    void ApplyOverrides(const EntryKeys& keys, GameObject& object, const Document& doc,
+                        const std::string& label, std::size_t referencesBefore);
     void LoadComponent(Component& component, const ComponentRegistry::Type& type,
                        const nlohmann::json& value, GameObject& object, const Document& doc,
                        bool again);
@@ -89,7 +105,9 @@ class LevelBuilder : public FieldContext {
     // Where the next message points: the file, the object, then a key or a component type.
     void At(const std::string& file, const std::string& label);
     void AtKey(std::string_view key);
-    void AtComponent(std::string name);
+    void AtComponent(std::string_view name);
+    // At the entry `index` of a list key ("components[2]").
+    void AtIndex(std::string_view list, std::size_t index);
     std::string Location() const;
 
     World& world_;
@@ -119,6 +137,8 @@ class LevelBuilder : public FieldContext {
     GameObject* root_ = nullptr;
     const void* target_ = nullptr;
     bool loadingAgain_ = false;
+    // While overrides load: the references of the instance they load onto start here.
+    std::size_t overriddenFrom_ = 0;
 };
 
 }  // namespace platform

@@ -17,7 +17,7 @@ std::string Identity(const std::string& path) {
 
 }  // namespace
 
-LevelFiles::LevelFiles(const std::string& outermost) {
+LevelFiles::LevelFiles(const std::string& outermost, LevelProofs::Key key) : key_(key) {
     read_.push_back(Identity(outermost));
 }
 
@@ -54,9 +54,13 @@ Status LevelFiles::Enter(const std::string& from, const std::string& name, File&
                              ": this file is already read by this load (a file may be "
                              "named once; copies of an object are made from templates)");
     }
-    nlohmann::json document;
-    if (Status read = JsonFile::Read(path, /*allowComments=*/true, document); !read)
+    std::string text;
+    if (Status read = JsonFile::ReadText(path, text); !read)
         return read;
+    nlohmann::json document;
+    if (Status parsed = JsonFile::Parse(text, path, /*allowComments=*/true, document); !parsed)
+        return parsed;
+    key_.AddFile(path, text);
     documents_.push_back(std::move(document));
     paths_.push_back(std::move(path));
     read_.push_back(std::move(identity));

@@ -4,7 +4,7 @@
 // folder: no absolute path, no "..". A load reads each file once: a file named a second time (one
 // that names itself, directly or not, or a copy of an object, which is what templates are for) is
 // refused. What was read is kept until the load ends, since the objects built and the messages
-// point into it.
+// point into it. The bytes of every file go into the load's proof key (LevelProofs).
 #pragma once
 
 #include <deque>
@@ -13,28 +13,33 @@
 #include <vector>
 
 #include "platform/base/Status.h"
+#include "platform/level/LevelProofs.h"
 
 namespace platform {
 
 class LevelFiles {
   public:
-    // A file read: its document and its path (which names it in messages).
+    // A file read: its document and its path (which names it in messages). The loader may move
+    // the templates out of the document; nothing else in it changes.
     struct File {
-        const nlohmann::json* document = nullptr;
+        nlohmann::json* document = nullptr;
         const std::string* path = nullptr;
     };
 
     // How many files may be open inside one another ("include" lists and "file" entries).
     static constexpr int kMaxDepth = 16;
 
-    // Marks the file being loaded (the outermost) as being read.
-    explicit LevelFiles(const std::string& outermost);
+    // Marks the file being loaded (the outermost) as being read; `key` holds what was read of it.
+    explicit LevelFiles(const std::string& outermost, LevelProofs::Key key = {});
 
     // Reads `name` as written in the file `from`; it is open inside `from` until Leave. On failure
     // returns the reason alone (the caller knows where it was written).
     Status Enter(const std::string& from, const std::string& name, File& file);
     // The file most recently entered is done with.
     void Leave();
+
+    // The proof key of the files read so far.
+    const LevelProofs::Key& key() const { return key_; }
 
     // The path a name written in `from` stands for, or an empty string and the reason.
     static std::string PathFor(const std::string& from, const std::string& name,
@@ -45,6 +50,7 @@ class LevelFiles {
     std::deque<std::string> paths_;
     std::vector<std::string> read_;  // every file of the load, however it was named
     int open_ = 1;                   // files open inside one another, the outermost included
+    LevelProofs::Key key_;
 };
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include "platform/base/JsonFile.h"
 #include "platform/level/LevelBuilder.h"
 #include "platform/level/LevelFiles.h"
+#include "platform/level/LevelProofs.h"
 #include "platform/scene/FieldContext.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Template.h"
@@ -15,16 +16,18 @@
 namespace platform {
 namespace {
 
-// A document of the load: the file itself or one it includes.
+// A document of the load: the file itself or one it includes. `owned` is the same document when
+// the load read it itself (its templates can be moved out of it), else null.
 struct Document {
     const nlohmann::json* level;
     const std::string* file;
+    nlohmann::json* owned;
 };
 
 // Checks the document's top level and lists the documents of its "include" list, theirs first,
 // then the document itself.
-void ListDocuments(const nlohmann::json& level, const std::string& file, LevelFiles& files,
-                   std::vector<Document>& documents) {
+void ListDocuments(const nlohmann::json& level, const std::string& file, nlohmann::json* owned,
+                   LevelFiles& files, std::vector<Document>& documents) {
     if (!level.is_object()) {
         throw LevelError(file + ": expected an object with \"templates\" and \"objects\"");
     }
@@ -45,11 +48,11 @@ void ListDocuments(const nlohmann::json& level, const std::string& file, LevelFi
             LevelFiles::File included;
             if (Status entered = files.Enter(file, name.get<std::string>(), included); !entered)
                 throw LevelError(where + entered.message());
-            ListDocuments(*included.document, *included.path, files, documents);
+            ListDocuments(*included.document, *included.path, included.document, files, documents);
             files.Leave();
         }
     }
-    documents.push_back(Document{&level, &file});
+    documents.push_back(Document{&level, &file, owned});
 }
 
 // Reads the document's templates; returns its objects (or null). A template name loaded before
@@ -62,6 +65,9 @@ const nlohmann::json* ReadDocument(const World& world, const Document& document,
         if (!it->is_object()) {
             throw LevelError(file + ": \"templates\": expected an object of templates by name");
         }
+        // A file the load read itself gives its templates up rather than copying them: nothing
+        // reads them from the file again.
+        nlohmann::json* owned = document.owned ? &(*document.owned)["templates"] : nullptr;
         for (const auto& item : it->items()) {
             if (item.key().empty())
                 throw LevelError(file + ": \"templates\": a template needs a name");
@@ -75,8 +81,10 @@ const nlohmann::json* ReadDocument(const World& world, const Document& document,
                 throw LevelError(file + ": templates/" + item.key() + ": template \"" + item.key() +
                                  "\" is already loaded from " + loaded->file());
             }
+            nlohmann::json data =
+                owned ? std::move((*owned)[item.key()]) : nlohmann::json(item.value());
             templates.emplace(item.key(),
-                              std::make_unique<Template>(item.key(), item.value(), file));
+                              std::make_unique<Template>(item.key(), std::move(data), file));
         }
     }
     const auto objects = level.find("objects");
@@ -142,16 +150,31 @@ void CheckSaveKeys(const World& world, const std::vector<GameObject*>& built,
 
 }  // namespace
 
-Status LevelLoader::LoadFile(World& world, const std::string& path) {
-    nlohmann::json level;
-    if (Status read = JsonFile::Read(path, /*allowComments=*/true, level); !read)
+Status LevelLoader::LoadFile(World& world, const std::string& path, const LevelProofs* proofs) {
+    std::string text;
+    if (Status read = JsonFile::ReadText(path, text); !read)
         return read;
-    return LoadJson(world, level, path);
+    nlohmann::json level;
+    if (Status parsed = JsonFile::Parse(text, path, /*allowComments=*/true, level); !parsed)
+        return parsed;
+    LevelProofs::Key key;
+    key.AddFile(path, text);
+    text = std::string();
+    LevelFiles files(path, key);
+    return Load(world, level, path, files, proofs);
 }
 
 Status LevelLoader::LoadJson(World& world, const nlohmann::json& level, const std::string& file) {
-    LevelBuilder::TemplateMap templates;
     LevelFiles files(file);
+    return Load(world, level, file, files, nullptr);
+}
+
+Status LevelLoader::Load(World& world, const nlohmann::json& level, const std::string& file,
+                         LevelFiles& files, const LevelProofs* proofs) {
+    // What the checks find depends on the files and the code alone only in an empty world.
+    if (world.rootCount() > 0 || world.templateCount() > 0)
+        proofs = nullptr;
+    LevelBuilder::TemplateMap templates;
     LevelBuilder builder(world, &templates, &files);
     // Nothing wakes before the whole file is built and checked.
     world.BeginBuild();
@@ -162,9 +185,10 @@ Status LevelLoader::LoadJson(World& world, const nlohmann::json& level, const st
         return Status::Error(std::move(message));
     };
     std::vector<GameObject*> built;
+    bool proven = false;
     try {
         std::vector<Document> documents;
-        ListDocuments(level, file, files, documents);
+        ListDocuments(level, file, nullptr, files, documents);
         // Every document's templates first: an included file's objects may use the templates of
         // the file that includes it.
         std::vector<const nlohmann::json*> objectLists;
@@ -183,14 +207,18 @@ Status LevelLoader::LoadJson(World& world, const nlohmann::json& level, const st
         }
         builder.ResolveReferences();
         builder.CheckRules();
-        // One template at a time, so that one check never finds another's objects by path.
-        for (const auto& [name, t] : templates) {
-            GameObject* check = builder.BuildTemplate(*t, nullptr, "templates/" + name);
-            builder.ResolveReferences();
-            builder.CheckRules();
-            world.Destroy(check);
+        // Every file of the load has been read by now.
+        proven = proofs && proofs->Holds(files.key().value());
+        if (!proven) {
+            // One template at a time, so that one check never finds another's objects by path.
+            for (const auto& [name, t] : templates) {
+                GameObject* check = builder.BuildTemplate(*t, nullptr, "templates/" + name);
+                builder.ResolveReferences();
+                builder.CheckRules();
+                world.Destroy(check);
+            }
+            CheckSaveKeys(world, built, file);
         }
-        CheckSaveKeys(world, built, file);
     } catch (const LevelError& e) {
         return abandon(e.what());
     } catch (const std::exception& e) {
@@ -204,6 +232,9 @@ Status LevelLoader::LoadJson(World& world, const nlohmann::json& level, const st
         world.AddTemplate(std::move(t));
     world.EndBuild();
     world.FlushDestroyed();  // the template checks
+    // Not being able to remember it only costs the next launch the checks.
+    if (proofs && !proven)
+        (void)proofs->Keep(files.key().value());
     return Status::Ok();
 }
 

@@ -79,6 +79,8 @@
 namespace platform {
 
 class GameObject;
+class LevelFiles;
+class LevelProofs;
 class Template;
 class World;
 
@@ -95,7 +97,11 @@ class LevelLoader {
     // template is also built once on the side and thrown away unwoken, so a bad template fails the
     // load rather than the game later. On failure nothing of the file stays in the world and no
     // hook of it has run. The load ends with the world's destruction point (FlushDestroyed).
-    static Status LoadFile(World& world, const std::string& path);
+    // With `proofs`, a load into an empty world whose files this build has checked whole before
+    // skips the template and save key checks (their outcome is the same), and a load that passes
+    // them is remembered there.
+    static Status LoadFile(World& world, const std::string& path,
+                           const LevelProofs* proofs = nullptr);
     // The same for a document already parsed; `file` names it in messages.
     static Status LoadJson(World& world, const nlohmann::json& level, const std::string& file);
     // Builds a template's objects under `parent` (or at the top level), placed at `placement` in
@@ -105,6 +111,10 @@ class LevelLoader {
     // LevelError, and what was built is scheduled for destruction without having woken.
     static GameObject* Instantiate(World& world, const Template& t, GameObject* parent,
                                    const std::optional<Placement>& placement);
+
+  private:
+    static Status Load(World& world, const nlohmann::json& level, const std::string& file,
+                       LevelFiles& files, const LevelProofs* proofs);
 };
 
 }  // namespace platform

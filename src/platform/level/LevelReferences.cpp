@@ -1,13 +1,18 @@
 #include "platform/level/LevelReferences.h"
 
+#include <algorithm>
+
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 
 namespace platform {
 
-void LevelReferences::Drop(const void* target, std::string_view field) {
-    std::erase_if(references_,
-                  [&](const Reference& r) { return r.target == target && r.field == field; });
+void LevelReferences::Drop(const void* target, std::string_view field, std::size_t from) {
+    const auto begin = references_.begin() + static_cast<std::ptrdiff_t>(from);
+    references_.erase(
+        std::remove_if(begin, references_.end(),
+                       [&](const Reference& r) { return r.target == target && r.field == field; }),
+        references_.end());
 }
 
 void LevelReferences::ResolveAll(const Scene& scene) {

@@ -27,8 +27,11 @@ class LevelReferences {
     };
 
     void Add(Reference reference) { references_.push_back(std::move(reference)); }
-    // Forgets what one field of one component referred to (the field is loading again).
-    void Drop(const void* target, std::string_view field);
+    // How many are recorded: what is recorded from now on comes after that many.
+    std::size_t size() const { return references_.size(); }
+    // Forgets what one field of one component referred to (the field is loading again), among
+    // the references recorded after the first `from` (those of the object being built).
+    void Drop(const void* target, std::string_view field, std::size_t from = 0);
     // Resolves and forgets every reference; throws a LevelError at the first that fails.
     void ResolveAll(const Scene& scene);
 

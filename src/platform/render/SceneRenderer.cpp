@@ -1,6 +1,9 @@
 #include "platform/render/SceneRenderer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <glm/gtc/type_ptr.hpp>
+#include <string>
 
 #include "platform/render/GlLoader.h"
 #include "platform/render/GlMemory.h"
@@ -8,180 +11,10 @@
 #include "platform/render/PrimitiveMeshes.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderView.h"
+#include "platform/render/SceneShaders.h"
 
 namespace platform {
 namespace {
-
-// Lighting and fog are worked out per vertex (the primitives are flat-faced or finely divided),
-// which keeps the per-pixel work small for software rendering on phones' resolutions.
-const char* kSceneVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
-layout(location = 6) in vec4 aColor;
-layout(location = 7) in vec4 aColor2;
-layout(location = 8) in vec4 aPattern;
-uniform mat4 uView;
-uniform mat4 uProjection;
-uniform vec3 uLightDir;
-uniform int uFogMode;
-uniform vec3 uFogParams;
-out vec3 vLocal;
-out vec3 vWorld;
-out float vLight;
-out float vFog;
-flat out vec4 vColor;
-flat out vec4 vColor2;
-flat out vec4 vPattern;
-void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vec4 worldPosition = model * vec4(aPosition, 1.0);
-    vec4 viewPosition = uView * worldPosition;
-    vec3 n = normalize(mat3(model) * aNormal);
-    vLight = 0.38 + 0.17 * (0.5 + 0.5 * n.y) + 0.55 * max(dot(n, uLightDir), 0.0);
-    float distance = length(viewPosition.xyz);
-    float fog = 0.0;
-    if (uFogMode == 1) {
-        fog = (distance - uFogParams.x) / max(uFogParams.y - uFogParams.x, 0.001);
-    } else if (uFogMode == 2) {
-        fog = 1.0 - exp(-uFogParams.z * distance);
-    } else if (uFogMode == 3) {
-        float d = uFogParams.z * distance;
-        fog = 1.0 - exp(-d * d);
-    }
-    vFog = clamp(fog, 0.0, 1.0);
-    vLocal = aPosition;
-    vWorld = worldPosition.xyz;
-    vColor = aColor;
-    vColor2 = aColor2;
-    vPattern = aPattern;
-    gl_Position = uProjection * viewPosition;
-}
-)";
-
-// A patterned surface mixes its two colours by where the pixel is in the world; seams are
-// smoothed over a pixel's footprint so that they do not shimmer as the camera moves.
-const char* kSceneFragment = R"(
-in vec3 vLocal;
-in vec3 vWorld;
-in float vLight;
-in float vFog;
-flat in vec4 vColor;
-flat in vec4 vColor2;
-flat in vec4 vPattern;
-uniform vec3 uFogColor;
-layout(location = 0) out vec4 fragColor;
-float seam(vec2 p, vec2 line) {
-    vec2 f = fract(p);
-    vec2 d = min(f, 1.0 - f);
-    vec2 w = fwidth(p);
-    vec2 s = 1.0 - smoothstep(line - w, line + w, d);
-    return max(s.x, s.y);
-}
-void main() {
-    vec4 base = vLocal.y > 0.0 ? vColor2 : vColor;
-    int pattern = int(vPattern.x + 0.5);
-    if (pattern != 0) {
-        float line = vPattern.z;
-        vec3 p = vWorld * vPattern.y;
-        vec3 shade = vColor.rgb;
-        float t;
-        if (pattern == 1) {
-            vec2 cell = floor(p.xz);
-            shade *= mod(cell.x + cell.y, 2.0) > 0.5 ? 0.93 : 1.0;
-            t = seam(p.xz, vec2(line));
-        } else if (pattern == 2) {
-            vec2 q = vec2(p.x, p.z * 2.0);
-            q.x += mod(floor(q.y), 2.0) * 0.5;
-            shade *= 0.94 + 0.06 * fract(sin(dot(floor(q), vec2(12.9898, 78.233))) * 43758.5453);
-            t = seam(q, vec2(line * 0.5, line * 2.0));
-        } else if (pattern == 3) {
-            // The squares box-filtered over the pixel's footprint: edges without stairs.
-            vec2 w = fwidth(p.xz) + 1e-4;
-            vec2 i = 2.0 * (abs(fract((p.xz - 0.5 * w) * 0.5) - 0.5) -
-                            abs(fract((p.xz + 0.5 * w) * 0.5) - 0.5)) / w;
-            t = 0.5 - 0.5 * i.x * i.y;
-        } else {
-            t = seam(vec2(p.x + p.z, p.y), vec2(line));
-        }
-        base = vec4(mix(shade, vColor2.rgb, t), vColor.a);
-    }
-    fragColor = vec4(mix(base.rgb * vLight, uFogColor, vFog), base.a);
-}
-)";
-
-// Blob shadows: the disc fades out towards its rim.
-const char* kShadowFragment = R"(
-in vec3 vLocal;
-in vec3 vWorld;
-in float vLight;
-in float vFog;
-flat in vec4 vColor;
-flat in vec4 vColor2;
-flat in vec4 vPattern;
-layout(location = 0) out vec4 fragColor;
-void main() {
-    float alpha = vColor.a * (1.0 - smoothstep(0.55, 1.0, length(vLocal.xz) * 2.0));
-    fragColor = vec4(vColor.rgb, alpha);
-}
-)";
-
-// One triangle over the whole screen; the view ray is interpolated and normalised per pixel.
-const char* kSkyVertex = R"(
-uniform mat4 uInverseViewProjection;
-out vec3 vRay;
-void main() {
-    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vec4 nearPoint = uInverseViewProjection * vec4(p, -1.0, 1.0);
-    vec4 farPoint = uInverseViewProjection * vec4(p, 1.0, 1.0);
-    vRay = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-const char* kSkyFragment = R"(
-in vec3 vRay;
-uniform vec4 uTop;
-uniform vec4 uHorizon;
-layout(location = 0) out vec4 fragColor;
-void main() {
-    float y = normalize(vRay).y;
-    vec3 rgb = y >= 0.0 ? mix(uHorizon.rgb, uTop.rgb, smoothstep(0.0, 0.65, y))
-                        : uHorizon.rgb * mix(1.0, 0.9, smoothstep(0.0, -0.3, y));
-    fragColor = vec4(rgb, 1.0);
-}
-)";
-
-const char* kParticleVertex = R"(
-layout(location = 0) in vec2 aCorner;
-layout(location = 1) in vec4 aCenterSize;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uView;
-uniform mat4 uProjection;
-out vec2 vCorner;
-out vec4 vColor;
-void main() {
-    vec4 viewPosition = uView * vec4(aCenterSize.xyz, 1.0);
-    viewPosition.xy += aCorner * aCenterSize.w;
-    vCorner = aCorner;
-    vColor = aColor;
-    gl_Position = uProjection * viewPosition;
-}
-)";
-
-const char* kParticleFragment = R"(
-in vec2 vCorner;
-in vec4 vColor;
-layout(location = 0) out vec4 fragColor;
-void main() {
-    float alpha = vColor.w * (1.0 - smoothstep(0.3, 0.5, length(vCorner)));
-    if (alpha < 0.01) discard;
-    fragColor = vec4(vColor.rgb, alpha);
-}
-)";
 
 // Grows `buffer` (bound to GL_ARRAY_BUFFER) to hold `bytes` and uploads them.
 void Upload(unsigned buffer, std::size_t& capacity, const void* data, std::size_t bytes) {
@@ -194,6 +27,11 @@ void Upload(unsigned buffer, std::size_t& capacity, const void* data, std::size_
     }
     if (bytes > 0)
         gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+// The pattern program that draws an instance.
+int PatternOf(const MeshInstance& instance) {
+    return std::clamp(static_cast<int>(instance.pattern.x + 0.5f), 0, 4);
 }
 
 int FogModeIndex(const RenderSettings& s) {
@@ -213,6 +51,7 @@ int FogModeIndex(const RenderSettings& s) {
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
+    DeleteTarget();
     GlMemory::Resize(static_cast<std::int64_t>(instanceCapacity_ + particleCapacity_), 0);
     const unsigned buffers[] = {instanceBuffer_, cornerBuffer_, particleBuffer_};
     for (unsigned b : buffers) {
@@ -227,13 +66,24 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(GlDialect dialect, std::string& error) {
-    if (!sceneShader_.Build(kSceneVertex, kSceneFragment, dialect, error) ||
-        !shadowShader_.Build(kSceneVertex, kShadowFragment, dialect, error) ||
-        !skyShader_.Build(kSkyVertex, kSkyFragment, dialect, error) ||
-        !particleShader_.Build(kParticleVertex, kParticleFragment, dialect, error)) {
+    for (int p = 0; p <= kPatternCount; ++p) {
+        const int define = p == kEveryPattern ? -1 : p;
+        const std::string fragment =
+            "#define PATTERN " + std::to_string(define) + "\n" + SceneShaders::kSceneFragment;
+        if (!sceneShaders_[static_cast<std::size_t>(p)].Build(SceneShaders::kSceneVertex,
+                                                              fragment.c_str(), dialect, error)) {
+            return false;
+        }
+        scene_[static_cast<std::size_t>(p)] =
+            FindUniforms(sceneShaders_[static_cast<std::size_t>(p)]);
+    }
+    if (!shadowShader_.Build(SceneShaders::kSceneVertex, SceneShaders::kShadowFragment, dialect,
+                             error) ||
+        !skyShader_.Build(SceneShaders::kSkyVertex, SceneShaders::kSkyFragment, dialect, error) ||
+        !particleShader_.Build(SceneShaders::kParticleVertex, SceneShaders::kParticleFragment,
+                               dialect, error)) {
         return false;
     }
-    scene_ = FindUniforms(sceneShader_);
     shadow_ = FindUniforms(shadowShader_);
     sky_ = {skyShader_.Uniform("uInverseViewProjection"), skyShader_.Uniform("uTop"),
             skyShader_.Uniform("uHorizon")};
@@ -264,7 +114,17 @@ bool SceneRenderer::Init(GlDialect dialect, std::string& error) {
 
 void SceneRenderer::Draw(const SceneDrawList& list, const RenderView& view,
                          const RenderSettings& settings, int width, int height) {
-    gl::Viewport(0, 0, width, height);
+    const float scale = std::clamp(options_.renderScale, 0.25f, 1.0f);
+    const int targetWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
+    const int targetHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
+    const bool scaled =
+        (targetWidth < width || targetHeight < height) && EnsureTarget(targetWidth, targetHeight);
+    if (scaled) {
+        gl::BindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer_);
+        gl::Viewport(0, 0, targetWidth, targetHeight);
+    } else {
+        gl::Viewport(0, 0, width, height);
+    }
     gl::DepthMask(GL_TRUE);
     gl::ClearColor(settings.sky.horizonColor.x, settings.sky.horizonColor.y,
                    settings.sky.horizonColor.z, 1.0f);
@@ -278,8 +138,7 @@ void SceneRenderer::Draw(const SceneDrawList& list, const RenderView& view,
     // The view mirrors the engine's left-handed world, which turns outward faces clockwise.
     gl::FrontFace(GL_CW);
     gl::Disable(GL_BLEND);
-    SetSceneUniforms(sceneShader_, scene_, view, settings);
-    DrawBatches(opaqueBatches_);
+    DrawBatches(opaqueBatches_, view, settings);
 
     // The sky sits at the far plane: the depth test leaves it only the pixels nothing covers.
     gl::DepthMask(GL_FALSE);
@@ -292,11 +151,9 @@ void SceneRenderer::Draw(const SceneDrawList& list, const RenderView& view,
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl::Enable(GL_POLYGON_OFFSET_FILL);
     gl::PolygonOffset(-1.0f, -1.0f);
-    SetSceneUniforms(shadowShader_, shadow_, view, settings);
-    DrawBatches(shadowBatches_);
+    DrawBatches(shadowBatches_, view, settings, true);
     gl::Disable(GL_POLYGON_OFFSET_FILL);
-    SetSceneUniforms(sceneShader_, scene_, view, settings);
-    DrawBatches(transparentBatches_);
+    DrawBatches(transparentBatches_, view, settings);
 
     DrawParticles(list, view);
 
@@ -305,6 +162,54 @@ void SceneRenderer::Draw(const SceneDrawList& list, const RenderView& view,
     gl::Disable(GL_DEPTH_TEST);
     gl::Disable(GL_CULL_FACE);
     gl::Disable(GL_BLEND);
+    if (scaled) {
+        gl::BindFramebuffer(GL_READ_FRAMEBUFFER, targetFramebuffer_);
+        gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        gl::BlitFramebuffer(0, 0, targetWidth, targetHeight, 0, 0, width, height,
+                            GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl::Viewport(0, 0, width, height);
+    }
+}
+
+bool SceneRenderer::EnsureTarget(int width, int height) {
+    if (targetFramebuffer_ != 0 && width == targetWidth_ && height == targetHeight_)
+        return true;
+    DeleteTarget();
+    gl::GenFramebuffers(1, &targetFramebuffer_);
+    gl::GenRenderbuffers(1, &targetColor_);
+    gl::GenRenderbuffers(1, &targetDepth_);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, targetColor_);
+    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, targetDepth_);
+    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, 0);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer_);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                targetColor_);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, targetDepth_);
+    const bool complete = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        DeleteTarget();
+        return false;
+    }
+    targetWidth_ = width;
+    targetHeight_ = height;
+    // Four bytes of colour and four of depth a pixel.
+    GlMemory::Resize(0, std::int64_t{8} * width * height);
+    return true;
+}
+
+void SceneRenderer::DeleteTarget() {
+    if (targetFramebuffer_ == 0)
+        return;
+    GlMemory::Resize(std::int64_t{8} * targetWidth_ * targetHeight_, 0);
+    gl::DeleteFramebuffers(1, &targetFramebuffer_);
+    const unsigned buffers[] = {targetColor_, targetDepth_};
+    gl::DeleteRenderbuffers(2, buffers);
+    targetFramebuffer_ = targetColor_ = targetDepth_ = 0;
+    targetWidth_ = targetHeight_ = 0;
 }
 
 void SceneRenderer::DrawSky(const RenderView& view, const RenderSettings& settings) {
@@ -323,19 +228,36 @@ void SceneRenderer::UploadInstances(const SceneDrawList& list) {
     opaqueBatches_.clear();
     shadowBatches_.clear();
     transparentBatches_.clear();
-    auto add = [&](std::vector<Batch>& batches, int mesh, const std::vector<MeshInstance>& items) {
-        if (items.empty())
-            return;
-        batches.push_back(
-            Batch{mesh, static_cast<int>(staging_.size()), static_cast<int>(items.size())});
-        staging_.insert(staging_.end(), items.begin(), items.end());
+    // Runs of one mesh and one program, in the list's order; `only` keeps one pattern's (-1: all).
+    auto add = [&](std::vector<Batch>& batches, int mesh, const std::vector<MeshInstance>& items,
+                   int only) {
+        for (const MeshInstance& item : items) {
+            const int pattern = PatternOf(item);
+            if (only >= 0 && pattern != only)
+                continue;
+            const int program = options_.programPerPattern ? pattern : kEveryPattern;
+            const int at = static_cast<int>(staging_.size());
+            if (batches.empty() || batches.back().mesh != mesh ||
+                batches.back().program != program ||
+                batches.back().first + batches.back().count != at) {
+                batches.push_back(Batch{mesh, at, 0, program});
+            }
+            ++batches.back().count;
+            staging_.push_back(item);
+        }
     };
-    for (int m = 0; m < SceneDrawList::kMeshCount; ++m)
-        add(opaqueBatches_, m, list.opaque(m));
-    add(shadowBatches_, SceneDrawList::kDisc, list.shadows());
-    for (int m = 0; m < SceneDrawList::kMeshCount; ++m) {
-        add(transparentBatches_, m, list.transparent(m));
+    if (options_.patternedLast) {
+        for (int p = 0; p < kPatternCount; ++p) {
+            for (int m = 0; m < SceneDrawList::kMeshCount; ++m)
+                add(opaqueBatches_, m, list.opaque(m), p);
+        }
+    } else {
+        for (int m = 0; m < SceneDrawList::kMeshCount; ++m)
+            add(opaqueBatches_, m, list.opaque(m), -1);
     }
+    add(shadowBatches_, SceneDrawList::kDisc, list.shadows(), -1);
+    for (int m = 0; m < SceneDrawList::kMeshCount; ++m)
+        add(transparentBatches_, m, list.transparent(m), -1);
     Upload(instanceBuffer_, instanceCapacity_, staging_.data(),
            staging_.size() * sizeof(MeshInstance));
 }
@@ -359,22 +281,36 @@ void SceneRenderer::SetSceneUniforms(const GlShader& shader, const SceneUniforms
     gl::Uniform3f(u.fogColor, settings.fogColor.x, settings.fogColor.y, settings.fogColor.z);
 }
 
-void SceneRenderer::DrawBatches(const std::vector<Batch>& batches) const {
-    constexpr GLsizei stride = sizeof(MeshInstance);
+void SceneRenderer::DrawBatches(const std::vector<Batch>& batches, const RenderView& view,
+                                const RenderSettings& settings, bool shadows) const {
+    if (batches.empty())
+        return;
+    if (shadows)
+        SetSceneUniforms(shadowShader_, shadow_, view, settings);
+    int current = -1;
     for (const Batch& b : batches) {
-        const GlMesh& mesh = meshes_[b.mesh];
-        mesh.Bind();
-        gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        const std::size_t base = static_cast<std::size_t>(b.first) * sizeof(MeshInstance);
-        for (int i = 0; i < 7; ++i) {
-            // Attributes 2..5: the model matrix's columns, then the two colours and the pattern.
-            const std::size_t offset = base + static_cast<std::size_t>(i) * sizeof(Vec4);
-            gl::EnableVertexAttribArray(2 + i);
-            gl::VertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, stride,
-                                    reinterpret_cast<const void*>(offset));
-            gl::VertexAttribDivisor(2 + i, 1);
+        if (!shadows && b.program != current) {
+            current = b.program;
+            const auto index = static_cast<std::size_t>(current);
+            SetSceneUniforms(sceneShaders_[index], scene_[index], view, settings);
         }
-        mesh.DrawInstanced(b.count);
+        BindInstances(b);
+        meshes_[b.mesh].DrawInstanced(b.count);
+    }
+}
+
+void SceneRenderer::BindInstances(const Batch& b) const {
+    constexpr GLsizei stride = sizeof(MeshInstance);
+    meshes_[b.mesh].Bind();
+    gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const std::size_t base = static_cast<std::size_t>(b.first) * sizeof(MeshInstance);
+    for (int i = 0; i < 7; ++i) {
+        // Attributes 2..5: the model matrix's columns, then the two colours and the pattern.
+        const std::size_t offset = base + static_cast<std::size_t>(i) * sizeof(Vec4);
+        gl::EnableVertexAttribArray(2 + i);
+        gl::VertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, stride,
+                                reinterpret_cast<const void*>(offset));
+        gl::VertexAttribDivisor(2 + i, 1);
     }
 }
 

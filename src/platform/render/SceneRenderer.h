@@ -1,7 +1,10 @@
 // Draws the 3D part of a frame with OpenGL: the instanced primitive meshes of a SceneDrawList lit
 // by one directional light (Lambert plus a sky-tinted ambient) under the world's distance fog, the
 // sky gradient wherever they leave the screen empty, then blob shadows, see-through meshes and
-// particle billboards. Owned by
+// particle billboards. Software rasterisers spend the frame shading pixels, so each surface pattern
+// has a program of its own (plain surfaces run none of the pattern work) and the patterned
+// opaques, the room's floor and walls that fill most of the screen, are drawn after everything
+// that stands on them, whose pixels the depth test then skips before shading. Owned by
 // GameWindow; the GL context must be current while it lives.
 #pragma once
 
@@ -25,6 +28,18 @@ class SceneRenderer {
     // Towards the light: from above, a little to the left and from the camera's side.
     static Vec3 LightDirection() { return glm::normalize(Vec3(-0.35f, 0.85f, -0.4f)); }
 
+    // How the scene was drawn before: one program running every pattern's branch for every
+    // pixel, and opaques in mesh order (the floor first). Kept so that the benchmarks can show
+    // both side by side.
+    // renderScale: the 3D pass drawn into a framebuffer of that share of the viewport's width
+    // and height (0.25 .. 1) and stretched over the viewport, for GPUs that cannot fill every
+    // pixel in time; 1 draws straight into the viewport.
+    struct Options {
+        bool programPerPattern = true;
+        bool patternedLast = true;
+        float renderScale = 1.0f;
+    };
+
     SceneRenderer() = default;
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -36,14 +51,24 @@ class SceneRenderer {
     void Draw(const SceneDrawList& list, const RenderView& view, const RenderSettings& settings,
               int width, int height);
 
+    void SetOptions(Options options) { options_ = options; }
+    Options options() const { return options_; }
+
   private:
+    // The pattern programs: none, then MaterialPattern's in order; then the one for every pattern.
+    static constexpr int kPatternCount = 5;
+    static constexpr int kEveryPattern = kPatternCount;
     struct Batch {
         int mesh = 0;
         int first = 0;
         int count = 0;
+        int program = 0;  // into sceneShaders_
     };
     void DrawSky(const RenderView& view, const RenderSettings& settings);
-    void DrawBatches(const std::vector<Batch>& batches) const;
+    // Draws the batches with their scene programs, or all with the blob shadows' program.
+    void DrawBatches(const std::vector<Batch>& batches, const RenderView& view,
+                     const RenderSettings& settings, bool shadows = false) const;
+    void BindInstances(const Batch& b) const;
     void DrawParticles(const SceneDrawList& list, const RenderView& view);
     struct SceneUniforms {
         int view = -1, projection = -1, lightDir = -1, fogMode = -1, fogParams = -1, fogColor = -1;
@@ -52,8 +77,11 @@ class SceneRenderer {
     static void SetSceneUniforms(const GlShader& shader, const SceneUniforms& u,
                                  const RenderView& view, const RenderSettings& settings);
     void UploadInstances(const SceneDrawList& list);
+    // Keeps the scaled framebuffer at `width` × `height`; false if the driver refuses it.
+    bool EnsureTarget(int width, int height);
+    void DeleteTarget();
 
-    GlShader sceneShader_;
+    std::array<GlShader, kPatternCount + 1> sceneShaders_;
     GlShader shadowShader_;
     GlShader skyShader_;
     GlShader particleShader_;
@@ -65,14 +93,20 @@ class SceneRenderer {
     unsigned cornerBuffer_ = 0;
     unsigned particleBuffer_ = 0;
     std::size_t particleCapacity_ = 0;  // bytes
+    unsigned targetFramebuffer_ = 0;    // the scaled 3D pass's, with its two renderbuffers
+    unsigned targetColor_ = 0;
+    unsigned targetDepth_ = 0;
+    int targetWidth_ = 0;
+    int targetHeight_ = 0;
 
     std::vector<MeshInstance> staging_;
     std::vector<Batch> opaqueBatches_;
     std::vector<Batch> shadowBatches_;
     std::vector<Batch> transparentBatches_;
 
-    SceneUniforms scene_;
+    std::array<SceneUniforms, kPatternCount + 1> scene_;
     SceneUniforms shadow_;
+    Options options_;
     struct SkyUniforms {
         int inverseViewProjection = -1, top = -1, horizon = -1;
     } sky_;

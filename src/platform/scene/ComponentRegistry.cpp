@@ -1,5 +1,7 @@
 #include "platform/scene/ComponentRegistry.h"
 
+#include <algorithm>
+
 namespace platform {
 
 ComponentRegistry& ComponentRegistry::Instance() {
@@ -22,6 +24,7 @@ std::vector<std::string> ComponentRegistry::TypeNames() const {
     std::vector<std::string> names;
     for (const auto& [name, type] : types_)
         names.push_back(name);
+    std::sort(names.begin(), names.end());
     return names;
 }
 

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,10 +50,19 @@ class ComponentRegistry {
     const Type* Find(std::string_view name) const;
     // The registered name of a type, or an empty string.
     const std::string& NameOf(std::type_index type) const;
+    // Every registered name, in order.
     std::vector<std::string> TypeNames() const;
 
   private:
-    std::map<std::string, Type, std::less<>> types_;
+    // Looked up by a string_view of the name, without making a string of it.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
+    // Hashed: a level load looks a type up for every component it builds.
+    std::unordered_map<std::string, Type, NameHash, std::equal_to<>> types_;
     std::unordered_map<std::type_index, std::string> names_;
 };
 

@@ -54,26 +54,43 @@ void LoadFields(const std::vector<FieldInfo>& fields, void* object, const nlohma
     const auto isReserved = [&](std::string_view key) {
         return std::find(reserved.begin(), reserved.end(), key) != reserved.end();
     };
-    const auto isField = [&](std::string_view key) {
-        return std::any_of(fields.begin(), fields.end(),
-                           [&](const FieldInfo& f) { return f.name == key; });
-    };
-    // Every key is checked before anything loads, so a typo is never half applied.
+    // Every key is checked before anything loads, so a typo is never half applied. The fields
+    // found are noted by their place in the declaration (a class has far more fields than an
+    // entry sets).
+    constexpr std::size_t kNoted = 32;
+    std::pair<std::size_t, const nlohmann::json*> found[kNoted];
+    std::size_t count = 0;
+    bool overflow = false;
     for (const auto& item : value.items()) {
-        if (isReserved(item.key()) || isField(item.key()))
+        if (isReserved(item.key()))
             continue;
-        context.PushField(item.key());
-        context.Fail("unknown field (" + KnownFields(fields) + ")");
+        const auto field = std::find_if(fields.begin(), fields.end(),
+                                        [&](const FieldInfo& f) { return f.name == item.key(); });
+        if (field == fields.end()) {
+            context.PushField(item.key());
+            context.Fail("unknown field (" + KnownFields(fields) + ")");
+        }
+        if (count < kNoted)
+            found[count++] = {static_cast<std::size_t>(field - fields.begin()), &item.value()};
+        else
+            overflow = true;
     }
-    // Declaration order: a base class's fields load before the derived class's.
-    for (const FieldInfo& field : fields) {
-        const auto it = value.find(field.name);
-        if (it == value.end())
-            continue;
+    const auto load = [&](const FieldInfo& field, const nlohmann::json& fieldValue) {
         context.PushField(field.name);
-        field.load(object, *it, context);
+        field.load(object, fieldValue, context);
         context.PopField();
+    };
+    // Declaration order: a base class's fields load before the derived class's.
+    if (overflow) {
+        for (const FieldInfo& field : fields) {
+            if (const auto it = value.find(field.name); it != value.end())
+                load(field, *it);
+        }
+        return;
     }
+    std::sort(found, found + count);
+    for (std::size_t i = 0; i < count; ++i)
+        load(fields[found[i].first], *found[i].second);
 }
 
 void FieldCodec<Quat>::Load(Quat& out, const nlohmann::json& v, FieldContext& c) {

@@ -1,8 +1,8 @@
 // Small components for the level loader tests, registered under their class names
 // (LevelFixtureComponents.cpp): LoaderGadget has a field of every kind a level file can set and
-// counts its Awake / OnDestroy calls in `tally`; LoaderCrate implements an interface ahead of its
-// Component base; LoaderSafe keeps its contents under a save key made from its object's name;
-// LoaderTill needs a run-wide LoaderVault.
+// counts how many are made and its Awake / OnDestroy calls in `tally`; LoaderCrate implements an
+// interface ahead of its Component base; LoaderSafe keeps its contents under a save key made from
+// its object's name; LoaderTill needs a run-wide LoaderVault.
 #pragma once
 
 #include <array>
@@ -57,11 +57,13 @@ struct Tier {
 struct Tally {
     int awakes = 0;
     int destroys = 0;
+    int made = 0;  // LoaderGadgets constructed, woken or not
 };
 inline Tally tally;
 
 class LoaderGadget : public Component {
   public:
+    LoaderGadget() { ++tally.made; }
     template <class F>
     static void Fields(F& f) {
         f("_count", &LoaderGadget::_count);

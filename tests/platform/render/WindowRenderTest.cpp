@@ -162,6 +162,69 @@ TEST_F(WindowRenderTest, APatternedSurfaceShowsItsSeamsWhereTheWorldPutsThem) {
     }
 }
 
+TEST_F(WindowRenderTest, APatternedFloorDrawnAfterWhatStandsOnItLooksAsInOneProgram) {
+    Open();
+    // A tiled floor under the boxes and a wall of each other pattern behind and between them, so
+    // that patterned and plain surfaces hide one another both ways.
+    auto patterned = [&](const char* name, MaterialPattern pattern, Vec3 at, Vec3 size) {
+        Material* m = MakeMaterial(kYellow);
+        m->pattern = pattern;
+        m->patternColor = Vec4(kBlue, 1.0f);
+        m->patternSize = 0.4f;
+        m->patternLine = 0.08f;
+        GameObject* o = Mesh(name, at, m);
+        o->transform().SetLocalScale(size);
+    };
+    patterned("Floor", MaterialPattern::Tiles, Vec3(0.0f, -1.5f, 4.0f), Vec3(12.0f, 1.0f, 12.0f));
+    patterned("Back", MaterialPattern::Planks, Vec3(0.0f, 1.0f, 3.0f), Vec3(8.0f, 6.0f, 0.5f));
+    patterned("Between", MaterialPattern::Checker, Vec3(0.0f, 0.5f, 0.5f), Vec3(1.0f, 3.0f, 1.0f));
+    SceneRenderer& renderer = window->sceneRenderer();
+    renderer.SetOptions({/*programPerPattern=*/false, /*patternedLast=*/false});
+    const Screenshot before = Render();
+    renderer.SetOptions({true, true});
+    const Screenshot after = Render();
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            if (glm::length(after.At(x, y) - before.At(x, y)) > 1.5f / 255.0f)
+                ++differing;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    // The scene shows every surface: the red box in front of the floor, each pattern's colours.
+    EXPECT_EQ(ShadesAround(after, ScreenOf(Vec3(-2.0f, 0.0f, -1.0f)), kRed), 64);
+    EXPECT_GT(
+        after.Count(0, 0, kWidth, kHeight, [](Vec3 c) { return Screenshot::IsShadeOf(c, kBlue); }),
+        500);
+    EXPECT_GT(after.Count(0, 0, kWidth, kHeight,
+                          [](Vec3 c) { return Screenshot::IsShadeOf(c, kYellow); }),
+              500);
+}
+
+TEST_F(WindowRenderTest, AScaledDownScenePassFillsTheWindowUnderAFullSizeInterface) {
+    Open();
+    const Screenshot full = Render();
+    window->sceneRenderer().SetOptions({true, true, /*renderScale=*/0.5f});
+    const Screenshot half = Render();
+    ASSERT_EQ(half.width(), kWidth);
+    // The same picture stretched: the meshes where they were, in their colours, only their edges
+    // softer; nothing left unfilled.
+    EXPECT_EQ(ShadesAround(half, ScreenOf(Vec3(-2.0f, 0.0f, -1.0f)), kRed), 64);
+    EXPECT_EQ(ShadesAround(half, ScreenOf(Vec3(2.0f, 0.5f, -1.0f)), kYellow), 64);
+    EXPECT_EQ(ShadesAround(half, ScreenOf(Vec3(2.0f, -0.5f, -1.0f)), kBlue), 64);
+    int near = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            if (glm::length(half.At(x, y) - full.At(x, y)) < 0.1f)
+                ++near;
+        }
+    }
+    EXPECT_GT(near, kWidth * kHeight * 95 / 100);
+    // The interface is drawn at the window's own resolution: the circle as sharp as before.
+    auto green = [](Vec3 c) { return glm::all(glm::lessThan(glm::abs(c - kGreen), Vec3(0.02f))); };
+    EXPECT_EQ(half.Count(20, 20, 120, 120, green), full.Count(20, 20, 120, 120, green));
+}
+
 TEST_F(WindowRenderTest, TheSkyRunsFromHorizonToTopAndFogSwallowsFarMeshes) {
     Open();
     RenderSettings& settings = world.renderSettings();
@@ -232,6 +295,11 @@ TEST_F(WindowRenderTest, TheOpenGlEsShadersDrawTheSameScene) {
     EXPECT_EQ(ShadesAround(shot, ScreenOf(Vec3(0.25f, -1.75f, -1.0f)), kGreen, 2), 16);
     EXPECT_EQ(ShadesAround(shot, ScreenOf(Vec3(0.0f, -1.75f, -1.0f)), kRed, 1), 4);
     EXPECT_GT(shot.Count(20, 380, 300, 460, [](Vec3 c) { return glm::length(c) < 0.1f; }), 500);
+    // The scaled-down 3D pass stretches through the same calls.
+    window->sceneRenderer().SetOptions({true, true, /*renderScale=*/0.5f});
+    const Screenshot half = Render();
+    EXPECT_EQ(ShadesAround(half, ScreenOf(Vec3(-2.0f, 0.0f, -1.0f)), kRed), 64);
+    EXPECT_EQ(ShadesAround(half, ScreenOf(Vec3(2.0f, 0.5f, -1.0f)), kYellow), 64);
 }
 
 }  // namespace

@@ -1,0 +1,187 @@
+#include "platform/render/SceneShaders.h"
+
+namespace platform {
+
+// Lighting and fog are worked out per vertex (the primitives are flat-faced or finely divided),
+// which keeps the per-pixel work small for software rendering on phones' resolutions.
+const char* const SceneShaders::kSceneVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec4 aColor;
+layout(location = 7) in vec4 aColor2;
+layout(location = 8) in vec4 aPattern;
+uniform mat4 uView;
+uniform mat4 uProjection;
+uniform vec3 uLightDir;
+uniform int uFogMode;
+uniform vec3 uFogParams;
+out vec3 vLocal;
+out vec3 vWorld;
+out float vLight;
+out float vFog;
+flat out vec4 vColor;
+flat out vec4 vColor2;
+flat out vec4 vPattern;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 worldPosition = model * vec4(aPosition, 1.0);
+    vec4 viewPosition = uView * worldPosition;
+    vec3 n = normalize(mat3(model) * aNormal);
+    vLight = 0.38 + 0.17 * (0.5 + 0.5 * n.y) + 0.55 * max(dot(n, uLightDir), 0.0);
+    float distance = length(viewPosition.xyz);
+    float fog = 0.0;
+    if (uFogMode == 1) {
+        fog = (distance - uFogParams.x) / max(uFogParams.y - uFogParams.x, 0.001);
+    } else if (uFogMode == 2) {
+        fog = 1.0 - exp(-uFogParams.z * distance);
+    } else if (uFogMode == 3) {
+        float d = uFogParams.z * distance;
+        fog = 1.0 - exp(-d * d);
+    }
+    vFog = clamp(fog, 0.0, 1.0);
+    vLocal = aPosition;
+    vWorld = worldPosition.xyz;
+    vColor = aColor;
+    vColor2 = aColor2;
+    vPattern = aPattern;
+    gl_Position = uProjection * viewPosition;
+}
+)";
+
+// A patterned surface mixes its two colours by where the pixel is in the world; seams are
+// smoothed over a pixel's footprint so that they do not shimmer as the camera moves. A program is
+// built for each pattern (PATTERN 1..4) and one for plain surfaces (PATTERN 0), so that a pixel
+// runs only the work of its own surface; PATTERN -1 picks by the instance's pattern, as one
+// program for every surface.
+const char* const SceneShaders::kSceneFragment = R"(
+in vec3 vLocal;
+in vec3 vWorld;
+in float vLight;
+in float vFog;
+flat in vec4 vColor;
+flat in vec4 vColor2;
+flat in vec4 vPattern;
+uniform vec3 uFogColor;
+layout(location = 0) out vec4 fragColor;
+float seam(vec2 p, vec2 line) {
+    vec2 f = fract(p);
+    vec2 d = min(f, 1.0 - f);
+    vec2 w = fwidth(p);
+    vec2 s = 1.0 - smoothstep(line - w, line + w, d);
+    return max(s.x, s.y);
+}
+vec4 patterned(int pattern) {
+    float line = vPattern.z;
+    vec3 p = vWorld * vPattern.y;
+    vec3 shade = vColor.rgb;
+    float t;
+    if (pattern == 1) {
+        vec2 cell = floor(p.xz);
+        shade *= mod(cell.x + cell.y, 2.0) > 0.5 ? 0.93 : 1.0;
+        t = seam(p.xz, vec2(line));
+    } else if (pattern == 2) {
+        vec2 q = vec2(p.x, p.z * 2.0);
+        q.x += mod(floor(q.y), 2.0) * 0.5;
+        shade *= 0.94 + 0.06 * fract(sin(dot(floor(q), vec2(12.9898, 78.233))) * 43758.5453);
+        t = seam(q, vec2(line * 0.5, line * 2.0));
+    } else if (pattern == 3) {
+        // The squares box-filtered over the pixel's footprint: edges without stairs.
+        vec2 w = fwidth(p.xz) + 1e-4;
+        vec2 i = 2.0 * (abs(fract((p.xz - 0.5 * w) * 0.5) - 0.5) -
+                        abs(fract((p.xz + 0.5 * w) * 0.5) - 0.5)) / w;
+        t = 0.5 - 0.5 * i.x * i.y;
+    } else {
+        t = seam(vec2(p.x + p.z, p.y), vec2(line));
+    }
+    return vec4(mix(shade, vColor2.rgb, t), vColor.a);
+}
+void main() {
+#if PATTERN == 0
+    vec4 base = vLocal.y > 0.0 ? vColor2 : vColor;
+#elif PATTERN > 0
+    vec4 base = patterned(PATTERN);
+#else
+    vec4 base = vLocal.y > 0.0 ? vColor2 : vColor;
+    int pattern = int(vPattern.x + 0.5);
+    if (pattern != 0)
+        base = patterned(pattern);
+#endif
+    fragColor = vec4(mix(base.rgb * vLight, uFogColor, vFog), base.a);
+}
+)";
+
+// Blob shadows: the disc fades out towards its rim.
+const char* const SceneShaders::kShadowFragment = R"(
+in vec3 vLocal;
+in vec3 vWorld;
+in float vLight;
+in float vFog;
+flat in vec4 vColor;
+flat in vec4 vColor2;
+flat in vec4 vPattern;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    float alpha = vColor.a * (1.0 - smoothstep(0.55, 1.0, length(vLocal.xz) * 2.0));
+    fragColor = vec4(vColor.rgb, alpha);
+}
+)";
+
+// One triangle over the whole screen; the view ray is interpolated and normalised per pixel.
+const char* const SceneShaders::kSkyVertex = R"(
+uniform mat4 uInverseViewProjection;
+out vec3 vRay;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vec4 nearPoint = uInverseViewProjection * vec4(p, -1.0, 1.0);
+    vec4 farPoint = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vRay = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const SceneShaders::kSkyFragment = R"(
+in vec3 vRay;
+uniform vec4 uTop;
+uniform vec4 uHorizon;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    float y = normalize(vRay).y;
+    vec3 rgb = y >= 0.0 ? mix(uHorizon.rgb, uTop.rgb, smoothstep(0.0, 0.65, y))
+                        : uHorizon.rgb * mix(1.0, 0.9, smoothstep(0.0, -0.3, y));
+    fragColor = vec4(rgb, 1.0);
+}
+)";
+
+const char* const SceneShaders::kParticleVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aCenterSize;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uView;
+uniform mat4 uProjection;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    vec4 viewPosition = uView * vec4(aCenterSize.xyz, 1.0);
+    viewPosition.xy += aCorner * aCenterSize.w;
+    vCorner = aCorner;
+    vColor = aColor;
+    gl_Position = uProjection * viewPosition;
+}
+)";
+
+const char* const SceneShaders::kParticleFragment = R"(
+in vec2 vCorner;
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    float alpha = vColor.w * (1.0 - smoothstep(0.3, 0.5, length(vCorner)));
+    if (alpha < 0.01) discard;
+    fragColor = vec4(vColor.rgb, alpha);
+}
+)";
+
+}  // namespace platform
