@@ -43,7 +43,8 @@ class FreshInstall {
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         auto world = std::make_unique<platform::World>();
-        world->SetPrefs(platform::SqlitePrefsStore::Open((dir_ / "prefs.sqlite").string(), nullptr));
+        world->SetPrefs(
+            platform::SqlitePrefsStore::Open((dir_ / "prefs.sqlite").string(), nullptr));
         if (analytics) {
             world->SetAnalytics(
                 std::make_unique<platform::JsonlAnalyticsClient>(world->time(), dir_.string()));
