@@ -5,43 +5,25 @@
 // is the aim).
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-#include <filesystem>
 #include <memory>
-#include <string>
 
+#include "FreshInstall.h"
 #include "autoplay/AutoPlayer.h"
-#include "core/GameVariables.h"
-#include "platform/app/JsonlAnalyticsClient.h"
 #include "platform/app/World.h"
-#include "platform/level/LevelLoader.h"
-#include "platform/store/SqlitePrefsStore.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using bench::kFrame;
 // Far more than level 1 takes: a player that stopped playing ends the run as an error.
 constexpr double kLongest = 3600.0;
-const std::string kSource = GF_BENCH_SOURCE_DIR;
 
 void BM_AutoplayLevel1Headless(benchmark::State& state) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("gf-bench-autoplay-" + std::to_string(::getpid()));
-    double gameSeconds = 0.0;
-    int level = 0;
+    bench::FreshInstall install(state, "autoplay");
     for (auto _ : state) {
         state.PauseTiming();
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        auto world = std::make_unique<platform::World>();
-        world->SetDrawn(false);  // as in a headless run
-        world->SetPrefs(platform::SqlitePrefsStore::Open((dir / "prefs.sqlite").string(), nullptr));
-        world->SetAnalytics(
-            std::make_unique<platform::JsonlAnalyticsClient>(world->time(), dir.string()));
-        if (!platform::LevelLoader::LoadFile(*world, kSource + "/content/game.json")) {
-            state.SkipWithError("cannot load the level");
+        std::unique_ptr<platform::World> world = install.NewWorld(true);
+        if (!world)
             return;
-        }
         auto player = std::make_unique<gf::AutoPlayer>();
         state.ResumeTiming();
         while (player->reachedLevel() < 2 && world->time().time() < kLongest) {
@@ -49,8 +31,7 @@ void BM_AutoplayLevel1Headless(benchmark::State& state) {
             world->Step(kFrame);
         }
         state.PauseTiming();
-        gameSeconds += world->time().time();
-        level = gf::GameVariables::Instance()->LevelNumber();
+        const int level = install.Played(*world);
         player.reset();
         world.reset();
         state.ResumeTiming();
@@ -59,10 +40,6 @@ void BM_AutoplayLevel1Headless(benchmark::State& state) {
             break;
         }
     }
-    std::filesystem::remove_all(dir);
-    state.counters["game_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
-    state.counters["speed"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
-    state.counters["level"] = level;
 }
 BENCHMARK(BM_AutoplayLevel1Headless)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -1,17 +1,23 @@
 // The reference of the room benchmarks: a bare DetourCrowd with as many agents as a room's crowd,
 // on the same room's mesh, walking between random points of a floor rectangle, stepped as the game
 // steps its own crowd (NavCrowd::kStep, every other frame of 1/60 s). Timing a frame of it against
-// a frame of the world gives what the game adds to the crowd.
+// a frame of the world gives what the game adds to the crowd; CompareFrames does it for a room.
 #pragma once
 
 #include <DetourCrowd.h>
 #include <DetourNavMeshQuery.h>
+#include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <random>
 
+#include "BenchLevel.h"
+#include "platform/app/World.h"
 #include "platform/nav/NavCrowd.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/nav/NavMeshSurface.h"
+#include "platform/scene/GameObject.h"
 
 namespace bench {
 
@@ -40,6 +46,38 @@ class BareCrowd {
             if (agents_ > 0)
                 Send(frames_ / 2 % agents_);
         }
+    }
+
+    // The room benchmarks' measure on a loaded `world`: a minute of play first (everyone hired,
+    // the shelves stocked, customers coming and going), then each iteration times a frame of the
+    // world and a frame of a bare crowd of as many agents on the rooms' mesh, walking within
+    // |x| <= halfX, |z| <= halfZ. Reports agents, frame_us, bare_crowd_us and their ratio.
+    static void CompareFrames(benchmark::State& state, platform::World& world, float halfX,
+                              float halfZ) {
+        for (int i = 0; i < 60 * 60; ++i)
+            world.Step(kFrame);
+        const int agents = static_cast<int>(world.navCrowd().agentCount());
+        platform::NavMeshSurface* surface =
+            world.Find("Level/Rooms")->GetComponent<platform::NavMeshSurface>();
+        BareCrowd bare(surface->navMesh(), agents, halfX, halfZ);
+
+        using Clock = std::chrono::steady_clock;
+        double gameSeconds = 0.0, bareSeconds = 0.0;
+        int frames = 0;
+        for (auto _ : state) {
+            const auto t0 = Clock::now();
+            world.Step(kFrame);
+            const auto t1 = Clock::now();
+            bare.Frame();
+            const auto t2 = Clock::now();
+            gameSeconds += std::chrono::duration<double>(t1 - t0).count();
+            bareSeconds += std::chrono::duration<double>(t2 - t1).count();
+            ++frames;
+        }
+        state.counters["agents"] = agents;
+        state.counters["frame_us"] = 1e6 * gameSeconds / frames;
+        state.counters["bare_crowd_us"] = 1e6 * bareSeconds / frames;
+        state.counters["ratio"] = bareSeconds > 0 ? gameSeconds / bareSeconds : 0;
     }
 
   private:

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchLevel.h"
 #include "core/GameController.h"
 #include "core/GameVariables.h"
 #include "platform/app/GameWindow.h"
@@ -28,7 +29,8 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using bench::kFrame;
+using bench::kSourceDir;
 constexpr int kFrames = 20 * 60;
 constexpr int kWidth = 1080;
 constexpr int kHeight = 1920;
@@ -113,7 +115,7 @@ void Register(const std::string& label, const std::string& content, int room, in
 // Baseline and shipped runs take turns, so that a busy machine weighs on both alike.
 const int kRegistered = [] {
     const char* baseline = std::getenv("GF_BENCH_BASELINE_CONTENT");
-    const std::string shipped = std::string(GF_BENCH_SOURCE_DIR) + "/content";
+    const std::string shipped = kSourceDir + "/content";
     for (int room : {1, 3}) {
         for (int round = 1; round <= (baseline ? 2 : 1); ++round) {
             if (baseline)

@@ -4,44 +4,33 @@
 // and how many times faster than real time it went ("speed").
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-#include <filesystem>
 #include <memory>
-#include <string>
 
-#include "core/GameVariables.h"
+#include "FreshInstall.h"
 #include "platform/app/JoystickPathDriver.h"
 #include "platform/app/World.h"
 #include "platform/input/InputScript.h"
-#include "platform/level/LevelLoader.h"
-#include "platform/store/SqlitePrefsStore.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/UiSystem.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-const std::string kSource = GF_BENCH_SOURCE_DIR;
+using bench::kFrame;
+using bench::kSourceDir;
 
 void BM_Level1Headless(benchmark::State& state) {
     platform::UiSystem::RegisterScriptActions();
     platform::Joystick::RegisterScriptActions();
     platform::JoystickPathDriver::RegisterScriptActions();
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("gf-bench-level1-" + std::to_string(::getpid()));
-    double gameSeconds = 0.0;
-    int level = 0;
+    bench::FreshInstall install(state, "level1");
     for (auto _ : state) {
         state.PauseTiming();
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        auto world = std::make_unique<platform::World>();
-        world->SetDrawn(false);  // as in a headless run
-        world->SetPrefs(platform::SqlitePrefsStore::Open((dir / "prefs.sqlite").string(), nullptr));
+        std::unique_ptr<platform::World> world = install.NewWorld(false);
+        if (!world)
+            return;
         platform::InputScript script;
-        if (!platform::InputScript::Load(kSource + "/tests/scripts/level1.json", script) ||
-            !platform::LevelLoader::LoadFile(*world, kSource + "/content/game.json")) {
-            state.SkipWithError("cannot load the level or its script");
+        if (!platform::InputScript::Load(kSourceDir + "/tests/scripts/level1.json", script)) {
+            state.SkipWithError("cannot load the level's script");
             return;
         }
         state.ResumeTiming();
@@ -50,15 +39,10 @@ void BM_Level1Headless(benchmark::State& state) {
             world->Step(kFrame);
         }
         state.PauseTiming();
-        gameSeconds += world->time().time();
-        level = gf::GameVariables::Instance()->LevelNumber();
+        install.Played(*world);
         world.reset();
         state.ResumeTiming();
     }
-    std::filesystem::remove_all(dir);
-    state.counters["game_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
-    state.counters["speed"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
-    state.counters["level"] = level;
 }
 BENCHMARK(BM_Level1Headless)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -23,6 +23,7 @@
 #include <sstream>
 #include <string>
 
+#include "BenchLevel.h"
 #include "core/GameController.h"
 #include "platform/app/GameWindow.h"
 #include "platform/app/World.h"
@@ -32,9 +33,10 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using bench::kFrame;
+using bench::kShippedLevel;
+using bench::kSourceDir;
 constexpr double kMb = 1024.0 * 1024.0;
-const std::string kLevel = std::string(GF_BENCH_SOURCE_DIR) + "/content/game.json";
 
 struct Resident {
     double rss = 0;   // bytes
@@ -83,7 +85,7 @@ void BM_OffscreenMemory(benchmark::State& state) {
         {
             auto world = std::make_unique<platform::World>();
             world->SetPrefs(Room1Bought());
-            if (!platform::LevelLoader::LoadFile(*world, kLevel)) {
+            if (!platform::LevelLoader::LoadFile(*world, kShippedLevel)) {
                 state.SkipWithError("cannot load the level");
                 return;
             }
@@ -97,7 +99,7 @@ void BM_OffscreenMemory(benchmark::State& state) {
         config.window.width = width;
         config.window.height = height;
         config.window.offscreen = true;
-        config.modelsFolder = std::string(GF_BENCH_SOURCE_DIR) + "/content/models";
+        config.modelsFolder = kSourceDir + "/content/models";
         std::string error, warning;
         auto window = platform::GameWindow::Open(config, error, warning);
         if (!window) {
@@ -110,7 +112,7 @@ void BM_OffscreenMemory(benchmark::State& state) {
         auto world = std::make_unique<platform::World>();
         world->SetPrefs(Room1Bought());
         window->Attach(*world);
-        if (!platform::LevelLoader::LoadFile(*world, kLevel)) {
+        if (!platform::LevelLoader::LoadFile(*world, kShippedLevel)) {
             state.SkipWithError("cannot load the level");
             return;
         }

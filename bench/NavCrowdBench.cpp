@@ -34,7 +34,7 @@ using platform::Vec3;
 using platform::World;
 
 // One crowd step a frame, as NavCrowd steps it: the two are compared step for step.
-constexpr float kFrame = NavCrowd::kStep;
+constexpr float kCrowdStep = NavCrowd::kStep;
 constexpr float kArrived = 0.5f;
 constexpr int kWarmUpFrames = 120;
 
@@ -162,7 +162,7 @@ void BM_CrowdUpdateBare(benchmark::State& state) {
         Request(*crowd, hall.mesh(), i, targets[i]);
     }
     auto frame = [&] {
-        crowd->update(kFrame, nullptr);
+        crowd->update(kCrowdStep, nullptr);
         for (int i = 0; i < count; ++i) {
             const float* p = crowd->getAgent(i)->npos;
             if (Across(Vec3(p[0], p[1], p[2]), targets[i]) < kArrived) {
@@ -201,7 +201,7 @@ void BM_CrowdUpdateThroughAgents(benchmark::State& state) {
     }
     NavCrowd& crowd = hall.world().navCrowd();
     auto frame = [&] {
-        crowd.Update(kFrame);
+        crowd.Update(kCrowdStep);
         for (int i = 0; i < count; ++i) {
             if (Across(agents[i]->transform().position(), targets[i]) < kArrived) {
                 targets[i] = hall.RandomPoint(i % hall.blocks());

@@ -21,9 +21,9 @@ constexpr int kObstacleLayer = 1;
 
 // A floor of `width` x `depth` metres with `furniture` boxes of a few kinds in rows (every fifth
 // one turned), plus walls round the edge for the room.
-class Hall {
+class BakedHall {
   public:
-    Hall(float width, float depth, int furniture, bool walls) {
+    BakedHall(float width, float depth, int furniture, bool walls) {
         world_.BeginBuild();
         GameObject* root = world_.CreateObject("Room");
         surface_ = root->AddComponent<NavMeshSurface>();
@@ -65,7 +65,7 @@ class Hall {
     NavMeshSurface* surface_ = nullptr;
 };
 
-void Bake(benchmark::State& state, Hall& hall) {
+void Bake(benchmark::State& state, BakedHall& hall) {
     if (!hall.surface().BuildNavMesh()) {
         state.SkipWithError(hall.surface().lastBuildStatus().message().c_str());
         return;
@@ -77,21 +77,21 @@ void Bake(benchmark::State& state, Hall& hall) {
 
 // A room of the game: 30 x 40 with walls and 21 machines, shelves and desks.
 void BM_BakeRoomNavMesh(benchmark::State& state) {
-    Hall hall(30, 40, 21, true);
+    BakedHall hall(30, 40, 21, true);
     Bake(state, hall);
 }
 BENCHMARK(BM_BakeRoomNavMesh)->Unit(benchmark::kMillisecond);
 
 // 100 x 100 with 50 boxes, to compare with the measured figures in the toolchain notes.
 void BM_BakeLargeFloorNavMesh(benchmark::State& state) {
-    Hall hall(100, 100, 50, false);
+    BakedHall hall(100, 100, 50, false);
     Bake(state, hall);
 }
 BENCHMARK(BM_BakeLargeFloorNavMesh)->Unit(benchmark::kMillisecond);
 
 // Corner to corner across the game room, round the furniture.
 void BM_FindPathAcrossRoom(benchmark::State& state) {
-    Hall hall(30, 40, 21, true);
+    BakedHall hall(30, 40, 21, true);
     if (!hall.surface().BuildNavMesh()) {
         state.SkipWithError(hall.surface().lastBuildStatus().message().c_str());
         return;

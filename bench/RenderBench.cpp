@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchLevel.h"
 #include "core/GameController.h"
 #include "platform/app/GameWindow.h"
 #include "platform/app/World.h"
@@ -22,8 +23,9 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-const std::string kLevel = std::string(GF_BENCH_SOURCE_DIR) + "/content/game.json";
+using bench::kFrame;
+using bench::kShippedLevel;
+using bench::kSourceDir;
 
 // The level loaded into a world attached to an offscreen window of the benchmark's size, played
 // for a second and a half so the room is loaded and the overlay is open.
@@ -37,7 +39,7 @@ struct Room1 {
         config.window.width = width;
         config.window.height = height;
         config.window.offscreen = true;
-        config.modelsFolder = std::string(GF_BENCH_SOURCE_DIR) + "/content/models";
+        config.modelsFolder = kSourceDir + "/content/models";
         std::string warning;
         window = platform::GameWindow::Open(config, error, warning);
         if (!window)
@@ -54,7 +56,7 @@ struct Room1 {
         }
         world.SetPrefs(std::move(prefs));
         window->Attach(world);
-        if (platform::Status s = platform::LevelLoader::LoadFile(world, kLevel); !s) {
+        if (platform::Status s = platform::LevelLoader::LoadFile(world, kShippedLevel); !s) {
             error = s.message();
             window.reset();
             return;

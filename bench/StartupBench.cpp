@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchLevel.h"
 #include "platform/app/World.h"
 #include "platform/level/LevelLoader.h"
 #include "platform/store/MemoryPrefsStore.h"
@@ -25,7 +26,7 @@ extern char** environ;
 
 namespace {
 
-const std::string kSource = GF_BENCH_SOURCE_DIR;
+using bench::kSourceDir;
 const std::string kGame = GF_GAME_BINARY;
 
 // Runs `args` to its end with its output thrown away; the seconds it took, or < 0 on failure.
@@ -58,7 +59,7 @@ void BM_HeadlessStartup(benchmark::State& state) {
     std::filesystem::create_directories(dir);
     const std::vector<std::string> launch = {kGame,        "--headless",
                                              "--seconds",  "0.0166",
-                                             "--level",    kSource + "/content/game.json",
+                                             "--level",    kSourceDir + "/content/game.json",
                                              "--data-dir", dir.string()};
     if (again)
         Launch(launch);  // the first launch, not timed
@@ -102,7 +103,7 @@ void BM_LevelLoadAndFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         auto world = std::make_unique<platform::World>();
         world->SetPrefs(std::make_unique<platform::MemoryPrefsStore>());
-        if (!platform::LevelLoader::LoadFile(*world, kSource + "/content/game.json")) {
+        if (!platform::LevelLoader::LoadFile(*world, kSourceDir + "/content/game.json")) {
             state.SkipWithError("cannot load the level");
             return;
         }

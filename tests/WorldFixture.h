@@ -21,11 +21,9 @@
 #include "platform/level/LevelLoader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/store/MemoryPrefsStore.h"
+#include "support/Frame.h"
 
 namespace gf::test {
-
-// One frame of every game test.
-constexpr float kFrame = 1.0f / 60.0f;
 
 // Hands every call to a store that outlives the world; counts the flushes into `flushes` if given
 // (one event must reach the disk as one transaction).

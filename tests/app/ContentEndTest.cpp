@@ -12,11 +12,11 @@
 
 #include "Cat.h"
 #include "app/ProcessRunner.h"
+#include "support/ShippedGame.h"
 
 namespace gf::test {
 namespace {
 
-const std::string kLevel = Cat(GF_SOURCE_DIR, "/content/game.json");
 const std::string kWin = "GameController: Game WIN";
 const std::string kComplete = "GameController: Factory COMPLETE";
 
@@ -39,7 +39,7 @@ std::ostream& operator<<(std::ostream& out, const EndCase& c) {
     return out << c.name;
 }
 
-const EndCase kCases[] = {
+const EndCase kEndCases[] = {
     {"FinishedFactoryStaysAsItIs",
      {{"IsNoFirstGame", 1}, {"LevelNumber", 3}, {"Room3BankCurrentSum", 180000}},
      {{3, 0, 1}, {3, 0, 1}, {3, 0, 1}}},
@@ -97,7 +97,7 @@ TEST_P(ContentEndTest, ALaunchChangesProgressOnlyWhenAnAdvanceIsDue) {
     for (std::size_t i = 0; i < c.launches.size(); ++i) {
         SCOPED_TRACE("launch " + std::to_string(i + 1));
         const Launch& expected = c.launches[i];
-        std::string args = "--headless --level " + Quote(kLevel) + " --data-dir " +
+        std::string args = "--headless --level " + Quote(kShippedLevel) + " --data-dir " +
                            Quote(data.str()) + " --seconds " + expected.seconds;
         if (!expected.input.empty()) {
             const std::string script = (data.path() / "input.json").string();
@@ -120,7 +120,7 @@ TEST_P(ContentEndTest, ALaunchChangesProgressOnlyWhenAnAdvanceIsDue) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Saves, ContentEndTest, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Saves, ContentEndTest, testing::ValuesIn(kEndCases),
                          [](const testing::TestParamInfo<EndCase>& info) {
                              return std::string(info.param.name);
                          });

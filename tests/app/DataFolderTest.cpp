@@ -9,17 +9,16 @@
 #include <string>
 
 #include "app/ProcessRunner.h"
+#include "support/ShippedGame.h"
 
 namespace gf::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kSource = GF_SOURCE_DIR;
-const std::string kLevel = kSource + "/content/game.json";
-
 std::string Headless(const std::string& dataDir) {
-    return "--headless --seconds 1 --level " + Quote(kLevel) + " --data-dir " + Quote(dataDir);
+    return "--headless --seconds 1 --level " + Quote(kShippedLevel) + " --data-dir " +
+           Quote(dataDir);
 }
 
 // The game, with the folder's lock held meanwhile by another process (flock(1), the lock the game

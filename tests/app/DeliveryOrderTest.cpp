@@ -9,11 +9,11 @@
 #include <string>
 
 #include "app/ProcessRunner.h"
+#include "support/ShippedGame.h"
 
 namespace gf::test {
 namespace {
 
-const std::string kSource = GF_SOURCE_DIR;
 const std::string kMachine = "Level/Rooms/Room2/Room2DeliveryMachine";
 constexpr int kStartCoins = 5000;
 constexpr int kMachineCost = 500;
@@ -35,22 +35,15 @@ nlohmann::json Play(const TempDir& data, const std::string& script) {
     const std::string report = data.str() + "/r.json";
     const ProcessResult run =
         RunGame("--headless --data-dir " + Quote(data.str()) + " --input " +
-                Quote(kSource + "/tests/scripts/" + script) + " --report " + Quote(report));
+                Quote(kSourceDir + "/tests/scripts/" + script) + " --report " + Quote(report));
     EXPECT_EQ(run.exitCode, 0) << run.err;
     std::ifstream in(report);
     return in ? nlohmann::json::parse(in) : nlohmann::json::object();
 }
 
-nlohmann::json MachineEntry(const nlohmann::json& report) {
-    for (const nlohmann::json& machine : report.value("machines", nlohmann::json::array())) {
-        if (machine.value("path", "") == kMachine)
-            return machine;
-    }
-    return nlohmann::json::object();
-}
-
 nlohmann::json Orders(const nlohmann::json& report) {
-    return MachineEntry(report).value("orders", nlohmann::json());
+    const nlohmann::json machine = ReportedMachine(report, kMachine);
+    return machine.is_object() ? machine.value("orders", nlohmann::json()) : nlohmann::json();
 }
 
 TEST(DeliveryOrderProcessTest, AFullOrderOfGamepadsPaysTwiceTheirPriceOnceThePileIsCollected) {
@@ -76,7 +69,7 @@ TEST(DeliveryOrderProcessTest, AnOrderThatRunsOutOfTimePaysOnceForWhatWasDeliver
     const nlohmann::json orders = Orders(report);
     ASSERT_TRUE(orders.is_object()) << report.dump(2);
     EXPECT_EQ(orders["size"], 8);
-    EXPECT_EQ(MachineEntry(report)["levels"],
+    EXPECT_EQ(ReportedMachine(report, kMachine)["levels"],
               nlohmann::json({{"order_size", 4}, {"order_time", 0}}));
     EXPECT_EQ(orders["completed"], 0);
     EXPECT_EQ(orders["timed_out"], 1);

@@ -9,26 +9,22 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ProcessRunner.h"
+#include "support/FileBytes.h"
+#include "support/ShippedGame.h"
 
 namespace gf::test {
 namespace {
 
-const std::string kSource = GF_SOURCE_DIR;
-const std::string kLevel = kSource + "/content/game.json";
-
 std::string Headless(const TempDir& data, const std::string& more) {
-    return "--headless --level " + Quote(kLevel) + " --data-dir " + Quote(data.str()) + " " + more;
-}
-
-void WriteFile(const std::filesystem::path& p, const std::string& text) {
-    std::ofstream(p) << text;
+    return "--headless --level " + Quote(kShippedLevel) + " --data-dir " + Quote(data.str()) + " " +
+           more;
 }
 
 TEST(GadgetFactoryTest, DeveloperKeysInAScriptAddCoinsThatThePrefsToolShows) {
     TempDir data;
-    const ProcessResult run =
-        RunGame(Headless(data, "--dev --input " + Quote(kSource + "/tests/scripts/dev_keys.json") +
-                                   " --seconds 3 --report " + Quote(data.str() + "/report.json")));
+    const ProcessResult run = RunGame(
+        Headless(data, "--dev --input " + Quote(kSourceDir + "/tests/scripts/dev_keys.json") +
+                           " --seconds 3 --report " + Quote(data.str() + "/report.json")));
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     const ProcessResult prefs = RunGame("prefs --data-dir " + Quote(data.str()));
@@ -52,7 +48,7 @@ TEST(GadgetFactoryTest, PressingNDeletesEverySavedValue) {
               0);
     ASSERT_EQ(RunGame("prefs --data-dir " + Quote(data.str()) + " set Name string a\\ b").exitCode,
               0);
-    WriteFile(data.path() / "n.json", R"([{"at": 0.2, "key": "N"}])");
+    WriteBytes(data.path() / "n.json", R"([{"at": 0.2, "key": "N"}])");
     const ProcessResult run =
         RunGame(Headless(data, "--dev --seconds 1 --input " + Quote(data.str() + "/n.json")));
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -65,9 +61,9 @@ TEST(GadgetFactoryTest, WithoutDevTheDeveloperKeysDoNothing) {
     TempDir data;
     ASSERT_EQ(RunGame("prefs --data-dir " + Quote(data.str()) + " set LevelNumber int 2").exitCode,
               0);
-    WriteFile(data.path() / "keys.json",
-              R"([{"at": 0.2, "key": "M"}, {"at": 0.4, "key_down": "E"},)"
-              R"( {"at": 0.5, "key": "M"}, {"at": 0.6, "key_up": "E"}, {"at": 0.8, "key": "N"}])");
+    WriteBytes(data.path() / "keys.json",
+               R"([{"at": 0.2, "key": "M"}, {"at": 0.4, "key_down": "E"},)"
+               R"( {"at": 0.5, "key": "M"}, {"at": 0.6, "key_up": "E"}, {"at": 0.8, "key": "N"}])");
     const ProcessResult run =
         RunGame(Headless(data, "--seconds 1 --input " + Quote(data.str() + "/keys.json") +
                                    " --report " + Quote(data.str() + "/report.json")));
@@ -87,7 +83,7 @@ TEST(GadgetFactoryTest, TheReportIsWrittenThroughLinksAndDevicesNeverReplacingTh
     TempDir data;
     const std::filesystem::path target = data.path() / "target.json";
     const std::filesystem::path link = data.path() / "link.json";
-    WriteFile(target, "old");
+    WriteBytes(target, "old");
     std::filesystem::create_symlink(target, link);
     ProcessResult run = RunGame(Headless(data, "--seconds 0.1 --report " + Quote(link.string())));
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -126,7 +122,7 @@ TEST(GadgetFactoryTest, ThePrefsToolSetsListsSortedAndDeletes) {
 TEST(GadgetFactoryTest, AJunkStoreIsKeptAsideAndTheRunStillSucceeds) {
     TempDir data;
     const std::string junk = "this is not a database, just junk bytes \x01\x02\x03";
-    WriteFile(data.path() / "prefs.sqlite", junk);
+    WriteBytes(data.path() / "prefs.sqlite", junk);
     const ProcessResult run = RunGame(Headless(data, "--seconds 0.5"));
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.err.find("prefs.sqlite"), std::string::npos) << run.err;
@@ -145,14 +141,14 @@ TEST(GadgetFactoryTest, AJunkStoreIsKeptAsideAndTheRunStillSucceeds) {
 
 TEST(GadgetFactoryTest, BadCommandLinesGiveOneLineAndFail) {
     TempDir data;
-    WriteFile(data.path() / "bad.json", R"([{"at": 1, "key": "Shift"}])");
-    WriteFile(data.path() / "typo.json",
-              R"([{"at": 0, "key": "M"}, {"at": 1, "walk_to": "Level/Rooms/Nowhere"}])");
-    WriteFile(data.path() / "huge.json", R"([{"at": 1e999, "key": "M"}])");
+    WriteBytes(data.path() / "bad.json", R"([{"at": 1, "key": "Shift"}])");
+    WriteBytes(data.path() / "typo.json",
+               R"([{"at": 0, "key": "M"}, {"at": 1, "walk_to": "Level/Rooms/Nowhere"}])");
+    WriteBytes(data.path() / "huge.json", R"([{"at": 1e999, "key": "M"}])");
     std::filesystem::create_directory(data.path() / "folder.json");
     ASSERT_EQ(::mkfifo((data.path() / "pipe.json").c_str(), 0600), 0);
-    WriteFile(data.path() / "broken.json",
-              R"({"objects": [{"name": "A", "components": [{"type": "NoSuchThing"}]}]})");
+    WriteBytes(data.path() / "broken.json",
+               R"({"objects": [{"name": "A", "components": [{"type": "NoSuchThing"}]}]})");
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"--frobnicate", "unknown argument --frobnicate"},
         {"--seconds", "--seconds needs a value"},

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "WorldFixture.h"
 #include "core/GameVariables.h"
 #include "core/SaveableVariable.h"
 #include "items/ItemsStack.h"
@@ -30,17 +31,14 @@
 #include "progression/MachineActivator2.h"
 #include "shop/CashMachine.h"
 #include "shop/NextLevelBank.h"
+#include "support/ShippedGame.h"
 
 namespace gf::test {
 namespace {
 
 using platform::Sound;
 
-const std::string kSource = GF_SOURCE_DIR;
-const std::string kLevel = kSource + "/content/game.json";
-const std::string kRoom = "Level/Rooms/Room1/";
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kFrameCap = 60 * 900;
+constexpr int kSoundFrameCap = 60 * 900;
 
 // Every component of type T under `object`.
 template <class T>
@@ -89,7 +87,7 @@ class GameSoundTest : public ::testing::Test {
         auto recording = std::make_unique<platform::RecordingAudioOutput>(world->time());
         platform::RecordingAudioOutput& output = *recording;
         world->audio().SetOutput(std::move(recording));
-        const platform::Status loaded = platform::LevelLoader::LoadFile(*world, kLevel);
+        const platform::Status loaded = platform::LevelLoader::LoadFile(*world, kShippedLevel);
         EXPECT_TRUE(loaded.ok()) << loaded.message();
         return output;
     }
@@ -101,7 +99,7 @@ class GameSoundTest : public ::testing::Test {
             Launch(world, std::make_unique<platform::MemoryPrefsStore>());
         platform::InputScript script;
         const platform::Status parsed =
-            platform::InputScript::Load(kSource + "/tests/scripts/level1.json", script);
+            platform::InputScript::Load(kSourceDir + "/tests/scripts/level1.json", script);
         ASSERT_TRUE(parsed.ok()) << parsed.message();
 
         auto now = [&] { return world->time().unscaledTime(); };
@@ -111,14 +109,14 @@ class GameSoundTest : public ::testing::Test {
         ASSERT_GE(activators.size(), 8u);
         for (MachineActivator2* a : activators)
             a->TargetSumReachedEvent.Subscribe([&] { play.purchases.insert(now()); });
-        world->Find(kRoom + "Room1Bank")
+        world->Find(kRoom1 + "Room1Bank")
             ->GetComponent<NextLevelBank>()
             ->TargetSumReachedEvent.Subscribe([&] { play.bankFull.insert(now()); });
         world->Find("UI/StartPopup/StartPopupBody/StartButton")
             ->GetComponent<platform::UiButton>()
             ->onClick.Subscribe([&] { play.clicks.insert(now()); });
         // The script buys the first upgrade (the upgrade tutorial's) with a tap of its row.
-        world->Find(kRoom + "Room1RedComponentMachine/SpeedLevel")
+        world->Find(kRoom1 + "Room1RedComponentMachine/SpeedLevel")
             ->GetComponent<SaveableVariable>()
             ->ValueChangedEvent.Subscribe([&](int level) {
                 // Level 0 is the value loaded at the start, not a purchase.
@@ -131,10 +129,11 @@ class GameSoundTest : public ::testing::Test {
                 "Room1Upgrade0/Buy")
             ->GetComponent<platform::UiButton>()
             ->onClick.Subscribe([&] { play.clicks.insert(now()); });
-        const ItemsStack& pile = *world->Find(kRoom + "Player")->GetComponent<Player>()->itemsStack;
+        const ItemsStack& pile =
+            *world->Find(kRoom1 + "Player")->GetComponent<Player>()->itemsStack;
         // A sale puts a note on the desk; the player may take one off in the same frame.
         ItemsStack& desk =
-            *world->Find(kRoom + "Room1CashDesk")->GetComponent<CashMachine>()->moneyStack;
+            *world->Find(kRoom1 + "Room1CashDesk")->GetComponent<CashMachine>()->moneyStack;
         int atDesk = desk.Count();
         desk.ChangeItemsCountEvent.Subscribe([&] {
             if (desk.Count() > atDesk)
@@ -148,7 +147,7 @@ class GameSoundTest : public ::testing::Test {
         int coins = variables.CoinsCount(), level = variables.LevelNumber();
         int carried = pile.Count();
         double wonAt = -1.0;
-        for (int frame = 0; frame < kFrameCap; ++frame) {
+        for (int frame = 0; frame < kSoundFrameCap; ++frame) {
             script.Update(*world);
             world->Step(kFrame);
             const double t = now();

@@ -6,11 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ProcessRunner.h"
+#include "support/ShippedGame.h"
 
 namespace gf::test {
 namespace {
-
-const std::string kSource = GF_SOURCE_DIR;
 
 TEST(GameStartTest, TheFirstLaunchStartsWhenTheStartButtonIsTapped) {
     TempDir data;
@@ -21,7 +20,7 @@ TEST(GameStartTest, TheFirstLaunchStartsWhenTheStartButtonIsTapped) {
     EXPECT_EQ(CountLines(idle.out, "GameController: Start Game"), 0) << idle.out;
 
     const ProcessResult tapped =
-        RunGame(run + " --input " + Quote(kSource + "/tests/scripts/start_game.json"));
+        RunGame(run + " --input " + Quote(kSourceDir + "/tests/scripts/start_game.json"));
     ASSERT_EQ(tapped.exitCode, 0) << tapped.err;
     EXPECT_EQ(CountLines(tapped.out, "GameController: Start Game (level 1)\n"), 1) << tapped.out;
 

@@ -15,6 +15,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/store/MemoryPrefsStore.h"
 #include "platform/ui/UiRect.h"
+#include "support/ShippedGame.h"
 
 namespace gf::test {
 namespace {
@@ -23,8 +24,6 @@ using platform::ScreenRect;
 using platform::Vec2;
 using platform::Vec3;
 
-const std::string kSource = GF_SOURCE_DIR;
-const std::string kLevel = kSource + "/content/game.json";
 const std::string kOverlay = "UI/GameOverlay/GameOverlayBody/";
 
 bool IsGold(Vec3 c) {
@@ -44,7 +43,7 @@ ScreenRect HudRect(Vec2 screen, const std::string& name) {
     prefs->SetInt(GameController::IsNoFirstGameSaveKey, 1);
     world.SetPrefs(std::move(prefs));
     world.SetScreenSize(screen);
-    EXPECT_TRUE(platform::LevelLoader::LoadFile(world, kLevel).ok());
+    EXPECT_TRUE(platform::LevelLoader::LoadFile(world, kShippedLevel).ok());
     const platform::GameObject* object = world.Find(kOverlay + name);
     EXPECT_NE(object, nullptr) << name;
     return object ? object->GetComponent<platform::UiRect>()->ScreenRect() : ScreenRect{};
@@ -90,9 +89,9 @@ TEST(HudScreenshotTest, TheCoinBadgeKeepsItsIconAndCountInsideAtBothSizesAndTheP
         TempDir data;
         const std::string png = data.str() + "/frame.png";
         const ProcessResult run = RunGame(
-            "--offscreen --size " + label + " --seconds 4 --level " + Quote(kLevel) +
+            "--offscreen --size " + label + " --seconds 4 --level " + Quote(kShippedLevel) +
             " --data-dir " + Quote(data.str()) + " --input " +
-            Quote(kSource + "/tests/scripts/first_pad.json") + " --screenshot " + Quote(png));
+            Quote(kSourceDir + "/tests/scripts/first_pad.json") + " --screenshot " + Quote(png));
         if (run.exitCode == 1 && (run.err.find("cannot open the video") != std::string::npos ||
                                   run.err.find("no OpenGL") != std::string::npos)) {
             GTEST_SKIP() << "no offscreen OpenGL here: " << run.err;

@@ -12,21 +12,16 @@
 #include <vector>
 
 #include "app/ProcessRunner.h"
+#include "support/FileBytes.h"
+#include "support/ShippedGame.h"
 
 namespace gf::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kLevel = std::string(GF_SOURCE_DIR) + "/content/game.json";
-
 std::string Describe(const ProcessResult& r) {
     return "exit " + std::to_string(r.exitCode) + "\nstdout:\n" + r.out + "\nstderr:\n" + r.err;
-}
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 const char* const kCalls[] = {"pwrite64", "fdatasync", "rename"};
@@ -46,7 +41,7 @@ ProcessResult Launch(const fs::path& data, const fs::path& trace, const Step& ki
                           " -e trace=pwrite64,fdatasync,rename";
     if (killAt.n > 0)
         command += " -e inject=" + killAt.call + ":signal=SIGKILL:when=" + std::to_string(killAt.n);
-    command += " " + Quote(GF_EXECUTABLE) + " --headless --level " + Quote(kLevel) +
+    command += " " + Quote(GF_EXECUTABLE) + " --headless --level " + Quote(kShippedLevel) +
                " --data-dir " + Quote(data.string()) + " --seconds 0.02";
     return RunShell(command);
 }
@@ -62,7 +57,7 @@ TEST(KillFirstLaunchTest, AKillAtAnyStepOfMakingTheStoreLeavesNoStoreOrAWholeOne
     fs::create_directories(whole);
     const ProcessResult clean = Launch(whole, root.path() / "whole.trace", {});
     ASSERT_EQ(clean.exitCode, 0) << Describe(clean);
-    const std::string trace = ReadText(root.path() / "whole.trace");
+    const std::string trace = ReadBytes(root.path() / "whole.trace");
     std::vector<Step> steps;
     for (const char* call : kCalls) {
         const int count = CountLines(trace, std::string(call) + "(");
@@ -87,8 +82,8 @@ TEST(KillFirstLaunchTest, AKillAtAnyStepOfMakingTheStoreLeavesNoStoreOrAWholeOne
             const fs::path traceFile = root.path() / ("kill" + std::to_string(n) + ".trace");
             Killed& k = killed[n - 1];
             k.run = Launch(data, traceFile, steps[n - 1]);
-            k.trace = ReadText(traceFile);
-            k.next = RunGame("--headless --level " + Quote(kLevel) + " --data-dir " +
+            k.trace = ReadBytes(traceFile);
+            k.next = RunGame("--headless --level " + Quote(kShippedLevel) + " --data-dir " +
                              Quote(data.string()) + " --seconds 0.02");
             k.listed = RunGame("prefs --data-dir " + Quote(data.string()));
             k.leftOver = fs::exists(data / "prefs.sqlite.new");

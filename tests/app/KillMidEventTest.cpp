@@ -19,14 +19,14 @@
 #include <vector>
 
 #include "app/ProcessRunner.h"
+#include "support/FileBytes.h"
+#include "support/ShippedGame.h"
 
 namespace gf::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kSource = GF_SOURCE_DIR;
-const std::string kLevel = kSource + "/content/game.json";
 const std::string kStartButton = "UI/StartPopup/StartPopupBody/StartButton";
 
 // Every key with its value as the `prefs` command lists it ("int\t5").
@@ -65,7 +65,7 @@ std::vector<std::pair<std::string, int>> FirstLineBought() {
     return keys;
 }
 
-const EventCase kCases[] = {
+const EventCase kEventCases[] = {
     {"StartMoney",
      {},
      {},
@@ -125,16 +125,11 @@ ProcessResult Launch(const EventCase& c, const fs::path& data, const fs::path& t
                           " -e trace=pwrite64";
     if (killAt)
         command += " -e inject=pwrite64:signal=SIGKILL:when=" + std::to_string(*killAt);
-    command += " " + Quote(GF_EXECUTABLE) + " --headless --level " + Quote(kLevel) +
+    command += " " + Quote(GF_EXECUTABLE) + " --headless --level " + Quote(kShippedLevel) +
                " --data-dir " + Quote(data.string()) + " --seconds " + c.seconds;
     if (!c.input.empty())
         command += " --input " + Quote((data.parent_path() / "input.json").string());
     return RunShell(command);
-}
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // "" when every key of `keys` holds in `seen` what it holds in `expected` (a missing key counts
@@ -167,8 +162,8 @@ TEST_P(KillMidEventTest, AKillAtAnyWriteOfTheEventLeavesAllOfItOrNoneOfIt) {
     fs::create_directories(before);
     std::ofstream(root.path() / "input.json") << c.input;
     ASSERT_NO_FATAL_FAILURE(SetInts(before, c.saved));
-    const ProcessResult settle = RunGame("--headless --level " + Quote(kLevel) + " --data-dir " +
-                                         Quote(before.string()) + " --seconds 1");
+    const ProcessResult settle = RunGame("--headless --level " + Quote(kShippedLevel) +
+                                         " --data-dir " + Quote(before.string()) + " --seconds 1");
     ASSERT_EQ(settle.exitCode, 0) << Shell(settle);
     ASSERT_NO_FATAL_FAILURE(SetInts(before, c.trigger));
     std::string error;
@@ -180,7 +175,7 @@ TEST_P(KillMidEventTest, AKillAtAnyWriteOfTheEventLeavesAllOfItOrNoneOfIt) {
     fs::copy(before, whole, fs::copy_options::recursive);
     const ProcessResult clean = Launch(c, whole, root.path() / "whole.trace", std::nullopt);
     ASSERT_EQ(clean.exitCode, 0) << Shell(clean);
-    const std::string trace = ReadText(root.path() / "whole.trace");
+    const std::string trace = ReadBytes(root.path() / "whole.trace");
     const int writes = CountLines(trace, "pwrite64(");
     const std::optional<Store> after = ReadStore(whole, &error);
     ASSERT_TRUE(after) << error;
@@ -208,7 +203,7 @@ TEST_P(KillMidEventTest, AKillAtAnyWriteOfTheEventLeavesAllOfItOrNoneOfIt) {
             const fs::path traceFile = root.path() / ("kill" + std::to_string(n) + ".trace");
             Killed& k = killed[n - 1];
             k.run = Launch(c, data, traceFile, n);
-            k.trace = ReadText(traceFile);
+            k.trace = ReadBytes(traceFile);
             k.store = ReadStore(data, &k.error);
         });
     }
@@ -227,7 +222,7 @@ TEST_P(KillMidEventTest, AKillAtAnyWriteOfTheEventLeavesAllOfItOrNoneOfIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Events, KillMidEventTest, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Events, KillMidEventTest, testing::ValuesIn(kEventCases),
                          [](const testing::TestParamInfo<EventCase>& info) {
                              return std::string(info.param.name);
                          });

@@ -25,6 +25,8 @@
 #include <vector>
 
 #include "app/ProcessRunner.h"
+#include "support/FileBytes.h"
+#include "support/ShippedGame.h"
 
 extern char** environ;
 
@@ -34,8 +36,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-const std::string kSource = GF_SOURCE_DIR;
-const std::string kLevel = kSource + "/tests/content/kill_mid_payment.json";
+const std::string kPaymentLevel = kSourceDir + "/tests/content/kill_mid_payment.json";
 
 // What the fixture sells, in payments of a sixth, and what the player has before paying.
 constexpr int kPrice = 600'000;
@@ -57,13 +58,6 @@ constexpr auto kPollInterval = 100us;
 // Game time of the start after the kill: enough for the five payments left and the machine's
 // creation 0.7 s after the last one.
 const std::string kRestartSeconds = "3";
-
-std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The game started in the background, so that the test holds its pid; its stdout and stderr go
 // to one log file. Killed with SIGKILL if it still runs when the object goes.
@@ -208,7 +202,7 @@ struct KilledGame {
     std::vector<std::string> unbalanced;  // readings where coins + paid was not the coins before
     std::optional<int> killStatus;
 
-    std::string Log() const { return ReadText(data.path() / "game.log"); }
+    std::string Log() const { return ReadBytes(data.path() / "game.log"); }
 };
 
 TEST(KillMidPaymentTest, KillingTheGameMidPaymentLosesNoCoinAndTheNextStartPaysTheRest) {
@@ -225,7 +219,7 @@ TEST(KillMidPaymentTest, KillingTheGameMidPaymentLosesNoCoinAndTheNextStartPaysT
     }
     for (const auto& game : games) {
         game->process = std::make_unique<GameProcess>(
-            std::vector<std::string>{"--headless", "--level", kLevel, "--data-dir",
+            std::vector<std::string>{"--headless", "--level", kPaymentLevel, "--data-dir",
                                      game->data.str(), "--speed", kSpeed, "--seconds", kRunLimit},
             game->data.path() / "game.log");
         ASSERT_TRUE(game->process->started());
@@ -279,7 +273,7 @@ TEST(KillMidPaymentTest, KillingTheGameMidPaymentLosesNoCoinAndTheNextStartPaysT
         EXPECT_EQ(killed.Int(kCreatedKey, -1), 0);
 
         const ProcessResult restart =
-            RunGame("--headless --level " + Quote(kLevel) + " --data-dir " +
+            RunGame("--headless --level " + Quote(kPaymentLevel) + " --data-dir " +
                     Quote(game->data.str()) + " --seconds " + kRestartSeconds);
         ASSERT_EQ(restart.exitCode, 0) << restart.err;
         EXPECT_EQ(restart.err, "");

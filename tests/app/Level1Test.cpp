@@ -10,30 +10,18 @@
 #include <string>
 
 #include "app/ProcessRunner.h"
+#include "support/ShippedGame.h"
 
 namespace gf::test {
 namespace {
 
-const std::string kSource = GF_SOURCE_DIR;
-const std::string kScript = kSource + "/tests/scripts/level1.json";
-const std::string kRoom = "Level/Rooms/Room1/";
-
-// The value of `key` in the store of `data`, as the prefs tool prints it, or "".
-std::string Stored(const std::string& prefs, const std::string& key) {
-    const std::string head = key + "\tint\t";
-    const std::size_t at = prefs.find("\n" + head);
-    const std::size_t start = prefs.starts_with(head) ? 0 : at;
-    if (start == std::string::npos)
-        return "";
-    const std::size_t value = prefs.find('\t', prefs.find('\t', start + 1) + 1) + 1;
-    return prefs.substr(value, prefs.find('\n', value) - value);
-}
+const std::string kLevel1Script = kSourceDir + "/tests/scripts/level1.json";
 
 TEST(Level1Test, TheScriptedPlayFromAFreshInstallWinsTheLevelAndOpensRoomTwo) {
     TempDir data;
     const std::string report = data.str() + "/report.json";
     const ProcessResult run = RunGame("--headless --data-dir " + Quote(data.str()) + " --input " +
-                                      Quote(kScript) + " --report " + Quote(report));
+                                      Quote(kLevel1Script) + " --report " + Quote(report));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
 
@@ -49,18 +37,18 @@ TEST(Level1Test, TheScriptedPlayFromAFreshInstallWinsTheLevelAndOpensRoomTwo) {
     // The store: level 2, and every machine of room 1 bought and saved as built.
     const ProcessResult listed = RunGame("prefs --data-dir " + Quote(data.str()));
     ASSERT_EQ(listed.exitCode, 0) << listed.err;
-    EXPECT_EQ(Stored(listed.out, "LevelNumber"), "2") << listed.out;
-    EXPECT_EQ(Stored(listed.out, "IsNoFirstGame"), "1");
-    EXPECT_EQ(Stored(listed.out, "Room1BankCurrentSum"), "2500");
+    EXPECT_EQ(StoredInt(listed.out, "LevelNumber"), 2) << listed.out;
+    EXPECT_EQ(StoredInt(listed.out, "IsNoFirstGame"), 1);
+    EXPECT_EQ(StoredInt(listed.out, "Room1BankCurrentSum"), 2500);
     // Each tutorial of the level led the way once and is over: moving, the first loop (its end
     // machine built) and the first upgrade (the red machine's speed bought).
-    EXPECT_EQ(Stored(listed.out, "_Tutor-Room1MoveTutorIsDone"), "1");
-    EXPECT_EQ(Stored(listed.out, "_Machine-Room1LoopTutorDoneIsCreated"), "1");
-    EXPECT_EQ(Stored(listed.out, "Room1RedComponentMachine_SpeedLevel"), "1");
+    EXPECT_EQ(StoredInt(listed.out, "_Tutor-Room1MoveTutorIsDone"), 1);
+    EXPECT_EQ(StoredInt(listed.out, "_Machine-Room1LoopTutorDoneIsCreated"), 1);
+    EXPECT_EQ(StoredInt(listed.out, "Room1RedComponentMachine_SpeedLevel"), 1);
     for (const char* machine :
          {"Room1RedComponentMachine", "Room1WatchMachine", "Room1WatchShelf", "Room1CashDesk",
           "Room1GamepadMachine", "Room1GreenComponentMachine", "Room1GamepadShelf", "Room1Bank"}) {
-        EXPECT_EQ(Stored(listed.out, std::string("_Machine-") + machine + "IsCreated"), "1")
+        EXPECT_EQ(StoredInt(listed.out, std::string("_Machine-") + machine + "IsCreated"), 1)
             << machine;
     }
 
@@ -103,7 +91,7 @@ TEST(Level1Test, TheScriptedPlayFromAFreshInstallWinsTheLevelAndOpensRoomTwo) {
     for (const nlohmann::json& tutor : r["tutorials"])
         EXPECT_EQ(tutor["state"], "done") << tutor["path"];
     for (const nlohmann::json& machine : r["machines"]) {
-        if (machine["path"].get<std::string>().starts_with(kRoom)) {
+        if (machine["path"].get<std::string>().starts_with(kRoom1)) {
             EXPECT_EQ(machine["state"], "created") << machine["path"];
         }
     }

@@ -5,11 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ProcessRunner.h"
+#include "support/ShippedGame.h"
 
 namespace gf::test {
 namespace {
 
-const std::string kSource = GF_SOURCE_DIR;
 // Where the level puts the player, and its speed at level 0.
 constexpr float kStartX = 0.0f;
 constexpr float kStartZ = -5.5f;
@@ -27,7 +27,7 @@ nlohmann::json PlayerAfter(const TempDir& data, const std::string& script) {
 
 TEST(PlayerWalkTest, HoldingTheJoystickRightWalksAlongTheCamerasRightForTheHeldTime) {
     TempDir data;
-    const nlohmann::json player = PlayerAfter(data, kSource + "/tests/scripts/walk_right.json");
+    const nlohmann::json player = PlayerAfter(data, kSourceDir + "/tests/scripts/walk_right.json");
     const float x = player["position"][0].get<float>();
     const float z = player["position"][2].get<float>();
     // The camera looks along +Z, so its right is +X: 2 s at level-0 speed.

@@ -8,17 +8,9 @@
 #include <random>
 #include <sstream>
 
+#include "support/FileBytes.h"
+
 namespace gf::test {
-namespace {
-
-std::string ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-}  // namespace
 
 std::string Quote(const std::string& s) {
     return "'" + s + "'";
@@ -29,6 +21,23 @@ int CountLines(const std::string& text, const std::string& line) {
     for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
         ++n;
     return n;
+}
+
+int StoredInt(const std::string& listing, const std::string& key) {
+    const std::string head = key + "\tint\t";
+    const std::size_t at = listing.starts_with(head) ? 0 : listing.find("\n" + head);
+    if (at == std::string::npos)
+        return -1;
+    const std::size_t value = listing.find(head, at) + head.size();
+    return std::stoi(listing.substr(value, listing.find('\n', value) - value));
+}
+
+nlohmann::json ReportedMachine(const nlohmann::json& report, const std::string& path) {
+    for (const nlohmann::json& machine : report.value("machines", nlohmann::json::array())) {
+        if (machine.value("path", "") == path)
+            return machine;
+    }
+    return nullptr;
 }
 
 std::vector<nlohmann::json> AnalyticsEvents(const TempDir& data) {
@@ -64,8 +73,8 @@ ProcessResult RunShell(const std::string& command) {
     const int status = std::system(line.c_str());
     ProcessResult result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = ReadFile(out);
-    result.err = ReadFile(err);
+    result.out = ReadBytes(out);
+    result.err = ReadBytes(err);
     return result;
 }
 

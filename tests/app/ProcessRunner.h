@@ -25,6 +25,13 @@ std::string Quote(const std::string& s);
 // How many times `line` occurs in `text`.
 int CountLines(const std::string& text, const std::string& line);
 
+// The integer stored under `key` as the prefs tool lists it (`prefs` with no command), or -1 when
+// the listing holds no integer of that key.
+int StoredInt(const std::string& listing, const std::string& key);
+
+// The entry of a run report's "machines" for the machine at object path `path`, or null.
+nlohmann::json ReportedMachine(const nlohmann::json& report, const std::string& path);
+
 class TempDir;
 // The analytics events the game queued in a data folder, in order.
 std::vector<nlohmann::json> AnalyticsEvents(const TempDir& data);

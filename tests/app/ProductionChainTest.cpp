@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "WorldFixture.h"
 #include "app/ProcessRunner.h"
 #include "core/GameController.h"
 #include "core/GameVariables.h"
@@ -35,19 +36,17 @@
 #include "production/DyeResource.h"
 #include "production/HangerMachine.h"
 #include "production/PrintMachine.h"
+#include "support/ShippedGame.h"
 
 namespace gf::test {
 namespace {
 
-const std::string kSource = GF_SOURCE_DIR;
-const std::string kScript = kSource + "/tests/scripts/production_chain.json";
-const std::string kRoom = "Level/Rooms/Room1/";
+const std::string kChainScript = kSourceDir + "/tests/scripts/production_chain.json";
 const std::string kComponentMachine = "Room1RedComponentMachine";
 const std::string kDeviceMachine = "Room1WatchMachine";
 const std::string kShelf = "Room1WatchShelf";
-constexpr float kFrame = 1.0f / 60.0f;
 // Two minutes of game time: far more than the script takes.
-constexpr int kFrameCap = 60 * 120;
+constexpr int kChainFrameCap = 60 * 120;
 
 class ProductionChainTest : public ::testing::Test {
   protected:
@@ -80,13 +79,13 @@ class ProductionChainTest : public ::testing::Test {
 
 TEST_F(ProductionChainTest, TheScriptedWalkPutsRedWatchesOnTheShelf) {
     const platform::Status loaded =
-        platform::LevelLoader::LoadFile(world, kSource + "/content/game.json");
+        platform::LevelLoader::LoadFile(world, kSourceDir + "/content/game.json");
     ASSERT_TRUE(loaded.ok()) << loaded.message();
     platform::InputScript script;
-    const platform::Status parsed = platform::InputScript::Load(kScript, script);
+    const platform::Status parsed = platform::InputScript::Load(kChainScript, script);
     ASSERT_TRUE(parsed.ok()) << parsed.message();
 
-    HangerMachine& shelf = Get<HangerMachine>(kRoom + kShelf);
+    HangerMachine& shelf = Get<HangerMachine>(kRoom1 + kShelf);
     double firstOnShelf = -1.0;
     shelf.AddClothesEvent.Subscribe([&](HangerMachine&) {
         if (firstOnShelf < 0.0)
@@ -94,7 +93,7 @@ TEST_F(ProductionChainTest, TheScriptedWalkPutsRedWatchesOnTheShelf) {
     });
 
     int frames = 0;
-    while (!script.Done() && frames < kFrameCap) {
+    while (!script.Done() && frames < kChainFrameCap) {
         script.Update(world);
         world.Step(kFrame);
         ++frames;
@@ -103,14 +102,14 @@ TEST_F(ProductionChainTest, TheScriptedWalkPutsRedWatchesOnTheShelf) {
     EXPECT_TRUE(GameController::Instance()->IsGameStart());
 
     // The last walk ended at the shelf rather than stuck on the way.
-    const auto& driver = Get<platform::JoystickPathDriver>(kRoom + "Player");
+    const auto& driver = Get<platform::JoystickPathDriver>(kRoom1 + "Player");
     EXPECT_TRUE(driver.arrived());
     EXPECT_FALSE(driver.stuck());
 
     ASSERT_GT(shelf.ClothesCount(), 0);
     EXPECT_GT(firstOnShelf, 0.0);
     const platform::Material& red = Get<platform::Material>("Materials/Red");
-    const ItemsStack& onShelf = Get<ItemsStack>(kRoom + kShelf + "/Shelf");
+    const ItemsStack& onShelf = Get<ItemsStack>(kRoom1 + kShelf + "/Shelf");
     ASSERT_EQ(onShelf.Count(), shelf.ClothesCount());
     for (CollectableItem* item : onShelf.Items()) {
         const Clothes* device = item->gameObject().GetComponent<Clothes>();
@@ -126,13 +125,13 @@ TEST_F(ProductionChainTest, TheScriptedWalkPutsRedWatchesOnTheShelf) {
     // The start money paid for the three machines and left the rest.
     EXPECT_EQ(GameVariables::Instance()->CoinsCount(), 150 - 50 - 50 - 30);
     // Everything the player took was handed on: no component is left on its back.
-    EXPECT_EQ(Get<Player>(kRoom + "Player").itemsStack->Count(), 0);
+    EXPECT_EQ(Get<Player>(kRoom1 + "Player").itemsStack->Count(), 0);
     // The board's label counts what lies on it, against its capacity.
-    const PrintMachine& machine = Get<PrintMachine>(kRoom + kDeviceMachine);
+    const PrintMachine& machine = Get<PrintMachine>(kRoom1 + kDeviceMachine);
     const DyeResource& board = *machine.DyeResourcesBoards().at(0);
     EXPECT_EQ(board.Color(), ColorType::RED);
     EXPECT_EQ(
-        Get<platform::UiText>(kRoom + kDeviceMachine + "/Body/Board0/Zone/Label/Count").text(),
+        Get<platform::UiText>(kRoom1 + kDeviceMachine + "/Body/Board0/Zone/Label/Count").text(),
         std::to_string(board.ResourceCount()) + "/" + std::to_string(board.MaxResourceCount()));
 }
 
@@ -151,17 +150,13 @@ nlohmann::json ReportOf(const TempDir& data, const std::string& args) {
 
 // The report's entry for the machine of room 1 named `name`, or null.
 nlohmann::json MachineEntry(const nlohmann::json& report, const std::string& name) {
-    for (const nlohmann::json& machine : report.value("machines", nlohmann::json::array())) {
-        if (machine.value("path", "") == kRoom + name)
-            return machine;
-    }
-    return nullptr;
+    return ReportedMachine(report, kRoom1 + name);
 }
 
 TEST(ProductionChainProcessTest, AFirstLaunchPlayedByTheScriptEndsWithDevicesOnTheShelf) {
     // A fresh data folder: the start popup is up, and the factory works all the same.
     TempDir data;
-    const nlohmann::json report = ReportOf(data, "--input " + Quote(kScript));
+    const nlohmann::json report = ReportOf(data, "--input " + Quote(kChainScript));
 
     const nlohmann::json components = MachineEntry(report, kComponentMachine);
     ASSERT_TRUE(components.is_object()) << report.dump(2);
@@ -191,7 +186,7 @@ TEST(ProductionChainProcessTest, AFirstLaunchPlayedByTheScriptEndsWithDevicesOnT
 
 TEST(ProductionChainProcessTest, ARestartKeepsTheMachinesBuiltButNotTheDevices) {
     TempDir data;
-    const nlohmann::json first = ReportOf(data, "--input " + Quote(kScript));
+    const nlohmann::json first = ReportOf(data, "--input " + Quote(kChainScript));
     ASSERT_GE(MachineEntry(first, kShelf)["stacks"]["shelf"].get<int>(), 1) << first.dump(2);
 
     const std::string prefs = RunGame("prefs --data-dir " + Quote(data.str())).out;

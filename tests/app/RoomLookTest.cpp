@@ -15,14 +15,12 @@
 #include "platform/render/RenderView.h"
 #include "platform/scene/GameObject.h"
 #include "platform/store/MemoryPrefsStore.h"
+#include "support/ShippedGame.h"
 
 namespace gf::test {
 namespace {
 
 using platform::Vec3;
-
-const std::string kSource = GF_SOURCE_DIR;
-const std::string kLevel = kSource + "/content/game.json";
 
 struct Size {
     int width;
@@ -52,7 +50,7 @@ TEST_P(RoomLookTest, TheFloorRoundThePlayerIsPatternedNotOneFlatColour) {
     const std::string png = data.str() + "/frame.png";
     const ProcessResult run =
         RunGame("--offscreen --size " + std::to_string(size.width) + "x" +
-                std::to_string(size.height) + " --level " + Quote(kLevel) + " --data-dir " +
+                std::to_string(size.height) + " --level " + Quote(kShippedLevel) + " --data-dir " +
                 Quote(data.str()) + " --seconds 1.5 --screenshot " + Quote(png) + " --report " +
                 Quote(data.str() + "/report.json"));
     if (run.exitCode == 1 && (run.err.find("cannot open the video") != std::string::npos ||
@@ -75,7 +73,7 @@ TEST_P(RoomLookTest, TheFloorRoundThePlayerIsPatternedNotOneFlatColour) {
     prefs->SetInt(GameController::IsNoFirstGameSaveKey, 1);
     world.SetPrefs(std::move(prefs));
     world.SetScreenSize(platform::Vec2(size.width, size.height));
-    ASSERT_TRUE(platform::LevelLoader::LoadFile(world, kLevel).ok());
+    ASSERT_TRUE(platform::LevelLoader::LoadFile(world, kShippedLevel).ok());
     platform::GameObject* rig = world.Find("Level/Rooms/Room1/CameraRig");
     ASSERT_NE(rig, nullptr);
     rig->transform().SetPosition(feet);

@@ -13,16 +13,6 @@
 namespace gf::test {
 namespace {
 
-// The integer stored under `key` as the prefs tool lists it, or -1.
-int Stored(const std::string& listing, const std::string& key) {
-    const std::string head = key + "\tint\t";
-    const std::size_t at = listing.starts_with(head) ? 0 : listing.find("\n" + head);
-    if (at == std::string::npos)
-        return -1;
-    const std::size_t value = listing.find(head, at) + head.size();
-    return std::stoi(listing.substr(value, listing.find('\n', value) - value));
-}
-
 struct RoomRun {
     int level;
     const char* room;
@@ -90,11 +80,12 @@ TEST_P(RoomScriptsTest, TheScriptedPlayBuysTheWholeRoomAndFillsItsBank) {
     const ProcessResult listed = RunGame("prefs --data-dir " + Quote(data.str()));
     ASSERT_EQ(listed.exitCode, 0) << listed.err;
     for (const std::string& machine : c.machines) {
-        EXPECT_EQ(Stored(listed.out, "_Machine-" + std::string(c.room) + machine + "IsCreated"), 1)
+        EXPECT_EQ(StoredInt(listed.out, "_Machine-" + std::string(c.room) + machine + "IsCreated"),
+                  1)
             << machine;
     }
     for (const std::string& saved : c.raised)
-        EXPECT_GE(Stored(listed.out, c.room + saved), 1) << saved;
+        EXPECT_GE(StoredInt(listed.out, c.room + saved), 1) << saved;
 
     // The level was completed once, after minutes of play rather than seconds.
     int completed = 0;

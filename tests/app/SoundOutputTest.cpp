@@ -27,12 +27,11 @@
 #include "platform/ui/Joystick.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiSystem.h"
+#include "support/ShippedGame.h"
 
 namespace gf::test {
 namespace {
 
-const std::string kSource = GF_SOURCE_DIR;
-const std::string kLevel = kSource + "/content/game.json";
 // The format the game opens the device in: 16-bit stereo at 44.1 kHz.
 constexpr int kRate = 44100;
 constexpr int kChannels = 2;
@@ -41,7 +40,7 @@ constexpr int kSlice = kRate / 100;
 constexpr int kAudible = 328;
 constexpr float kSeconds = 5.0f;
 
-const char* kScript = R"([
+const char* kSoundScript = R"([
   {"at": 0.5, "tap": "UI/StartPopup/StartPopupBody/StartButton"},
   {"after": 0.5, "walk_to": "Level/Rooms/Room1/Room1StartMoney"}
 ])";
@@ -108,7 +107,7 @@ double ClickToPickUp(const std::string& scriptFile) {
     platform::JoystickPathDriver::RegisterScriptActions();
     platform::World world;
     world.SetPrefs(std::make_unique<platform::MemoryPrefsStore>());
-    if (!platform::LevelLoader::LoadFile(world, kLevel).ok())
+    if (!platform::LevelLoader::LoadFile(world, kShippedLevel).ok())
         return -1.0;
     platform::InputScript script;
     if (!platform::InputScript::Load(scriptFile, script).ok())
@@ -128,7 +127,7 @@ double ClickToPickUp(const std::string& scriptFile) {
 
 class SoundOutputTest : public ::testing::Test {
   protected:
-    SoundOutputTest() { std::ofstream(script) << kScript; }
+    SoundOutputTest() { std::ofstream(script) << kSoundScript; }
 
     // An offscreen run on a fresh data folder with music off (and sound too, if asked), its sound
     // written to `audio`. False (the test skipped) where there is no offscreen drawing.
@@ -145,9 +144,9 @@ class SoundOutputTest : public ::testing::Test {
         }
         const ProcessResult run =
             RunShell("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + Quote(audio) + " " +
-                     Quote(GF_EXECUTABLE) + " --offscreen --size 540x960 --level " + Quote(kLevel) +
-                     " --data-dir " + Quote(data.str()) + " --input " + Quote(script) +
-                     " --seconds " + std::to_string(kSeconds));
+                     Quote(GF_EXECUTABLE) + " --offscreen --size 540x960 --level " +
+                     Quote(kShippedLevel) + " --data-dir " + Quote(data.str()) + " --input " +
+                     Quote(script) + " --seconds " + std::to_string(kSeconds));
         if (run.exitCode == 1 && (run.err.find("cannot open the video") != std::string::npos ||
                                   run.err.find("no OpenGL") != std::string::npos)) {
             skipped = "no offscreen OpenGL here: " + run.err;

@@ -10,12 +10,12 @@
 #include <string>
 
 #include "app/ProcessRunner.h"
+#include "support/ShippedGame.h"
 
 namespace gf::test {
 namespace {
 
-const std::string kScript = std::string(GF_SOURCE_DIR) + "/tests/scripts/staff_room2.json";
-const std::string kRoom = "Level/Rooms/Room2/";
+const std::string kStaffScript = kSourceDir + "/tests/scripts/staff_room2.json";
 
 void SetPref(const TempDir& data, const std::string& key, int value) {
     const ProcessResult set = RunGame("prefs --data-dir " + Quote(data.str()) + " set " + key +
@@ -33,23 +33,16 @@ nlohmann::json PlayRoom2(const TempDir& data, int assistants) {
     SetPref(data, "Room2StaffBoard_ProductionAssistants", assistants);
     SetPref(data, "Room2CashDesk_Cashiers", 1);
     const std::string report = data.str() + "/r.json";
-    const ProcessResult run = RunGame("--headless --seconds 120 --data-dir " + Quote(data.str()) +
-                                      " --input " + Quote(kScript) + " --report " + Quote(report));
+    const ProcessResult run =
+        RunGame("--headless --seconds 120 --data-dir " + Quote(data.str()) + " --input " +
+                Quote(kStaffScript) + " --report " + Quote(report));
     EXPECT_EQ(run.exitCode, 0) << run.err;
     std::ifstream in(report);
     return in ? nlohmann::json::parse(in) : nlohmann::json();
 }
 
-nlohmann::json MachineEntry(const nlohmann::json& report, const std::string& name) {
-    for (const nlohmann::json& machine : report.value("machines", nlohmann::json::array())) {
-        if (machine.value("path", "") == kRoom + name)
-            return machine;
-    }
-    return nullptr;
-}
-
 int Count(const nlohmann::json& report, const std::string& machine, const std::string& stack) {
-    const nlohmann::json entry = MachineEntry(report, machine);
+    const nlohmann::json entry = ReportedMachine(report, kRoom2 + machine);
     return entry.is_null() ? -1 : entry["stacks"].value(stack, -1);
 }
 
@@ -64,7 +57,7 @@ TEST(StaffRunTest, AssistantsKeepRoom2SellingWhileThePlayerStandsStill) {
     std::string kinds;
     for (const nlohmann::json& assistant : report["assistants"]) {
         kinds += assistant.value("kind", "?") + " ";
-        EXPECT_EQ(assistant.value("path", "").rfind(kRoom + "Room2StaffBoard/SpawnPoint/", 0), 0u)
+        EXPECT_EQ(assistant.value("path", "").rfind(kRoom2 + "Room2StaffBoard/SpawnPoint/", 0), 0u)
             << assistant.dump();
         EXPECT_EQ(assistant["position"].size(), 3u);
         EXPECT_TRUE(assistant["items"].is_number_integer());
@@ -81,7 +74,9 @@ TEST(StaffRunTest, AssistantsKeepRoom2SellingWhileThePlayerStandsStill) {
                   Count(report, "Room2GamepadShelf", "shelf") +
                   Count(report, "Room2CashDesk", "money"),
               0);
-    EXPECT_GT(MachineEntry(report, "Room2GamepadMachine")["stacks"]["boards"][0].get<int>(), 0);
+    EXPECT_GT(
+        ReportedMachine(report, kRoom2 + "Room2GamepadMachine")["stacks"]["boards"][0].get<int>(),
+        0);
     EXPECT_GE(Count(report, "Room2CashDesk", "money"), 3) << report.dump();
 }
 

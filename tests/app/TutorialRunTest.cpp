@@ -10,12 +10,12 @@
 
 #include "app/ProcessRunner.h"
 #include "app/Screenshot.h"
+#include "support/ShippedGame.h"
 
 namespace gf::test {
 namespace {
 
-const std::string kSource = GF_SOURCE_DIR;
-const std::string kScript = kSource + "/tests/scripts/move_tutorial.json";
+const std::string kTutorialScript = kSourceDir + "/tests/scripts/move_tutorial.json";
 const std::string kMoveTutor = "Level/Rooms/Room1/Room1MoveTutor";
 
 nlohmann::json ReadReport(const std::string& path) {
@@ -35,8 +35,9 @@ TEST(TutorialRunTest, TheMoveTutorialSlowsTheFirstLaunchUntilThePlayerMovesAndNe
     TempDir data;
     const std::string report = data.str() + "/report.json";
     // Stopped before the player moves: the game is slowed down and the tutorial is on.
-    ProcessResult run = RunGame("--headless --seconds 0.8 --data-dir " + Quote(data.str()) +
-                                " --input " + Quote(kScript) + " --report " + Quote(report));
+    ProcessResult run =
+        RunGame("--headless --seconds 0.8 --data-dir " + Quote(data.str()) + " --input " +
+                Quote(kTutorialScript) + " --report " + Quote(report));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     nlohmann::json r = ReadReport(report);
     EXPECT_EQ(StateOf(r, kMoveTutor), "started") << r.dump();
@@ -44,8 +45,8 @@ TEST(TutorialRunTest, TheMoveTutorialSlowsTheFirstLaunchUntilThePlayerMovesAndNe
 
     // A new launch from the same data: nothing was finished yet, so it is on again; moving for
     // a second of real time ends it and the game runs at full speed.
-    run = RunGame("--headless --data-dir " + Quote(data.str()) + " --input " + Quote(kScript) +
-                  " --seconds 6 --report " + Quote(report));
+    run = RunGame("--headless --data-dir " + Quote(data.str()) + " --input " +
+                  Quote(kTutorialScript) + " --seconds 6 --report " + Quote(report));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     r = ReadReport(report);
     EXPECT_EQ(StateOf(r, kMoveTutor), "done") << r.dump();
@@ -66,7 +67,7 @@ TEST(TutorialRunTest, TheOneKeyWritesANumberedScreenshotOfTheFrameSize) {
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "360x640_0.png") << "an earlier picture";
     const ProcessResult run = RunGame("--offscreen --size 360x640 --seconds 4 --data-dir " +
-                                      Quote(data.str()) + " --input " + Quote(kScript));
+                                      Quote(data.str()) + " --input " + Quote(kTutorialScript));
     if (run.exitCode == 1 && (run.err.find("cannot open the video") != std::string::npos ||
                               run.err.find("no OpenGL") != std::string::npos))
         GTEST_SKIP() << "no offscreen OpenGL here: " << run.err;

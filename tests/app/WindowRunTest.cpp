@@ -22,14 +22,13 @@
 #include "platform/store/MemoryPrefsStore.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
+#include "support/ShippedGame.h"
 
 namespace gf::test {
 namespace {
 
 using platform::Vec3;
 
-const std::string kSource = GF_SOURCE_DIR;
-const std::string kLevel = kSource + "/content/game.json";
 const std::string kPlayer = "Level/Rooms/Room1/Player";
 const std::string kCameraRig = "Level/Rooms/Room1/CameraRig";
 const std::string kCoinCounter = "UI/GameOverlay/GameOverlayBody/CoinCounter";
@@ -39,7 +38,8 @@ constexpr int kHeight = 960;
 // Runs the game offscreen; skips the test if this machine has no offscreen GL at all.
 ProcessResult RunOffscreen(const TempDir& data, const std::string& more) {
     return RunGame("--offscreen --size " + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
-                   " --level " + Quote(kLevel) + " --data-dir " + Quote(data.str()) + " " + more);
+                   " --level " + Quote(kShippedLevel) + " --data-dir " + Quote(data.str()) + " " +
+                   more);
 }
 
 bool NoOffscreenGl(const ProcessResult& run) {
@@ -56,7 +56,7 @@ class LevelGeometry {
         prefs->SetInt(GameController::IsNoFirstGameSaveKey, 1);
         world.SetPrefs(std::move(prefs));
         world.SetScreenSize(platform::Vec2(kWidth, kHeight));
-        loaded = platform::LevelLoader::LoadFile(world, kLevel).ok();
+        loaded = platform::LevelLoader::LoadFile(world, kShippedLevel).ok();
         if (!loaded)
             return;
         if (platform::GameObject* rig = world.Find(kCameraRig))
@@ -167,7 +167,7 @@ TEST(WindowRunTest, TappingTheStartButtonWhileDrawingStartsTheGame) {
 
     TempDir data;
     const ProcessResult run = RunOffscreen(
-        data, "--seconds 2 --input " + Quote(kSource + "/tests/scripts/start_game.json"));
+        data, "--seconds 2 --input " + Quote(kSourceDir + "/tests/scripts/start_game.json"));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find(started), std::string::npos) << run.out;
 }
@@ -198,8 +198,8 @@ TEST(WindowRunTest, WithoutADisplayTheGameSaysSoInOneLineAndPlaysHeadless) {
     WithoutEnvironment noDisplay({"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
     TempDir data;
     const ProcessResult run =
-        RunGame("--seconds 0.3 --level " + Quote(kLevel) + " --data-dir " + Quote(data.str()) +
-                " --report " + Quote(data.str() + "/report.json"));
+        RunGame("--seconds 0.3 --level " + Quote(kShippedLevel) + " --data-dir " +
+                Quote(data.str()) + " --report " + Quote(data.str() + "/report.json"));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;

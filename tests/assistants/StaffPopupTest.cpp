@@ -18,17 +18,12 @@
 #include "production/Machine.h"
 #include "progression/OpenPopupZone.h"
 #include "progression/VariableUpgradePanel.h"
+#include "support/SceneWalk.h"
 #include "ui/Popup.h"
 #include "ui/UiFixture.h"
 
 namespace gf::test {
 namespace {
-
-void Walk(const platform::GameObject& object, const std::function<void(platform::GameObject&)>& f) {
-    f(const_cast<platform::GameObject&>(object));
-    for (std::size_t i = 0; i < object.childCount(); ++i)
-        Walk(object.child(i), f);
-}
 
 struct StaffRoom {
     int level;
@@ -64,7 +59,7 @@ class StaffPopupTest : public ShellTest, public ::testing::WithParamInterface<St
 
     std::vector<const ShopAssistant*> ShopAssistants() const {
         std::vector<const ShopAssistant*> found;
-        Walk(Obj(RoomPath()), [&](platform::GameObject& o) {
+        WalkTree(Obj(RoomPath()), [&](platform::GameObject& o) {
             if (const auto* a = o.GetComponent<ShopAssistant>(); a != nullptr && !a->destroyed())
                 found.push_back(a);
         });
@@ -79,7 +74,7 @@ TEST_P(StaffPopupTest, TheBoardsPopupSellsEveryStepOfItsCountsSpeedAndPower) {
     ASSERT_NE(popup, nullptr);
 
     std::vector<const VariableUpgradePanel*> panels;
-    Walk(popup->gameObject(), [&](platform::GameObject& o) {
+    WalkTree(popup->gameObject(), [&](platform::GameObject& o) {
         if (const auto* panel = o.GetComponent<VariableUpgradePanel>())
             panels.push_back(panel);
     });

@@ -20,6 +20,7 @@
 #include "production/Machine.h"
 #include "progression/MachineActivator2.h"
 #include "shop/SpendMoneyArea.h"
+#include "support/Frame.h"
 
 namespace gf::test {
 namespace {
@@ -29,7 +30,6 @@ const std::string kSource = GF_SOURCE_DIR;
 // once are bought one after the other, each a walk across the room (6 s in room 2) and the paying
 // zone's pause and payments (1.1 s).
 constexpr double kLongestAffordable = 20.0;
-constexpr float kFrame = 1.0f / 60.0f;
 // Far more game time than a level takes the automatic player.
 constexpr double kLongest = 30.0 * 60.0;
 

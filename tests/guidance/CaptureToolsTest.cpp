@@ -1,6 +1,7 @@
 // The tools for recording footage: the hand cursor that glides to touches and rests off screen,
 // and the screenshots of the 1 key, numbered on from the files already in the folder.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -33,8 +34,8 @@ class CaptureToolsTest : public WorldFixture {
     std::filesystem::path TempFolder() {
         const std::filesystem::path folder =
             std::filesystem::temp_directory_path() /
-            ("gf-capture-" +
-             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("gf-capture-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         return folder;
     }

@@ -17,6 +17,7 @@
 #include "platform/level/LevelLoader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/store/MemoryPrefsStore.h"
+#include "support/Near.h"
 
 namespace gf::test {
 
@@ -32,24 +33,6 @@ class CarrierTest : public WorldFixture {
     }
     void Load(const char* objectsText) { Load(Json::parse(objectsText)); }
 };
-
-// Positions compared within a thousandth.
-inline ::testing::AssertionResult Near(const Vec3& actual, const Vec3& expected,
-                                       float tolerance = 1e-3f) {
-    if (glm::length(actual - expected) < tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not (" << expected.x
-           << ", " << expected.y << ", " << expected.z << ")";
-}
-// Rotations compared by the angle between them, within a tenth of a degree.
-inline ::testing::AssertionResult Near(const Quat& actual, const Quat& expected) {
-    const float angle =
-        glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(actual, expected)))));
-    if (angle < 0.1f)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "rotations differ by " << angle << " degrees";
-}
 
 // The run-wide values that saved levels are written through.
 inline Json GameVariablesObject() {

@@ -20,6 +20,7 @@
 #include "platform/app/World.h"
 #include "platform/scene/Curve.h"
 #include "platform/scene/GameObject.h"
+#include "support/Near.h"
 
 namespace gf {
 
@@ -130,21 +131,6 @@ class ItemsTest : public WorldFixture {
   private:
     std::deque<int> _changeCounts;  // keeps each counter in place
 };
-
-// Positions compared within a thousandth.
-inline ::testing::AssertionResult Near(const Vec3& actual, const Vec3& expected) {
-    if (glm::length(actual - expected) < 1e-3f)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not (" << expected.x
-           << ", " << expected.y << ", " << expected.z << ")";
-}
-// Rotations compared by the angle between them.
-inline ::testing::AssertionResult Near(const Quat& actual, const Quat& expected) {
-    if (std::abs(glm::dot(actual, expected)) > 1.0f - 1e-5f)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "rotations differ";
-}
 
 }  // namespace test
 }  // namespace gf

@@ -23,30 +23,16 @@
 #include "progression/OpenPopupZone.h"
 #include "shop/CashMachine.h"
 #include "shop/StartMoney.h"
+#include "support/SceneWalk.h"
 #include "ui/UiFixture.h"
 
 namespace gf {
 namespace {
 
-void Walk(const platform::GameObject& object, const std::function<void(platform::GameObject&)>& f) {
-    f(const_cast<platform::GameObject&>(object));
-    for (std::size_t i = 0; i < object.childCount(); ++i)
-        Walk(object.child(i), f);
-}
-
 // The components of type T under `root` whose objects are shown.
 template <class T>
 std::vector<T*> ShownUnder(const platform::GameObject& root) {
-    std::vector<T*> found;
-    Walk(root, [&](platform::GameObject& o) {
-        if (!o.activeInHierarchy())
-            return;
-        for (std::size_t i = 0; i < o.componentCount(); ++i) {
-            if (auto* t = dynamic_cast<T*>(&o.component(i)))
-                found.push_back(t);
-        }
-    });
-    return found;
+    return test::ComponentsUnder<T>(root, test::Shown::Only);
 }
 
 template <class T>

@@ -22,29 +22,14 @@
 #include "progression/OpenPopupZone.h"
 #include "progression/VariableUpgradePanel.h"
 #include "shop/CashMachine.h"
+#include "support/SceneWalk.h"
 #include "ui/Popup.h"
 #include "ui/UiFixture.h"
 
 namespace gf {
 namespace {
 
-void Walk(const platform::GameObject& object, const std::function<void(platform::GameObject&)>& f) {
-    f(const_cast<platform::GameObject&>(object));
-    for (std::size_t i = 0; i < object.childCount(); ++i)
-        Walk(object.child(i), f);
-}
-
-template <class T>
-std::vector<T*> All(const platform::GameObject& root) {
-    std::vector<T*> found;
-    Walk(root, [&](platform::GameObject& o) {
-        for (std::size_t i = 0; i < o.componentCount(); ++i) {
-            if (auto* t = dynamic_cast<T*>(&o.component(i)))
-                found.push_back(t);
-        }
-    });
-    return found;
-}
+using test::WalkTree;
 
 class UpgradeContentTest : public test::ShellTest,
                            public ::testing::WithParamInterface<const char*> {};
@@ -60,14 +45,14 @@ TEST_P(UpgradeContentTest, TheRoomsUpgradeZoneSellsEveryLevelOfItsMachinesDeskAn
     // What the popup sells: each variable with the number of priced steps.
     std::map<const SaveableVariable*, std::size_t> sold;
     for (const VariableUpgradePanel* panel :
-         All<VariableUpgradePanel>(zone.TargetPopup()->gameObject())) {
+         test::ComponentsUnder<VariableUpgradePanel>(zone.TargetPopup()->gameObject())) {
         ASSERT_NE(panel->Variable(), nullptr) << panel->gameObject().Path();
         EXPECT_EQ(sold.count(panel->Variable()), 0u) << panel->gameObject().Path() << " twice";
         sold[panel->Variable()] = panel->PriceCount();
     }
 
     std::vector<std::pair<std::string, const SaveableVariable*>> wanted;
-    for (const Machine* machine : All<Machine>(room)) {
+    for (const Machine* machine : test::ComponentsUnder<Machine>(room)) {
         std::vector<Machine::NamedLevel> levels;
         machine->CollectLevels(levels);
         for (const Machine::NamedLevel& level : levels) {
@@ -90,10 +75,10 @@ TEST_P(UpgradeContentTest, TheRoomsUpgradeZoneSellsEveryLevelOfItsMachinesDeskAn
 TEST_P(UpgradeContentTest, EveryPopupZoneStandsClearOfCustomersAndPayingSpots) {
     LoadGame();
     const platform::GameObject& room = Obj(std::string("Level/Rooms/") + GetParam());
-    const std::vector<OpenPopupZone*> zones = All<OpenPopupZone>(room);
+    const std::vector<OpenPopupZone*> zones = test::ComponentsUnder<OpenPopupZone>(room);
     ASSERT_FALSE(zones.empty());
     std::vector<std::pair<std::string, platform::Vec3>> spots;
-    Walk(room, [&](platform::GameObject& o) {
+    WalkTree(room, [&](platform::GameObject& o) {
         const std::string& n = o.name();
         if (n.rfind("Wait", 0) == 0 || n == "TakeClothesPoint" || n.rfind("Entry", 0) == 0 ||
             o.GetComponent<MachineActivator2>() != nullptr)
@@ -115,10 +100,10 @@ TEST_P(UpgradeContentTest, EveryRowOfTheRoomsPopupsLiesWholeOnThePortraitScreenA
     ASSERT_EQ(world.screenSize().x, 540.0f);  // the window the game opens by default
     ASSERT_EQ(world.screenSize().y, 960.0f);
     const platform::GameObject& room = Obj(std::string("Level/Rooms/") + GetParam());
-    for (const OpenPopupZone* zone : All<OpenPopupZone>(room)) {
+    for (const OpenPopupZone* zone : test::ComponentsUnder<OpenPopupZone>(room)) {
         std::vector<std::pair<std::string, platform::ScreenRect>> rows;
         for (const VariableUpgradePanel* panel :
-             All<VariableUpgradePanel>(zone->TargetPopup()->gameObject())) {
+             test::ComponentsUnder<VariableUpgradePanel>(zone->TargetPopup()->gameObject())) {
             const platform::UiRect* rect = panel->gameObject().GetComponent<platform::UiRect>();
             ASSERT_NE(rect, nullptr) << panel->gameObject().Path();
             rows.emplace_back(panel->gameObject().Path(), rect->ScreenRect());

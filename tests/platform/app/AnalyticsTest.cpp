@@ -3,6 +3,7 @@
 #include "platform/app/JsonlAnalyticsClient.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -25,7 +26,8 @@ class TempDir {
   public:
     TempDir() {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = fs::temp_directory_path() / ("gf_analytics_" + std::string(test->name()));
+        path_ = fs::temp_directory_path() /
+                ("gf_analytics_" + std::to_string(::getpid()) + "_" + test->name());
         fs::remove_all(path_);
         fs::create_directories(path_);
     }

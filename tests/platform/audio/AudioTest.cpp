@@ -11,11 +11,12 @@
 #include "platform/app/World.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/RecordingAudioOutput.h"
+#include "support/Frame.h"
 
 namespace platform {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using gf::test::kFrame;
 
 class AudioTest : public ::testing::Test {
   protected:

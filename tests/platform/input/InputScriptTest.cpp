@@ -6,11 +6,12 @@
 #include "platform/app/World.h"
 #include "platform/input/InputScript.h"
 #include "platform/scene/GameObject.h"
+#include "support/Frame.h"
 
 namespace platform {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using gf::test::kFrame;
 
 // Records in which frame keys and the pointer were seen pressed.
 class KeyWatcher : public Component {

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -233,8 +234,8 @@ const std::vector<ErrorCase>& Cases() {
 // Every case loads after a level that stays: afterwards the world holds that level alone, and no
 // hook ran for anything of the failed file.
 TEST(LevelLoaderErrorTest, ABadFileFailsWithFileObjectAndFieldAndLeavesNothingBehind) {
-    const std::filesystem::path dir =
-        std::filesystem::path(::testing::TempDir()) / "level_loader_errors";
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
+                                      ("level_loader_errors_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     for (std::size_t i = 0; i < Cases().size(); ++i) {
         const ErrorCase& c = Cases()[i];

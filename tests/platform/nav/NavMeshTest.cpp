@@ -13,6 +13,8 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene/GameObject.h"
 
+#include "NavTestRoom.h"
+
 namespace platform {
 namespace {
 
@@ -21,14 +23,8 @@ constexpr int kObstacleLayer = 1;
 constexpr float kRadius = 0.4f;  // the surface's default agent radius
 constexpr float kCellHeight = 0.2f;
 
-float Across(const Vec3& a, const Vec3& b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
-}
-
-// How far a point is, across the floor, from the footprint of the 4 x 4 machine in the middle.
-float GapToMachine(const Vec3& p) {
-    return std::hypot(std::max(std::fabs(p.x) - 2.0f, 0.0f), std::max(std::fabs(p.z) - 2.0f, 0.0f));
-}
+using navtest::Across;
+using navtest::GapToMachine;
 
 // A 20 x 20 room (floor top at y = 0, edges at +-10) with a 4 x 4 x 2 machine in the middle,
 // built the way a level is: the surface builds on Awake, once the room is complete.

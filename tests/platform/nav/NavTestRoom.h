@@ -10,10 +10,11 @@
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/scene/GameObject.h"
+#include "support/Frame.h"
 
 namespace platform::navtest {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using gf::test::kFrame;
 constexpr float kMeshRadius = 0.4f;  // the surface's agent radius
 
 inline float Across(const Vec3& a, const Vec3& b) {

@@ -19,7 +19,7 @@
 namespace platform {
 namespace {
 
-constexpr const char* kLevel = R"({
+constexpr const char* kDrawLevel = R"({
   "objects": [
     { "name": "Materials", "children": [
       { "name": "Red", "components": [{ "type": "Material", "color": [1, 0, 0, 1] }] },
@@ -74,7 +74,8 @@ class DrawListTest : public ::testing::Test {
   protected:
     void SetUp() override {
         world.SetScreenSize(Vec2(540.0f, 960.0f));
-        const Status loaded = LevelLoader::LoadJson(world, nlohmann::json::parse(kLevel), "l.json");
+        const Status loaded =
+            LevelLoader::LoadJson(world, nlohmann::json::parse(kDrawLevel), "l.json");
         ASSERT_TRUE(loaded.ok()) << loaded.message();
         const Status model = models.Add("phone", nlohmann::json::parse(kPhone), "phone.json");
         ASSERT_TRUE(model.ok()) << model.message();

@@ -9,11 +9,12 @@
 #include "platform/scene/FieldContext.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/GameObject.h"
+#include "support/Frame.h"
 
 namespace platform {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using gf::test::kFrame;
 
 class FailingContext : public FieldContext {
   public:

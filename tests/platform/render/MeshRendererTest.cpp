@@ -13,7 +13,7 @@
 namespace platform {
 namespace {
 
-constexpr const char* kLevel = R"({
+constexpr const char* kMeshLevel = R"({
   "objects": [
     { "name": "Materials", "children": [
       { "name": "Red", "components": [{ "type": "Material", "color": [1, 0, 0, 1] }] },
@@ -29,7 +29,8 @@ constexpr const char* kLevel = R"({
 class MeshRendererTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        const Status status = LevelLoader::LoadJson(world, nlohmann::json::parse(kLevel), "l.json");
+        const Status status =
+            LevelLoader::LoadJson(world, nlohmann::json::parse(kMeshLevel), "l.json");
         ASSERT_TRUE(status.ok()) << status.message();
     }
     const Material* MaterialAt(const char* path) const {

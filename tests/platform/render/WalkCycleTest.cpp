@@ -10,6 +10,7 @@
 #include "WorldFixture.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
+#include "support/Frame.h"
 
 namespace platform {
 namespace {

@@ -14,41 +14,19 @@
 #include <system_error>
 #include <vector>
 
+#include "PlainSqlite.h"
 #include "platform/store/SqlitePrefsStore.h"
 #include "platform/store/StoreFiles.h"
+#include "support/FileBytes.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// Runs SQL with a plain connection; the number of rows of the prefs table afterwards.
-int RunSql(const fs::path& path, const std::string& sql) {
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
-        << (error ? error : "");
-    sqlite3_free(error);
-    int rows = -1;
-    sqlite3_stmt* count = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs", -1, &count, nullptr) == SQLITE_OK &&
-        sqlite3_step(count) == SQLITE_ROW) {
-        rows = sqlite3_column_int(count, 0);
-    }
-    sqlite3_finalize(count);
-    sqlite3_close(db);
-    return rows;
-}
+using gf::test::ReadBytes;
+using gf::test::WriteBytes;
+using storetest::RunSql;
 
 std::vector<std::string> Keys(const PrefsStore& store) {
     std::vector<std::string> keys;
@@ -186,12 +164,12 @@ TEST_F(SqlitePrefsStoreDamageTest, ADamagedLogIsCopiedAsideBeforeTheStoreOpens) 
         for (const fs::path& file : FilesStartingWith("prefs.sqlite"))
             fs::remove(file, ignored);
         LeaveTwoCommitsInTheLog(path_);
-        std::string log = ReadFile(path_ + "-wal");
+        std::string log = ReadBytes(path_ + "-wal");
         ASSERT_GT(log.size(), 4096u);
         std::string why;
         ASSERT_TRUE(StoreFiles::IsWalIntact(path_ + "-wal", &why)) << why;
         c.damage(log);
-        WriteFile(path_ + "-wal", log);
+        WriteBytes(path_ + "-wal", log);
 
         std::string warning;
         auto store = SqlitePrefsStore::Open(path_, &warning);
@@ -205,7 +183,7 @@ TEST_F(SqlitePrefsStoreDamageTest, ADamagedLogIsCopiedAsideBeforeTheStoreOpens) 
         }
         ASSERT_EQ(copies.size(), 1u);
         EXPECT_EQ(copies[0].string().substr(copies[0].string().size() - 4), "-wal");
-        EXPECT_EQ(ReadFile(copies[0]), log) << "the log is kept as it was";
+        EXPECT_EQ(ReadBytes(copies[0]), log) << "the log is kept as it was";
         EXPECT_NE(warning.find(path_ + "-wal"), std::string::npos) << warning;
         EXPECT_NE(warning.find(copies[0].string()), std::string::npos) << warning;
         EXPECT_NE(warning.find(c.reason), std::string::npos) << warning;

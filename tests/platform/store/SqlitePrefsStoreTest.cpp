@@ -27,32 +27,18 @@
 #include <variant>
 #include <vector>
 
+#include "PlainSqlite.h"
 #include "platform/store/PrefsFolder.h"
+#include "support/FileBytes.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// Runs SQL on a database with a plain connection, outside the store.
-void RunSql(const fs::path& path, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
-        << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-}
+using gf::test::ReadBytes;
+using gf::test::WriteBytes;
+using storetest::RunSql;
 
 // The entries in order, as "key=type:value".
 std::vector<std::string> Describe(const PrefsStore& store) {
@@ -72,7 +58,7 @@ void WriteRandomBytes(const std::string& path) {
     for (char& b : bytes) {
         b = static_cast<char>(random());
     }
-    WriteFile(path, bytes);
+    WriteBytes(path, bytes);
 }
 
 // A real store whose second page is overwritten with junk.
@@ -86,10 +72,10 @@ void WriteStoreWithDamagedPage(const std::string& path) {
         }
         ASSERT_TRUE(store->Flush().ok());
     }
-    std::string bytes = ReadFile(path);
+    std::string bytes = ReadBytes(path);
     ASSERT_GT(bytes.size(), 3 * 4096u);
     std::fill(bytes.begin() + 4096 + 8, bytes.begin() + 2 * 4096, '\x5a');
-    WriteFile(path, bytes);
+    WriteBytes(path, bytes);
 }
 
 class SqlitePrefsStoreTest : public ::testing::Test {
@@ -382,7 +368,7 @@ TEST_F(SqlitePrefsStoreTest, DamagedFileIsKeptAsideAndAFreshStoreTakesOver) {
         SCOPED_TRACE(c.name);
         fs::remove(path_);
         c.make(path_);
-        const std::string original = ReadFile(path_);
+        const std::string original = ReadBytes(path_);
 
         std::string warning;
         auto store = SqlitePrefsStore::Open(path_, &warning);
@@ -408,7 +394,7 @@ TEST_F(SqlitePrefsStoreTest, DamagedFileIsKeptAsideAndAFreshStoreTakesOver) {
         EXPECT_EQ(Describe(*OpenClean()), std::vector<std::string>{"fresh=int:1"});
     }
     for (const auto& [aside, content] : kept) {
-        EXPECT_EQ(ReadFile(aside), content) << aside << " must be kept as it was";
+        EXPECT_EQ(ReadBytes(aside), content) << aside << " must be kept as it was";
     }
 }
 
@@ -433,7 +419,7 @@ TEST_F(SqlitePrefsStoreTest, PrefsFolderGivesAPlaceTheStoreOpens) {
     std::string warning;
     EXPECT_NE(SqlitePrefsStore::Open(PrefsFolder::StorePath(nested), &warning), nullptr) << warning;
 
-    WriteFile(dir_ / "blocker", "a file where a folder should go");
+    WriteBytes(dir_ / "blocker", "a file where a folder should go");
     Status blocked = PrefsFolder::EnsureDir((dir_ / "blocker").string());
     EXPECT_FALSE(blocked.ok());
     EXPECT_NE(blocked.message().find("blocker"), std::string::npos) << blocked.message();

@@ -13,13 +13,14 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiRect.h"
+#include "support/Frame.h"
 
 namespace platform {
 namespace {
 
 using gf::test::Cat;
 
-constexpr float kFrame = 1.0f / 60.0f;
+using gf::test::kFrame;
 constexpr float kEps = 1e-4f;
 const Vec2 kTouch(400.0f, 300.0f);
 

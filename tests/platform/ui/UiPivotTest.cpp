@@ -20,7 +20,7 @@
 namespace platform {
 namespace {
 
-constexpr Vec4 kYellow{1.0f, 0.85f, 0.1f, 1.0f};
+constexpr Vec4 kYellowImage{1.0f, 0.85f, 0.1f, 1.0f};
 
 // How a screen-edge arrow turns its pivot: forward along the pointing direction (pixels from the
 // lower left, y up), up into the screen.
@@ -39,7 +39,7 @@ class UiPivotTest : public ::testing::Test {
         rect->offsetMax = Vec2(32.0f);
         auto* image = arrow->AddComponent<UiImage>();
         image->SetPicture("arrow");
-        image->SetColor(kYellow);
+        image->SetColor(kYellowImage);
     }
     void TearDown() override { world.DestroyAll(); }
 
@@ -67,7 +67,7 @@ TEST_F(UiPivotTest, TheRectangleIsCentredOnThePivotCountedFromTheLowerLeftAndKee
     ASSERT_EQ(ui.vertices().size(), 6u);
     for (const UiVertex& v : ui.vertices()) {
         EXPECT_EQ(static_cast<UiShape>(v.shape.x), UiShape::Arrow);
-        EXPECT_EQ(v.color, kYellow);
+        EXPECT_EQ(v.color, kYellowImage);
     }
     EXPECT_EQ(Center(), Vec2(100.0f, 760.0f));
     EXPECT_EQ(Corner(-1, -1), Vec2(68.0f, 728.0f)) << "unturned, the picture is upright";

@@ -19,13 +19,14 @@
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSlider.h"
 #include "platform/ui/UiText.h"
+#include "support/Frame.h"
 
 namespace platform {
 namespace {
 
 using gf::test::Cat;
 
-constexpr float kFrame = 1.0f / 60.0f;
+using gf::test::kFrame;
 
 using Log = std::vector<std::string>;
 
