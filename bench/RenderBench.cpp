@@ -163,7 +163,9 @@ namespace {
 // screen fading in and out between 10 and 12 s. Old (0): one interface program, the whole atlas
 // uploaded after a bake, faces baked on first use, one scene program for every pattern with the
 // opaques in mesh order; new (1): one program per shape, the baked rows uploaded, every face baked
-// before the first frame, a scene program per pattern with the patterned floor and walls last.
+// before the first frame, a scene program per pattern with the patterned floor and walls last;
+// 2: new, but text outlines read on a ring of eight atlas reads, as before the atlas kept its
+// letters' edge distances.
 // Counters in milliseconds: the median and the 99th percentile of the frames after the first
 // second, and the slowest of them.
 // The popup stays open to the end, so three frames in four counted here draw its panel, fourteen
@@ -171,6 +173,7 @@ namespace {
 // median is that of a frame with the popup open, about twice FrameTimes' room 1, which has none.
 void BM_PlayRoom1Frames(benchmark::State& state) {
     const bool split = state.range(2) != 0;
+    const bool ring = state.range(2) != 1;
     std::vector<double> frames;
     for (auto _ : state) {
         state.PauseTiming();
@@ -179,7 +182,7 @@ void BM_PlayRoom1Frames(benchmark::State& state) {
             state.SkipWithError(room.error.c_str());
             return;
         }
-        room.window->uiRenderer().SetOptions({!split, !split});
+        room.window->uiRenderer().SetOptions({!split, !split, ring});
         room.window->sceneRenderer().SetOptions({split, split});
         room.window->SetBakeFacesAhead(split);
         platform::GameObject* fade = room.world.Find("UI/FadeImage");
@@ -226,6 +229,7 @@ void BM_PlayRoom1Frames(benchmark::State& state) {
 BENCHMARK(BM_PlayRoom1Frames)
     ->Args({1080, 1920, 0})
     ->Args({1080, 1920, 1})
+    ->Args({1080, 1920, 2})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
