@@ -223,8 +223,10 @@ void BM_PlayRoom1Frames(benchmark::State& state) {
     state.counters["median_ms"] = at(0.5);
     state.counters["p99_ms"] = at(0.99);
     state.counters["max_ms"] = frames.back();
-    state.SetLabel(std::string(split ? "new" : "old") + " " + std::to_string(state.range(0)) + "x" +
-                   std::to_string(state.range(1)));
+    state.SetLabel(std::string(!split ? "old"
+                               : ring ? "new, ring outline"
+                                      : "new") +
+                   " " + std::to_string(state.range(0)) + "x" + std::to_string(state.range(1)));
 }
 BENCHMARK(BM_PlayRoom1Frames)
     ->Args({1080, 1920, 0})
