@@ -8,7 +8,11 @@
 // with the shipped look: `taskset -c 0,1 gf_bench --benchmark_filter=FrameTimes`. The shipped
 // look is also played with the renderer as it was before its fill-rate savings ("old_renderer":
 // one scene program for every pattern, opaques in mesh order), and with its 3D pass drawn at
-// three quarters of the width and height and stretched ("scene_at_75"), taking turns.
+// three quarters of the width and height and stretched ("scene_at_75"), and with text outlines
+// read on a ring of eight atlas reads as before the atlas kept edge distances ("ring_outline"),
+// taking turns. With
+// GF_BENCH_SCREENSHOTS naming a folder, each run's last frame is written there as a PNG, to see
+// what was measured.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -26,6 +30,7 @@
 #include "platform/level/LevelLoader.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/store/MemoryPrefsStore.h"
+#include "platform/ui/UiRenderer.h"
 
 namespace {
 
@@ -46,7 +51,8 @@ const std::vector<std::vector<const char*>> kMachines = {
 };
 
 void PlayRoom(benchmark::State& state, const std::string& content, int room,
-              platform::SceneRenderer::Options options) {
+              platform::SceneRenderer::Options options, platform::UiRenderer::Options ui,
+              const std::string& name) {
     std::vector<double> ms;
     ms.reserve(kFrames);
     for (auto _ : state) {
@@ -73,6 +79,7 @@ void PlayRoom(benchmark::State& state, const std::string& content, int room,
             return;
         }
         window->sceneRenderer().SetOptions(options);
+        window->uiRenderer().SetOptions(ui);
         window->Attach(world);
         if (platform::Status s = platform::LevelLoader::LoadFile(world, content + "/game.json");
             !s) {
@@ -89,6 +96,16 @@ void PlayRoom(benchmark::State& state, const std::string& content, int room,
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                     .count());
         }
+        if (const char* folder = std::getenv("GF_BENCH_SCREENSHOTS")) {
+            std::string file = name;
+            std::replace(file.begin(), file.end(), '/', '_');
+            if (platform::Status s =
+                    window->SaveScreenshot(std::string(folder) + "/" + file + ".png");
+                !s) {
+                state.SkipWithError(s.message().c_str());
+                return;
+            }
+        }
     }
     if (ms.size() < 61)
         return;
@@ -100,12 +117,13 @@ void PlayRoom(benchmark::State& state, const std::string& content, int room,
 }
 
 void Register(const std::string& label, const std::string& content, int room, int round,
-              platform::SceneRenderer::Options options = {}) {
-    benchmark::RegisterBenchmark(("BM_FrameTimes/room" + std::to_string(room) + "/" + label +
-                                  "/round" + std::to_string(round))
-                                     .c_str(),
-                                 [content, room, options](benchmark::State& state) {
-                                     PlayRoom(state, content, room, options);
+              platform::SceneRenderer::Options options = {},
+              platform::UiRenderer::Options ui = {}) {
+    const std::string name = "BM_FrameTimes/room" + std::to_string(room) + "/" + label + "/round" +
+                             std::to_string(round);
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [content, room, options, ui, name](benchmark::State& state) {
+                                     PlayRoom(state, content, room, options, ui, name);
                                  })
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond)
@@ -123,6 +141,7 @@ const int kRegistered = [] {
             Register("shipped_old_renderer", shipped, room, round, {false, false, 1.0f});
             Register("shipped", shipped, room, round);
             Register("shipped_scene_at_75", shipped, room, round, {true, true, 0.75f});
+            Register("shipped_ring_outline", shipped, room, round, {}, {false, false, true});
         }
     }
     return 0;

@@ -165,7 +165,9 @@ namespace {
 // screen fading in and out between 10 and 12 s. Old (0): one interface program, the whole atlas
 // uploaded after a bake, faces baked on first use, one scene program for every pattern with the
 // opaques in mesh order; new (1): one program per shape, the baked rows uploaded, every face baked
-// before the first frame, a scene program per pattern with the patterned floor and walls last.
+// before the first frame, a scene program per pattern with the patterned floor and walls last;
+// 2: new, but text outlines read on a ring of eight atlas reads, as before the atlas kept its
+// letters' edge distances.
 // Counters in milliseconds: the median and the 99th percentile of the frames after the first
 // second, and the slowest of them.
 // The popup stays open to the end, so three frames in four counted here draw its panel, fourteen
@@ -173,6 +175,7 @@ namespace {
 // median is that of a frame with the popup open, about twice FrameTimes' room 1, which has none.
 void BM_PlayRoom1Frames(benchmark::State& state) {
     const bool split = state.range(2) != 0;
+    const bool ring = state.range(2) != 1;
     std::vector<double> frames;
     for (auto _ : state) {
         state.PauseTiming();
@@ -181,7 +184,7 @@ void BM_PlayRoom1Frames(benchmark::State& state) {
             state.SkipWithError(room.error.c_str());
             return;
         }
-        room.window->uiRenderer().SetOptions({!split, !split});
+        room.window->uiRenderer().SetOptions({!split, !split, ring});
         room.window->sceneRenderer().SetOptions({split, split});
         room.window->SetBakeFacesAhead(split);
         platform::GameObject* fade = room.world.Find("UI/FadeImage");
@@ -222,12 +225,15 @@ void BM_PlayRoom1Frames(benchmark::State& state) {
     state.counters["median_ms"] = at(0.5);
     state.counters["p99_ms"] = at(0.99);
     state.counters["max_ms"] = frames.back();
-    state.SetLabel(std::string(split ? "new" : "old") + " " + std::to_string(state.range(0)) + "x" +
-                   std::to_string(state.range(1)));
+    state.SetLabel(std::string(!split ? "old"
+                               : ring ? "new, ring outline"
+                                      : "new") +
+                   " " + std::to_string(state.range(0)) + "x" + std::to_string(state.range(1)));
 }
 BENCHMARK(BM_PlayRoom1Frames)
     ->Args({1080, 1920, 0})
     ->Args({1080, 1920, 1})
+    ->Args({1080, 1920, 2})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

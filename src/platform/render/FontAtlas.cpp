@@ -73,6 +73,7 @@ Status FontAtlas::Load(const std::string& path) {
     // stb keeps a pointer to the data: point it at our copy.
     stbtt_InitFont(&packer_->font, ttf_.data(), stbtt_GetFontOffsetForIndex(ttf_.data(), 0));
     pixels_.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
+    edges_.assign(pixels_.size(), 0);
     if (!stbtt_PackBegin(&packer_->context, pixels_.data(), kAtlasSize, kAtlasSize, 0, kPadding,
                          nullptr)) {
         return Status::Error("cannot start the font atlas");
@@ -182,6 +183,10 @@ bool FontAtlas::Bake(int pixelSize) {
             Glyph{c.xoff,     c.yoff,     c.xoff2,    c.yoff2,   c.x0 * inv,
                   c.y0 * inv, c.x1 * inv, c.y1 * inv, c.xadvance};
     }
+    for (const stbtt_packedchar& c : chars) {
+        if (c.x1 > c.x0 && c.y1 > c.y0)
+            MeasureEdges(c.x0, c.y0, c.x1, c.y1, static_cast<float>(oversample));
+    }
     faces_.push_back(std::move(face));
     // The packer also clears the padding around each glyph.
     top = std::max(0, top - kPadding);
@@ -192,6 +197,80 @@ bool FontAtlas::Bake(int pixelSize) {
         dirty_ = true;
     }
     return true;
+}
+
+void FontAtlas::MeasureEdges(int x0, int y0, int x1, int y1, float across) {
+    // Dead reckoning: every texel with some ink is a seed lying (0.5 − coverage) face pixels
+    // inside the edge; two sweeps hand each texel its neighbours' nearest seed and keep the
+    // nearest, measured in face pixels (small faces are oversampled across).
+    x0 = std::max(0, x0 - kPadding);
+    y0 = std::max(0, y0 - kPadding);
+    x1 = std::min(kAtlasSize, x1 + kPadding);
+    y1 = std::min(kAtlasSize, y1 + kPadding);
+    const int w = x1 - x0, h = y1 - y0;
+    struct Seed {
+        int x = -1, y = -1;
+        float inside = 0.0f;
+        float d = 1e9f;
+    };
+    std::vector<Seed> seeds(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    const auto at = [&](int x, int y) -> Seed& {
+        return seeds[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                     static_cast<std::size_t>(x)];
+    };
+    const float invAcross = 1.0f / across;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t ink =
+                pixels_[static_cast<std::size_t>(y0 + y) * kAtlasSize + (x0 + x)];
+            if (ink > 0) {
+                const float inside = static_cast<float>(ink) / 255.0f - 0.5f;
+                at(x, y) = Seed{x, y, inside, -inside};
+            }
+        }
+    }
+    const auto offer = [&](Seed& s, int x, int y, int nx, int ny) {
+        if (nx < 0 || ny < 0 || nx >= w || ny >= h)
+            return;
+        const Seed& n = at(nx, ny);
+        if (n.x < 0)
+            return;
+        const float dx = static_cast<float>(x - n.x) * invAcross;
+        const float dy = static_cast<float>(y - n.y);
+        const float d = std::sqrt(dx * dx + dy * dy) - n.inside;
+        if (d < s.d)
+            s = Seed{n.x, n.y, n.inside, d};
+    };
+    // A second round catches the seeds the first handed on from the wrong side of a curve.
+    for (int round = 0; round < 2; ++round) {
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                Seed& s = at(x, y);
+                offer(s, x, y, x - 1, y);
+                offer(s, x, y, x - 1, y - 1);
+                offer(s, x, y, x, y - 1);
+                offer(s, x, y, x + 1, y - 1);
+            }
+        }
+        for (int y = h - 1; y >= 0; --y) {
+            for (int x = w - 1; x >= 0; --x) {
+                Seed& s = at(x, y);
+                offer(s, x, y, x + 1, y);
+                offer(s, x, y, x + 1, y + 1);
+                offer(s, x, y, x, y + 1);
+                offer(s, x, y, x - 1, y + 1);
+            }
+        }
+    }
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const float d = std::max(at(x, y).d, 0.0f);
+            const float value = std::clamp(1.0f - d / kEdgeRange, 0.0f, 1.0f) * 255.0f;
+            std::uint8_t& edge = edges_[static_cast<std::size_t>(y0 + y) * kAtlasSize + (x0 + x)];
+            // Boxes overlap in their padding: a texel keeps its nearest glyph.
+            edge = std::max(edge, static_cast<std::uint8_t>(std::lround(value)));
+        }
+    }
 }
 
 void FontAtlas::MarkUploaded() {

@@ -1,8 +1,10 @@
 // The interface font, rasterised with stb_truetype into one 8-bit atlas: each pixel size the UI
 // asks for is baked once, for printable ASCII, Latin-1 and a few symbols (the window bakes the
 // sizes its interface uses up front; one asked for later is baked then). Glyphs keep kPadding
-// blank texels around them, so an outline can be sampled without reaching a neighbour. UiDrawList
-// lays text out from its glyphs; UiRenderer uploads the rows baked since its last upload.
+// blank texels around them, and beside the coverage the atlas keeps each texel's distance to the
+// nearest letter's edge, so that an outline costs one more channel of the same read rather than a
+// ring of reads. UiDrawList lays text out from its glyphs; UiRenderer uploads the rows baked
+// since its last upload.
 #pragma once
 
 #include <array>
@@ -21,6 +23,9 @@ class FontAtlas {
     static constexpr int kAtlasSize = 2048;
     // Blank texels kept around every glyph.
     static constexpr int kPadding = 9;
+    // The distance an edge texel stands for at 0 (a face's pixels, down; 255 is on or inside
+    // the letter's edge): an outline may reach no further.
+    static constexpr float kEdgeRange = static_cast<float>(kPadding - 1);
     // ASCII 32..126, Latin-1 160..255, then the symbols of kExtraCodepoints.
     static constexpr int kGlyphCount = 95 + 96 + 8;
     static constexpr std::array<int, 8> kExtraCodepoints = {0x2026, 0x2022, 0x20AC, 0x2713,
@@ -59,7 +64,11 @@ class FontAtlas {
     // Decodes one UTF-8 code point at `at`, advancing it (U+FFFD for a bad byte).
     static std::uint32_t NextCodepoint(std::string_view text, std::size_t& at);
 
+    // Coverage, one byte a texel, rows of kAtlasSize.
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    // Beside each texel of pixels(): 255 × (1 − d / kEdgeRange), d the distance from the texel's
+    // centre out to the nearest glyph's half-coverage edge in pixels of its face.
+    const std::vector<std::uint8_t>& edges() const { return edges_; }
     // A face was baked since the last upload; the rows it touched are [dirtyTop, dirtyBottom).
     bool dirty() const { return dirty_; }
     int dirtyTop() const { return dirtyTop_; }
@@ -70,9 +79,13 @@ class FontAtlas {
   private:
     struct Packer;
     bool Bake(int pixelSize);
+    // Fills edges() around one glyph's box [x0, x1) × [y0, y1); `across` atlas texels make one
+    // face pixel across.
+    void MeasureEdges(int x0, int y0, int x1, int y1, float across);
 
     std::vector<unsigned char> ttf_;
     std::vector<std::uint8_t> pixels_;
+    std::vector<std::uint8_t> edges_;
     std::unique_ptr<Packer> packer_;
     std::vector<std::unique_ptr<Face>> faces_;
     bool full_ = false;

@@ -69,12 +69,16 @@ float arrow() {
     float tail = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0);
     return clamp(0.5 - min(head, tail), 0.0, 1.0);
 }
-// Text: the glyph's coverage, and around it an outline of vOutline's colour out to the atlas
-// offsets in vShape.yz (zero: no outline).
+// Text: the glyph's coverage (red), and around it an outline of vOutline's colour reaching the
+// atlas offsets in vShape.yz (zero: no outline). The atlas keeps each texel's distance to the
+// nearest letter (green), so the outline is read with the letter; RING_OUTLINE reads the
+// coverage on a ring of eight around the pixel instead, as the interface did before.
 vec4 text() {
-    float ink = texture(uAtlas, vLocal).r;
+    vec2 texel = texture(uAtlas, vLocal).rg;
+    float ink = texel.r;
     vec2 o = vShape.yz;
     if (o.x <= 0.0) return vec4(vColor.rgb, vColor.a * ink);
+#ifdef RING_OUTLINE
     vec2 d = o * 0.7071;
     float edge = max(max(texture(uAtlas, vLocal + vec2(o.x, 0.0)).r,
                          texture(uAtlas, vLocal - vec2(o.x, 0.0)).r),
@@ -83,6 +87,11 @@ vec4 text() {
     edge = max(edge, max(max(texture(uAtlas, vLocal + d).r, texture(uAtlas, vLocal - d).r),
                          max(texture(uAtlas, vLocal + vec2(d.x, -d.y)).r,
                              texture(uAtlas, vLocal + vec2(-d.x, d.y)).r)));
+#else
+    // Down, one atlas texel is one pixel of the face.
+    float reach = o.y * ATLAS_SIZE;
+    float edge = clamp(reach + 0.5 - (1.0 - texel.g) * EDGE_RANGE, 0.0, 1.0);
+#endif
     edge = max(edge, ink);
     float a = max(ink, edge * vOutline.a);
     vec3 rgb = mix(vOutline.rgb, vColor.rgb, a > 0.0 ? ink / a : 1.0);
@@ -114,8 +123,11 @@ void main() {
 }
 )";
 
-bool BuildProgram(int shape, GlDialect dialect, GlShader& shader, std::string& error) {
-    const std::string fragment = "#define SHAPE " + std::to_string(shape) + "\n" + kFragment;
+bool BuildProgram(int shape, bool ring, GlDialect dialect, GlShader& shader, std::string& error) {
+    const std::string fragment = "#define SHAPE " + std::to_string(shape) +
+                                 "\n#define ATLAS_SIZE " + std::to_string(FontAtlas::kAtlasSize) +
+                                 ".0\n#define EDGE_RANGE " + std::to_string(FontAtlas::kEdgeRange) +
+                                 "\n" + (ring ? "#define RING_OUTLINE\n" : "") + kFragment;
     return shader.Build(kVertex, fragment.c_str(), dialect, error);
 }
 
@@ -132,10 +144,16 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Init(GlDialect dialect, std::string& error) {
-    for (int shape = -1; shape < kShapes; ++shape) {
-        Program& p = shape < 0 ? every_ : programs_[static_cast<std::size_t>(shape)];
-        if (!BuildProgram(shape, dialect, p.shader, error))
+    for (int shape = -1; shape <= kShapes; ++shape) {
+        // The one past the last shape is text with its outline read on a ring.
+        const bool ring = shape == kShapes;
+        Program& p = shape < 0 ? every_
+                     : ring    ? ringText_
+                               : programs_[static_cast<std::size_t>(shape)];
+        if (!BuildProgram(ring ? static_cast<int>(UiShape::Text) : shape, ring, dialect, p.shader,
+                          error)) {
             return false;
+        }
         p.screenUniform = p.shader.Uniform("uScreen");
         p.atlasUniform = p.shader.Uniform("uAtlas");
     }
@@ -161,35 +179,45 @@ bool UiRenderer::Init(GlDialect dialect, std::string& error) {
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    const unsigned char blank = 0;
+    const unsigned char blank[2] = {0, 0};
     gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &blank);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RG8, 1, 1, 0, GL_RG, GL_UNSIGNED_BYTE, blank);
     return true;
 }
 
 void UiRenderer::UploadAtlas(FontAtlas& font) {
     gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     constexpr int size = FontAtlas::kAtlasSize;
-    if (!atlasAllocated_ || options_.wholeAtlasUploads) {
-        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE,
-                       font.pixels().data());
-        const std::size_t atlas = std::size_t{size} * size;
+    const bool whole = !atlasAllocated_ || options_.wholeAtlasUploads;
+    const int top = whole ? 0 : font.dirtyTop();
+    const int bottom = whole ? size : font.dirtyBottom();
+    // Coverage and edge distance side by side, as the texture holds them.
+    const std::size_t begin = static_cast<std::size_t>(top) * size;
+    const std::size_t end = static_cast<std::size_t>(std::max(top, bottom)) * size;
+    texels_.resize(2 * (end - begin));
+    for (std::size_t i = begin; i < end; ++i) {
+        texels_[2 * (i - begin)] = font.pixels()[i];
+        texels_[2 * (i - begin) + 1] = font.edges()[i];
+    }
+    if (whole) {
+        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RG8, size, size, 0, GL_RG, GL_UNSIGNED_BYTE,
+                       texels_.data());
+        const std::size_t atlas = 2 * std::size_t{size} * size;
         GlMemory::Resize(static_cast<std::int64_t>(atlasBytes_), static_cast<std::int64_t>(atlas));
         atlasBytes_ = atlas;
         atlasAllocated_ = true;
-    } else if (font.dirtyBottom() > font.dirtyTop()) {
+    } else if (bottom > top) {
         // The rows of the new faces only: the texture already holds the rest.
-        const int top = font.dirtyTop();
-        gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, top, size, font.dirtyBottom() - top, GL_RED,
-                          GL_UNSIGNED_BYTE,
-                          font.pixels().data() + static_cast<std::size_t>(top) * size);
+        gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, top, size, bottom - top, GL_RG, GL_UNSIGNED_BYTE,
+                          texels_.data());
     }
     font.MarkUploaded();
 }
 
 const UiRenderer::Program& UiRenderer::Use(int shape, int width, int height) const {
-    const Program& p = options_.oneProgram || shape < 0 || shape >= kShapes
-                           ? every_
+    const Program& p = options_.oneProgram || shape < 0 || shape >= kShapes ? every_
+                       : options_.ringOutline && shape == static_cast<int>(UiShape::Text)
+                           ? ringText_
                            : programs_[static_cast<std::size_t>(shape)];
     p.shader.Use();
     gl::Uniform2f(p.screenUniform, static_cast<float>(width), static_cast<float>(height));

@@ -1,5 +1,6 @@
 // Draws a UiDrawList over the frame with OpenGL: shapes are shaded from their signed distance
-// (antialiased edges), text samples the font atlas (with its outline). Each shape has a program
+// (antialiased edges), text samples the font atlas once (its coverage and, beside it, the
+// distance to the letters that its outline is drawn from). Each shape has a program
 // of its own, so a pixel runs only the work of what covers it (a full-screen fade is one colour,
 // not every shape's branch and an atlas fetch); the list is drawn in runs of one shape, in order.
 // Only the atlas rows baked since the last frame are uploaded. Owned by GameWindow; the GL context
@@ -7,7 +8,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/render/GlShader.h"
 #include "platform/ui/UiDrawList.h"
@@ -24,6 +27,9 @@ class UiRenderer {
     struct Options {
         bool oneProgram = false;
         bool wholeAtlasUploads = false;
+        // Text outlines read on a ring of eight atlas reads around each pixel, not from the
+        // atlas's edge distances.
+        bool ringOutline = false;
     };
 
     UiRenderer() = default;
@@ -51,14 +57,16 @@ class UiRenderer {
     const Program& Use(int shape, int width, int height) const;
 
     std::array<Program, kShapes> programs_;
-    Program every_;  // every shape's branch in one
+    Program every_;     // every shape's branch in one
+    Program ringText_;  // text with its outline read on a ring
     Options options_;
     unsigned vao_ = 0;
     unsigned vbo_ = 0;
     unsigned texture_ = 0;
     bool atlasAllocated_ = false;
-    std::size_t atlasBytes_ = 0;  // of the font atlas once uploaded
-    std::size_t capacity_ = 0;    // bytes
+    std::size_t atlasBytes_ = 0;        // of the font atlas once uploaded
+    std::size_t capacity_ = 0;          // bytes
+    std::vector<std::uint8_t> texels_;  // the rows of the last upload, two channels a texel
     int drawCalls_ = 0;
 };
 
