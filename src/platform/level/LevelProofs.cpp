@@ -49,32 +49,16 @@ std::string ReadBuildIdentity() {
 
 }  // namespace
 
-LevelProofs::Key::Key() : hash_(14695981039346656037ull) {
+LevelProofs::Key::Key() {
     const std::string_view identity = BuildIdentity();
-    Add(identity.data(), identity.size());
+    hash_.Add(identity.data(), identity.size());
 }
 
 void LevelProofs::Key::AddFile(std::string_view name, std::string_view bytes) {
     const std::uint64_t sizes[2] = {name.size(), bytes.size()};
-    Add(sizes, sizeof sizes);
-    Add(name.data(), name.size());
-    Add(bytes.data(), bytes.size());
-}
-
-void LevelProofs::Key::Add(const void* bytes, std::size_t size) {
-    // FNV-1a over eight bytes at a time (a level is a few hundred kilobytes), then the rest.
-    constexpr std::uint64_t kPrime = 1099511628211ull;
-    const auto* at = static_cast<const unsigned char*>(bytes);
-    std::uint64_t hash = hash_;
-    for (; size >= 8; size -= 8, at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, at, 8);
-        hash = (hash ^ word) * kPrime;
-        hash ^= hash >> 29;
-    }
-    for (; size > 0; --size, ++at)
-        hash = (hash ^ *at) * kPrime;
-    hash_ = hash;
+    hash_.Add(sizes, sizeof sizes);
+    hash_.Add(name.data(), name.size());
+    hash_.Add(bytes.data(), bytes.size());
 }
 
 std::string_view LevelProofs::BuildIdentity() {

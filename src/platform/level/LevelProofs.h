@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/ContentHash.h"
 #include "platform/base/Status.h"
 
 namespace platform {
@@ -24,11 +25,10 @@ class LevelProofs {
       public:
         Key();
         void AddFile(std::string_view name, std::string_view bytes);
-        std::uint64_t value() const { return hash_; }
+        std::uint64_t value() const { return hash_.value(); }
 
       private:
-        void Add(const void* bytes, std::size_t size);
-        std::uint64_t hash_;
+        ContentHash hash_;
     };
 
     // The folder the proofs go in (made when the first is kept); empty: none are kept or found.

@@ -31,14 +31,6 @@ std::uint64_t Checksum(const unsigned char* data, std::size_t size) {
 
 }  // namespace
 
-void NavMeshKey::Add(const void* bytes, std::size_t size) {
-    const auto* p = static_cast<const unsigned char*>(bytes);
-    for (std::size_t i = 0; i < size; ++i) {
-        hash_ ^= p[i];
-        hash_ *= 1099511628211ull;
-    }
-}
-
 std::string NavMeshCache::FileFor(std::uint64_t key) const {
     char name[32];
     std::snprintf(name, sizeof(name), "%016llx.navmesh", static_cast<unsigned long long>(key));

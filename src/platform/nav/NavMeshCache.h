@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/ContentHash.h"
 #include "platform/base/Status.h"
 
 namespace platform {
@@ -45,18 +46,7 @@ class NavMeshCache {
     std::vector<Entry> entries_;  // oldest first
 };
 
-// Builds the key of a bake: a 64-bit FNV-1a hash of every input fed to it in order.
-class NavMeshKey {
-  public:
-    void Add(const void* bytes, std::size_t size);
-    template <class T>
-    void Add(const T& value) {
-        Add(&value, sizeof(value));
-    }
-    std::uint64_t value() const { return hash_; }
-
-  private:
-    std::uint64_t hash_ = 14695981039346656037ull;
-};
+// Builds the key of a bake (and the checksum of a kept file) from every input fed to it in order.
+using NavMeshKey = ContentHash;
 
 }  // namespace platform
