@@ -273,6 +273,7 @@ void NavAgent::SetStoppingDistance(float metres) {
 }
 
 void NavAgent::ApplyParams() {
+    restedLastStep_ = false;  // a larger agent may touch its neighbours where it stands
     if (!crowdAgent())
         return;
     dtCrowdAgentParams params;
