@@ -40,11 +40,10 @@ platform::Vec3 CashDeskMoneyPile::RestingPosition(int index) const {
     const int column = index % _columns;
     const int row = index / _columns % _rows;
     const int layer = index / perLayer;
-    return platform::Vec3((static_cast<float>(column) - 0.5f * static_cast<float>(_columns - 1)) *
-                              _cellSize.x,
-                          static_cast<float>(layer) * _layerHeight,
-                          (static_cast<float>(row) - 0.5f * static_cast<float>(_rows - 1)) *
-                              _cellSize.y);
+    return platform::Vec3(
+        (static_cast<float>(column) - 0.5f * static_cast<float>(_columns - 1)) * _cellSize.x,
+        static_cast<float>(layer) * _layerHeight,
+        (static_cast<float>(row) - 0.5f * static_cast<float>(_rows - 1)) * _cellSize.y);
 }
 
 void CashDeskMoneyPile::Refresh() {

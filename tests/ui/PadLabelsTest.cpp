@@ -1,7 +1,7 @@
 // What the interface draws round the player on the first pad of level 1 and round the red
-// machine once it runs, at 540 × 960 in the shipped game: the carry count does not cover the
-// pad's caption or price while the player pays with nothing on its back, and the tutorial arrow
-// pointing at the machine's output zone leaves the zone's "↑ PARTS" chip readable.
+// machine once it runs, at 540 × 960 and 1080 × 1920 in the shipped game: the carry count does not
+// cover the pad's caption or price while the player pays with nothing on its back, and the tutorial
+// arrow pointing at the machine's output zone leaves the zone's "↑ PARTS" chip readable.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,7 +35,7 @@ bool Overlap(const ScreenRect& a, const ScreenRect& b) {
            b.y < a.y + a.height;
 }
 
-class PadLabelsTest : public test::ShellTest {
+class PadLabelsTest : public test::ShellTest, public ::testing::WithParamInterface<Vec2> {
   protected:
     // A later launch of level 1 with the red machine open (its pad shown) or built.
     void LoadRoom1WithRedMachine(bool built) {
@@ -47,7 +47,7 @@ class PadLabelsTest : public test::ShellTest {
         if (built)
             saved.SetInt(prefix + "IsCreated", 1);
         RestartWorld();
-        world.SetScreenSize(Vec2(540.0f, 960.0f));
+        world.SetScreenSize(GetParam());
         LoadGame();
         Seconds(1.0f);
     }
@@ -61,7 +61,7 @@ class PadLabelsTest : public test::ShellTest {
     bool CountShown() const { return Shown(kCount) && Get<platform::UiText>(kCount).enabled(); }
 };
 
-TEST_F(PadLabelsTest, TheCarryCountStandsClearOfThePadsCaptionAndPriceWhilePayingEmptyHanded) {
+TEST_P(PadLabelsTest, TheCarryCountStandsClearOfThePadsCaptionAndPriceWhilePayingEmptyHanded) {
     LoadRoom1WithRedMachine(false);
     ASSERT_TRUE(Shown(std::string(kRedPad) + "/Activator"));
     const std::string caption = std::string(kRedPad) + "/Caption";
@@ -85,7 +85,7 @@ TEST_F(PadLabelsTest, TheCarryCountStandsClearOfThePadsCaptionAndPriceWhilePayin
     EXPECT_EQ(Get<platform::UiText>(kCount).text(), "0/5");
 }
 
-TEST_F(PadLabelsTest, TheTutorialArrowOnTheRedMachinesOutputLeavesItsPartsChipUncovered) {
+TEST_P(PadLabelsTest, TheTutorialArrowOnTheRedMachinesOutputLeavesItsPartsChipUncovered) {
     LoadRoom1WithRedMachine(true);
     const std::string zone = std::string(kRedMachine) + "/Body/OutputZone";
     const std::string chip = zone + "/Icon";
@@ -96,21 +96,30 @@ TEST_F(PadLabelsTest, TheTutorialArrowOnTheRedMachinesOutputLeavesItsPartsChipUn
     arrow->SetTarget(&Obj(zone).transform());
     Frames(2);
 
-    const ScreenRect arrowRect = arrow->ArrowPivot()->GetComponent<platform::UiRect>()->ScreenRect();
+    const ScreenRect arrowRect =
+        arrow->ArrowPivot()->GetComponent<platform::UiRect>()->ScreenRect();
     const ScreenRect chipRect = Rect(chip);
-    const ScreenRect screen{0.0f, 0.0f, 540.0f, 960.0f};
+    const ScreenRect screen{0.0f, 0.0f, GetParam().x, GetParam().y};
     ASSERT_TRUE(screen.Contains(chipRect.Center())) << "the zone is in view";
     EXPECT_TRUE(screen.Contains(arrowRect.Center())) << "the arrow shows in view, not at an edge";
     EXPECT_FALSE(Overlap(arrowRect, chipRect))
         << "arrow at " << arrowRect.x << "," << arrowRect.y << " " << arrowRect.width << "x"
         << arrowRect.height << ", chip at " << chipRect.x << "," << chipRect.y;
     // It still points at the zone: just above it, its tip towards it.
-    const platform::Vec3 target = world.mainCamera()->WorldToScreenPoint(
-        Obj(zone).transform().position());
-    EXPECT_NEAR(arrowRect.Center().x, target.x, 2.0f);
+    const platform::Vec3 target =
+        world.mainCamera()->WorldToScreenPoint(Obj(zone).transform().position());
+    EXPECT_NEAR(arrowRect.Center().x, target.x, 2.0f * GetParam().x / 540.0f);
     EXPECT_LT(arrowRect.Center().y, target.y) << "above the zone on screen";
-    EXPECT_LT(target.y - (arrowRect.y + arrowRect.height), 40.0f) << "close above it";
+    EXPECT_LT(target.y - (arrowRect.y + arrowRect.height), 40.0f * GetParam().x / 540.0f)
+        << "close above it";
 }
+
+INSTANTIATE_TEST_SUITE_P(PhoneSizes, PadLabelsTest,
+                         ::testing::Values(Vec2(540.0f, 960.0f), Vec2(1080.0f, 1920.0f)),
+                         [](const ::testing::TestParamInfo<Vec2>& info) {
+                             return std::to_string(static_cast<int>(info.param.x)) + "x" +
+                                    std::to_string(static_cast<int>(info.param.y));
+                         });
 
 }  // namespace
 }  // namespace gf
