@@ -1,13 +1,17 @@
 // What the interface draws round the player on the first pad of level 1 and round the red
 // machine once it runs, at 540 × 960 and 1080 × 1920 in the shipped game: the carry count does not
-// cover the pad's caption or price while the player pays with nothing on its back, and the tutorial
-// arrow pointing at the machine's output zone leaves the zone's "↑ PARTS" chip readable.
+// cover the pad's caption or price while the player pays, empty-handed or carrying, and the
+// tutorial arrow pointing at the machine's output zone leaves the zone's "↑ PARTS" chip readable.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "guidance/BorderArrow.h"
 #include "guidance/BorderArrowService.h"
+#include "items/CollectableItem.h"
+#include "items/Dye.h"
+#include "items/ItemsStack.h"
+#include "items/Player.h"
 #include "platform/app/World.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/scene/Camera.h"
@@ -15,6 +19,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
+#include "production/DyeFactory.h"
 #include "production/Machine.h"
 #include "ui/UiFixture.h"
 
@@ -61,28 +66,43 @@ class PadLabelsTest : public test::ShellTest, public ::testing::WithParamInterfa
     bool CountShown() const { return Shown(kCount) && Get<platform::UiText>(kCount).enabled(); }
 };
 
-TEST_P(PadLabelsTest, TheCarryCountStandsClearOfThePadsCaptionAndPriceWhilePayingEmptyHanded) {
+TEST_P(PadLabelsTest, TheCarryCountStandsClearOfThePadsCaptionAndPriceWhilePaying) {
     LoadRoom1WithRedMachine(false);
     ASSERT_TRUE(Shown(std::string(kRedPad) + "/Activator"));
     const std::string caption = std::string(kRedPad) + "/Caption";
     const std::string price = std::string(kRedPad) + "/Activator/View/Price";
+    Player& player = Get<Player>(std::string(kRoom) + "/Player");
 
-    // Anywhere on the pad: its middle, and its far and near halves.
-    for (const float z : {0.0f, 0.6f, -0.6f}) {
-        SCOPED_TRACE("at " + std::to_string(z) + " m along the pad");
-        WarpPlayer(std::string(kRedPad) + "/Activator", platform::Vec3(0.0f, 0.0f, z));
-        Seconds(1.0f);
-        ASSERT_TRUE(Shown(caption));
-        if (!CountShown())
-            continue;
-        EXPECT_FALSE(Overlap(Rect(kCount), Rect(caption))) << "the count covers the caption";
-        EXPECT_FALSE(Overlap(Rect(kCount), Rect(price))) << "the count covers the price";
+    for (const int carried : {0, 3}) {
+        while (player.itemsStack->Count() < carried) {
+            player.AddItem(
+                DyeFactory::Instance()
+                    ->Create(ColorType::RED, platform::Vec3(0.0f), platform::IdentityQuat())
+                    ->gameObject()
+                    .GetComponent<CollectableItem>());
+        }
+        // Anywhere on the pad: its middle, and its far and near halves.
+        for (const float z : {0.0f, 0.6f, -0.6f}) {
+            SCOPED_TRACE(std::to_string(carried) + " carried, at " + std::to_string(z) +
+                         " m along the pad");
+            WarpPlayer(std::string(kRedPad) + "/Activator", platform::Vec3(0.0f, 0.0f, z));
+            Seconds(1.0f);
+            ASSERT_TRUE(Shown(caption));
+            if (carried > 0) {
+                EXPECT_TRUE(CountShown()) << "what is carried is counted";
+            }
+            if (!CountShown())
+                continue;
+            EXPECT_FALSE(Overlap(Rect(kCount), Rect(caption))) << "the count covers the caption";
+            EXPECT_FALSE(Overlap(Rect(kCount), Rect(price))) << "the count covers the price";
+        }
+        if (carried == 0) {
+            WarpPlayer(std::string(kRedPad) + "/Activator", platform::Vec3(4.0f, 0.0f, -3.0f));
+            Seconds(1.0f);
+            EXPECT_TRUE(CountShown()) << "off the pad the empty count shows again";
+            EXPECT_EQ(Get<platform::UiText>(kCount).text(), "0/5");
+        }
     }
-
-    WarpPlayer(std::string(kRedPad) + "/Activator", platform::Vec3(4.0f, 0.0f, -3.0f));
-    Seconds(1.0f);
-    EXPECT_TRUE(CountShown()) << "off the pad the empty count shows again";
-    EXPECT_EQ(Get<platform::UiText>(kCount).text(), "0/5");
 }
 
 TEST_P(PadLabelsTest, TheTutorialArrowOnTheRedMachinesOutputLeavesItsPartsChipUncovered) {
