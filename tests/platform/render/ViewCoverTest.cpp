@@ -25,16 +25,16 @@ TEST(ViewCoverTest, OnlyABoxEveryRayEntersBetweenTheClipPlanesHidesTheFarPlane) 
         {"a floor seen from above", above, Vec3(0.0f), floorAt, floor, 0.0f, true},
         {"the same floor turned", above, Vec3(0.0f), floorAt, floor, 30.0f, true},
         {"a floor seen up to the horizon", above, ahead, floorAt, floor, 0.0f, false},
-        {"a floor too small for the view", above, Vec3(0.0f), floorAt, Vec3(6.0f, 1.0f, 6.0f),
-         0.0f, false},
+        {"a floor too small for the view", above, Vec3(0.0f), floorAt, Vec3(6.0f, 1.0f, 6.0f), 0.0f,
+         false},
         {"a floor mirrored", above, Vec3(0.0f), floorAt, Vec3(-60.0f, 1.0f, 60.0f), 0.0f, false},
         {"a box round the eye", above, Vec3(0.0f), Vec3(0.0f), Vec3(100.0f), 0.0f, false},
         {"a wall just past the near plane", Vec3(0.0f), Vec3(0.0f, 0.0f, 1.0f),
          Vec3(0.0f, 0.0f, 5.5f), Vec3(10.0f), 0.0f, true},
-        {"a wall the near plane cuts", Vec3(0.0f), Vec3(0.0f, 0.0f, 1.0f),
-         Vec3(0.0f, 0.0f, 5.1f), Vec3(10.0f), 0.0f, false},
-        {"a wall past the far plane", Vec3(0.0f), Vec3(0.0f, 0.0f, 1.0f),
-         Vec3(0.0f, 0.0f, 1500.0f), Vec3(5000.0f, 5000.0f, 10.0f), 0.0f, false},
+        {"a wall the near plane cuts", Vec3(0.0f), Vec3(0.0f, 0.0f, 1.0f), Vec3(0.0f, 0.0f, 5.1f),
+         Vec3(10.0f), 0.0f, false},
+        {"a wall past the far plane", Vec3(0.0f), Vec3(0.0f, 0.0f, 1.0f), Vec3(0.0f, 0.0f, 1500.0f),
+         Vec3(5000.0f, 5000.0f, 10.0f), 0.0f, false},
     };
     const Mat4 projection = glm::perspective(glm::radians(60.0f), 1080.0f / 1920.0f, 0.3f, 1000.0f);
     for (const Case& c : cases) {
