@@ -153,7 +153,7 @@ GameObject* LevelBuilder::BuildFromTemplate(const EntryKeys& keys, GameObject* p
     const nlohmann::json& value = *keys.fromTemplate;
     if (!value.is_string())
         Fail("expected a template name");
-    const std::string name = value.get<std::string>();
+    const std::string& name = value.get_ref<const std::string&>();
     const Template* t = FindTemplate(name);
     if (!t)
         Fail("no template named " + Quoted(name));
@@ -322,7 +322,8 @@ void LevelBuilder::AddComponents(const EntryKeys& keys, GameObject& object, cons
             Fail("required");
         if (!typeName->is_string())
             Fail("expected a component type name");
-        const ComponentRegistry::Type* type = registry.Find(typeName->get<std::string>());
+        const ComponentRegistry::Type* type =
+            registry.Find(typeName->get_ref<const std::string&>());
         if (!type)
             Fail("unknown component type " + Quoted(typeName->get<std::string>()));
         Component* component = type->add(object);
