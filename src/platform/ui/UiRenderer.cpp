@@ -1,6 +1,7 @@
 #include "platform/ui/UiRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/render/FontAtlas.h"
 #include "platform/render/GlLoader.h"
@@ -179,9 +180,42 @@ bool UiRenderer::Init(GlDialect dialect, std::string& error) {
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    const unsigned char blank[2] = {0, 0};
+    // The whole atlas, blank, made now: the first frame then uploads only the rows it baked.
+    constexpr int size = FontAtlas::kAtlasSize;
+    atlasBytes_ = 2 * std::size_t{size} * size;
+    texels_.assign(atlasBytes_, 0);
     gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RG8, 1, 1, 0, GL_RG, GL_UNSIGNED_BYTE, blank);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RG8, size, size, 0, GL_RG, GL_UNSIGNED_BYTE,
+                   texels_.data());
+    GlMemory::Resize(0, static_cast<std::int64_t>(atlasBytes_));
+    atlasAllocated_ = true;
+    texels_.clear();
+
+    // A stream that holds a HUD, the world's labels and an open popup without growing.
+    gl::BindVertexArray(vao_);
+    capacity_ = kInitialVertices * sizeof(UiVertex);
+    std::vector<UiVertex> blank(3);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
+    gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(blank.size() * sizeof(UiVertex)),
+                      blank.data());
+    GlMemory::Resize(0, static_cast<std::int64_t>(capacity_));
+    // A software driver compiles a program for the state it is drawn in on its first draw: draw
+    // each once now, with nothing to cover, in the pass's blending, so that no frame does it.
+    gl::Enable(GL_BLEND);
+    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl::Disable(GL_DEPTH_TEST);
+    gl::Disable(GL_CULL_FACE);
+    for (int shape = -1; shape <= kShapes; ++shape) {
+        const Program& p = shape < 0          ? every_
+                           : shape == kShapes ? ringText_
+                                              : programs_[static_cast<std::size_t>(shape)];
+        p.shader.Use();
+        gl::Uniform2f(p.screenUniform, 1.0f, 1.0f);
+        gl::Uniform1i(p.atlasUniform, 0);
+        gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    gl::Disable(GL_BLEND);
+    gl::BindVertexArray(0);
     return true;
 }
 
@@ -211,6 +245,7 @@ void UiRenderer::UploadAtlas(FontAtlas& font) {
         gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, top, size, bottom - top, GL_RG, GL_UNSIGNED_BYTE,
                           texels_.data());
     }
+    stats_.atlasRows = bottom > top ? bottom - top : 0;
     font.MarkUploaded();
 }
 
@@ -226,7 +261,21 @@ const UiRenderer::Program& UiRenderer::Use(int shape, int width, int height) con
 }
 
 void UiRenderer::Draw(const UiDrawList& list, FontAtlas* font, int width, int height) {
-    drawCalls_ = 0;
+    stats_ = Stats{};
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point start;
+    if (options_.finishAround) {
+        gl::Finish();
+        start = Clock::now();
+    }
+    DrawList(list, font, width, height);
+    if (options_.finishAround) {
+        gl::Finish();
+        stats_.passMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }
+}
+
+void UiRenderer::DrawList(const UiDrawList& list, FontAtlas* font, int width, int height) {
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindTexture(GL_TEXTURE_2D, texture_);
     if (font != nullptr && font->loaded() && (font->dirty() || !atlasAllocated_))
@@ -244,7 +293,9 @@ void UiRenderer::Draw(const UiDrawList& list, FontAtlas* font, int width, int he
     gl::BindVertexArray(vao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
     const std::size_t bytes = vertices.size() * sizeof(UiVertex);
+    stats_.vertices = vertices.size();
     if (bytes > capacity_) {
+        stats_.bufferGrew = true;
         const std::size_t before = capacity_;
         capacity_ = std::max(bytes, capacity_ * 2);
         GlMemory::Resize(static_cast<std::int64_t>(before), static_cast<std::int64_t>(capacity_));
@@ -255,7 +306,7 @@ void UiRenderer::Draw(const UiDrawList& list, FontAtlas* font, int width, int he
     if (options_.oneProgram) {
         Use(-1, width, height);
         gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
-        drawCalls_ = 1;
+        stats_.drawCalls = 1;
     } else {
         // Runs of quads of one shape, in the list's order, so later ones still cover earlier.
         const std::size_t count = vertices.size();
@@ -269,7 +320,7 @@ void UiRenderer::Draw(const UiDrawList& list, FontAtlas* font, int width, int he
             Use(static_cast<int>(shape + 0.5f), width, height);
             gl::DrawArrays(GL_TRIANGLES, static_cast<GLint>(start),
                            static_cast<GLsizei>(end - start));
-            ++drawCalls_;
+            ++stats_.drawCalls;
             start = end;
         }
     }

@@ -3,8 +3,10 @@
 // distance to the letters that its outline is drawn from). Each shape has a program
 // of its own, so a pixel runs only the work of what covers it (a full-screen fade is one colour,
 // not every shape's branch and an atlas fetch); the list is drawn in runs of one shape, in order.
-// Only the atlas rows baked since the last frame are uploaded. Owned by GameWindow; the GL context
-// must be current while it lives.
+// Only the atlas rows baked since the last frame are uploaded. What would stall a first frame is
+// done as it starts: the atlas texture is made whole (blank), the vertex stream is sized for a HUD
+// with a popup open, and every program is drawn once (a software driver compiles a program on its
+// first draw). Owned by GameWindow; the GL context must be current while it lives.
 #pragma once
 
 #include <array>
@@ -30,6 +32,17 @@ class UiRenderer {
         // Text outlines read on a ring of eight atlas reads around each pixel, not from the
         // atlas's edge distances.
         bool ringOutline = false;
+        // Waits for the GPU before and after the pass, so that passTime() is the pass alone
+        // (benchmarks only: it stalls the frame).
+        bool finishAround = false;
+    };
+    // What the last Draw did besides drawing, for the frame logs of the benchmarks.
+    struct Stats {
+        int drawCalls = 0;
+        int atlasRows = 0;        // atlas rows uploaded (the whole atlas: all of them)
+        bool bufferGrew = false;  // the vertex buffer was reallocated larger
+        std::size_t vertices = 0;
+        double passMs = 0.0;  // with finishAround: the pass on the GPU, waited for
     };
 
     UiRenderer() = default;
@@ -44,15 +57,18 @@ class UiRenderer {
     void SetOptions(Options options) { options_ = options; }
     Options options() const { return options_; }
     // Draw calls of the last Draw.
-    int drawCalls() const { return drawCalls_; }
+    int drawCalls() const { return stats_.drawCalls; }
+    const Stats& stats() const { return stats_; }
 
   private:
     static constexpr int kShapes = 6;
+    static constexpr std::size_t kInitialVertices = 8192;
     struct Program {
         GlShader shader;
         int screenUniform = -1;
         int atlasUniform = -1;
     };
+    void DrawList(const UiDrawList& list, FontAtlas* font, int width, int height);
     void UploadAtlas(FontAtlas& font);
     const Program& Use(int shape, int width, int height) const;
 
@@ -67,7 +83,7 @@ class UiRenderer {
     std::size_t atlasBytes_ = 0;        // of the font atlas once uploaded
     std::size_t capacity_ = 0;          // bytes
     std::vector<std::uint8_t> texels_;  // the rows of the last upload, two channels a texel
-    int drawCalls_ = 0;
+    Stats stats_;
 };
 
 }  // namespace platform
