@@ -111,6 +111,13 @@ void BorderArrow::SetScreenPos(platform::Vec2 d) {
         Park();
         return;
     }
+    if (_inScreenLift > 0.0f) {
+        const float lift = _inScreenLift * Scale();
+        _arrowPivot->transform().SetPosition(
+            platform::Vec3(_center.x + d.x, _center.y + d.y + lift, 0.0f));
+        PointAlong(platform::Vec2(0.0f, -1.0f));
+        return;
+    }
     _arrowPivot->transform().SetPosition(platform::Vec3(_center.x + d.x, _center.y + d.y, 0.0f));
     PointAlong(d);
 }

@@ -1,16 +1,17 @@
 // A screen-edge arrow pointing the player at a target in the world. While the target is off
 // screen the arrow's pivot sits on a rectangle just inside the screen edges, on the line from the
 // screen centre towards the target; while it is on screen the pivot either parks far off screen
-// or sits on the target, pointing away from the centre. With `_onlyOffScreen` the target counts as
-// on screen until it is `_offScreenMargin` past the screen's edge, so the arrow never covers a
-// label the target still shows near the edge. The border offset and the margin are in the
-// interface's reference pixels when the pivot has a UiRect (scaled like the rest of the
-// interface), else in screen pixels. Pivot positions are screen pixels from the
-// lower left corner; the pivot looks along the pointing direction with up (0, 0, -1). Created by
-// BorderArrowService (or placed in a level) and aimed by its users through Target. An arrow on
-// the border rectangle takes its place in the world's UiEdgeLayout (when its pivot has a UiRect),
-// so that it slides along the edge rather than cover a label or another arrow held there. Where
-// nothing draws the world (World::drawn) the pivot is left where it is.
+// or sits on the target, pointing away from the centre, or, given `_inScreenLift`, hovers that
+// far above the target pointing down at it, clear of the chips and prices drawn on the target. With
+// `_onlyOffScreen` the target counts as on screen until it is `_offScreenMargin` past the screen's
+// edge, so the arrow never covers a label the target still shows near the edge. The border offset,
+// the margin and the lift are in the interface's reference pixels when the pivot has a UiRect
+// (scaled like the rest of the interface), else in screen pixels. Pivot positions are screen pixels
+// from the lower left corner; the pivot looks along the pointing direction with up (0, 0, -1).
+// Created by BorderArrowService (or placed in a level) and aimed by its users through Target. An
+// arrow on the border rectangle takes its place in the world's UiEdgeLayout (when its pivot has a
+// UiRect), so that it slides along the edge rather than cover a label or another arrow held there.
+// Where nothing draws the world (World::drawn) the pivot is left where it is.
 #pragma once
 
 #include "platform/base/Event.h"
@@ -37,6 +38,7 @@ class BorderArrow : public platform::Component {
         f("_centerOffZone", &BorderArrow::_centerOffZone);
         f("_onlyOffScreen", &BorderArrow::_onlyOffScreen);
         f("_offScreenMargin", &BorderArrow::_offScreenMargin);
+        f("_inScreenLift", &BorderArrow::_inScreenLift);
     }
 
     // Raised when the arrow is destroyed (by its user, or with the service that made it), so that
@@ -84,6 +86,7 @@ class BorderArrow : public platform::Component {
     float _centerOffZone = 0.0f;
     bool _onlyOffScreen = false;
     float _offScreenMargin = 0.0f;
+    float _inScreenLift = 0.0f;
 
     // State.
     platform::Transform* _target = nullptr;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "items/ItemsStack.h"
+#include "items/Player.h"
 #include "platform/app/World.h"
 #include "platform/input/Haptics.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -19,6 +20,14 @@ void ItemStackMonitor::OnEnable() {
 void ItemStackMonitor::Start() {
     _started = true;
     Listen();
+}
+
+void ItemStackMonitor::Update() {
+    if (_payingPlayer == nullptr || _monitorTextField == nullptr || itemsStack == nullptr)
+        return;
+    const bool shown = !(itemsStack->IsEmpty() && _payingPlayer->IsPaying());
+    if (_monitorTextField->enabled() != shown)
+        _monitorTextField->SetEnabled(shown);
 }
 
 void ItemStackMonitor::OnDisable() {

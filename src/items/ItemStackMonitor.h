@@ -1,6 +1,8 @@
 // The count label over a stack ("3/5"): listens to the stack's ChangeItemsCountEvent, rewrites its
 // UiText when the count or the capacity changed and, if asked to, gives a medium haptic pulse on
-// every change. Listens only while enabled and catches up when enabled again.
+// every change. Listens only while enabled and catches up when enabled again. Given the player
+// whose pile it counts, it hides the text while the pile is empty and the player is paying at a
+// pad, where the pad's own caption and price stand under it.
 #pragma once
 
 #include "platform/base/Event.h"
@@ -13,6 +15,7 @@ class UiText;
 namespace gf {
 
 class ItemsStack;
+class Player;
 
 class ItemStackMonitor : public platform::Component {
   public:
@@ -21,12 +24,14 @@ class ItemStackMonitor : public platform::Component {
         f("itemsStack", &ItemStackMonitor::itemsStack);
         f("_isVibrate", &ItemStackMonitor::_isVibrate);
         f("_monitorTextField", &ItemStackMonitor::_monitorTextField);
+        f("_payingPlayer", &ItemStackMonitor::_payingPlayer);
     }
 
     ItemsStack* itemsStack = nullptr;
 
     void OnEnable() override;
     void Start() override;
+    void Update() override;
     void OnDisable() override;
     void OnDestroy() override;
 
@@ -41,6 +46,7 @@ class ItemStackMonitor : public platform::Component {
 
     bool _isVibrate = false;
     platform::UiText* _monitorTextField = nullptr;
+    Player* _payingPlayer = nullptr;
 
     int _itemsCount = -1;
     int _maxItemsCount = -1;

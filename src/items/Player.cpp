@@ -9,6 +9,7 @@
 #include "items/ItemsStack.h"
 #include "platform/app/World.h"
 #include "platform/audio/Audio.h"
+#include "platform/base/Time.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
@@ -169,6 +170,22 @@ void Player::CheckTable(std::size_t entries, const SaveableVariable& level, cons
               << " entries but " << levelName << " goes up to " << level.MaxValue()
               << (entries == 0 ? "; the level is ignored" : "; higher levels use the last entry")
               << '\n';
+}
+
+namespace {
+
+// How long the player still counts as paying after a paying zone last said so: a few physics
+// steps, so that frames without a step in between do not flicker.
+constexpr double kPayingHold = 0.1;
+
+}  // namespace
+
+void Player::MarkPaying() {
+    _markedPayingAt = time().time();
+}
+
+bool Player::IsPaying() const {
+    return time().time() - _markedPayingAt <= kPayingHold;
 }
 
 GF_REGISTER_COMPONENT(Player);

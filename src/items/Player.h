@@ -62,6 +62,11 @@ class Player : public platform::Component, public StackCollector, public ICashWo
     // ICashWorker.
     float GetByeTime() const override { return _byeTime; }
 
+    // A paying zone tells the player it stands in it, every physics step it does; the player
+    // counts as paying until a few steps after the last of them.
+    void MarkPaying();
+    bool IsPaying() const;
+
     // IItemCollector, with the pick-up and put-down sounds.
     void AddItem(CollectableItem* item) override;
     bool TryExtractItem(CollectableItem*& outItem) override;
@@ -88,6 +93,8 @@ class Player : public platform::Component, public StackCollector, public ICashWo
     SaveableVariable* _powerLevel = nullptr;
     std::vector<int> _powerByLevelValues;  // pile capacity by power level
     const float _byeTime = ByeTime;
+    // Game time of the last MarkPaying.
+    double _markedPayingAt = -1.0e9;
 
     platform::Joystick* _joystick = nullptr;
     // Where the room placed the player; a restart brings it back here.

@@ -24,8 +24,14 @@ class Money : public platform::Component {
     // Asks the note's factory to destroy it; a note nobody made stays as it is.
     void Destroy();
 
+    // Shows or hides the note's model (its child objects); the note itself stays where it is, in
+    // its stack. A cash desk's pile hides the notes it draws in their place while they wait.
+    void SetModelShown(bool shown);
+    bool ModelShown() const { return _modelShown; }
+
   private:
     int _cost = 0;
+    bool _modelShown = true;
 };
 
 }  // namespace gf

@@ -23,10 +23,13 @@ void SpendMoneyZone::Update() {
 }
 
 void SpendMoneyZone::OnTriggerStay(platform::Collider& other) {
-    if (IsTargetSumReached() || _spendCollDownTimer > 0.0f)
+    if (IsTargetSumReached())
         return;
     Player* player = PayingZone::PlayerOf(other);
     if (player == nullptr)
+        return;
+    player->MarkPaying();
+    if (_spendCollDownTimer > 0.0f)
         return;
     if (_startSpendTimer < _startSpendDelay) {
         _startSpendTimer += time().deltaTime();

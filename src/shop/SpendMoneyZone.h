@@ -2,8 +2,9 @@
 // takes one part of the target's price (rounded up, never more than the player's coins nor than
 // what is missing) from GameVariables per cooldown and pays it into the target, the coins and the
 // sum in one store transaction, with a medium haptic pulse and a money note (MoneyFactory) flying
-// from the player to the take point. Leaving the zone restarts the delay. SpendMoneyArea (a
-// machine's MachineActivator2) and SpendMoneyToBankArea (the NextLevelBank) name the target.
+// from the player to the take point. Leaving the zone restarts the delay. While the player stands
+// in a zone whose target still misses coins, the zone tells the player it is paying. SpendMoneyArea
+// (a machine's MachineActivator2) and SpendMoneyToBankArea (the NextLevelBank) name the target.
 #pragma once
 
 #include <string>

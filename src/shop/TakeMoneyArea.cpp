@@ -58,6 +58,8 @@ platform::Routine TakeMoneyArea::ExtractMoneyItem(platform::Transform* target) {
     Money* money = item->gameObject().GetComponent<Money>();
     if (money == nullptr)
         co_return;
+    // A desk's pile drew it while it waited; from here on it flies as itself.
+    money->SetModelShown(true);
     // The cooldown starts before the first wait, so the next physics step already sees it.
     _timer = _currentItemCooldown;
     _currentItemCooldown -= _currentItemCooldown * _cooldownDecreasePercent;

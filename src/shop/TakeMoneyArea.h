@@ -1,8 +1,9 @@
 // The take-money zone beside a cash desk: while the player (Player) stands in it, the money items
-// of the desk's money stack fly to the player one at a time, each credited to the coins
-// (GameVariables) when its flight ends. The wait between two items shrinks by a tenth with every
-// item taken and slowly grows back, never past its configured length, while the zone is cooling
-// down. Works on the bodies reported by its trigger collider.
+// of the desk's money stack fly to the player one at a time, each shown as it leaves (the desk's
+// pile hid it while it waited) and credited to the coins (GameVariables) when its flight ends. The
+// wait between two items shrinks by a tenth with every item taken and slowly grows back, never past
+// its configured length, while the zone is cooling down. Works on the bodies reported by its
+// trigger collider.
 #pragma once
 
 #include "core/GameVariables.h"

@@ -1,5 +1,6 @@
 // The room as the executable draws it offscreen at two phone sizes: the floor round the player at
-// the start of level 1 is patterned, not one flat colour, at the same share of the screen at both.
+// the start of level 1 is patterned, not one flat colour, at the same share of the screen at both;
+// and in every room the west wall's inside face reads as light as the east wall's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,8 +11,10 @@
 #include "app/ProcessRunner.h"
 #include "app/Screenshot.h"
 #include "core/GameController.h"
+#include "core/GameVariables.h"
 #include "platform/app/World.h"
 #include "platform/level/LevelLoader.h"
+#include "platform/nav/NavAgent.h"
 #include "platform/render/RenderView.h"
 #include "platform/scene/GameObject.h"
 #include "platform/store/MemoryPrefsStore.h"
@@ -97,6 +100,96 @@ INSTANTIATE_TEST_SUITE_P(PhoneSizes, RoomLookTest,
                          ::testing::Values(Size{540, 960}, Size{1080, 1920}), [](const auto& info) {
                              return std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height);
+                         });
+
+// The median luminance of the inside face of room `room`'s wall on side `side` (-1 west, +1 east),
+// as the executable draws it once the player has walked up to that wall at 540 × 960; false in
+// `ok` with a reason when it cannot be measured here.
+float InsideWallLuminance(int room, int side, std::string& skip) {
+    TempDir data;
+    const std::string prefs = "prefs --data-dir " + Quote(data.str()) + " set ";
+    EXPECT_EQ(RunGame(prefs + "IsNoFirstGame int 1").exitCode, 0);
+    EXPECT_EQ(RunGame(prefs + "LevelNumber int " + std::to_string(room)).exitCode, 0);
+    const std::string script = data.str() + "/walk.json";
+    std::ofstream(script) << R"([{"at": 0.3, "joystick": [)" << side
+                          << R"(, 0]}, {"at": 3.8, "joystick": [0, 0]}])";
+    const std::string png = data.str() + "/frame.png";
+    const ProcessResult run =
+        RunGame("--offscreen --size 540x960 --level " + Quote(kShippedLevel) + " --data-dir " +
+                Quote(data.str()) + " --input " + Quote(script) + " --seconds 5 --screenshot " +
+                Quote(png) + " --report " + Quote(data.str() + "/report.json"));
+    if (run.exitCode == 1 && (run.err.find("cannot open the video") != std::string::npos ||
+                              run.err.find("no OpenGL") != std::string::npos)) {
+        skip = run.err;
+        return 0.0f;
+    }
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    Screenshot shot;
+    EXPECT_TRUE(shot.Load(png));
+    std::ifstream in(data.path() / "report.json");
+    const nlohmann::json report = nlohmann::json::parse(in);
+    const auto& p = report["player"]["position"];
+    const Vec3 feet(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
+
+    // Where the camera looked from: the level loaded again, the player put where it ended and the
+    // camera rig given time to follow it there.
+    platform::World world;
+    auto store = std::make_unique<platform::MemoryPrefsStore>();
+    store->SetInt(GameController::IsNoFirstGameSaveKey, 1);
+    store->SetInt(GameVariables::LevelNumberSaveKey, room);
+    world.SetPrefs(std::move(store));
+    world.SetScreenSize(platform::Vec2(540.0f, 960.0f));
+    EXPECT_TRUE(platform::LevelLoader::LoadFile(world, kShippedLevel).ok());
+    const std::string roomPath = "Level/Rooms/Room" + std::to_string(room);
+    platform::GameObject* player = world.Find(roomPath + "/Player");
+    platform::GameObject* wall = world.Find(roomPath + "/Room" + std::to_string(room) +
+                                            (side < 0 ? "WallWest" : "WallEast"));
+    if (player == nullptr || wall == nullptr) {
+        ADD_FAILURE() << "no player or wall in " << roomPath;
+        return 0.0f;
+    }
+    player->GetComponent<platform::NavAgent>()->Warp(feet);
+    for (int i = 0; i < 180; ++i)
+        world.Step(1.0f / 60.0f);
+    const platform::RenderView view = platform::RenderView::FromWorld(world);
+
+    // Points on the face of the 0.5 m thick wall, above its dado and below its cap, along the
+    // stretch beside the player.
+    const float faceX = wall->transform().position().x - static_cast<float>(side) * 0.25f;
+    std::vector<float> l;
+    for (float y = 1.2f; y <= 2.5f; y += 0.1f) {
+        for (float z = feet.z - 2.0f; z <= feet.z + 2.0f; z += 0.1f) {
+            const Vec3 at = view.WorldToScreen(Vec3(faceX, y, z));
+            const int x = static_cast<int>(at.x), yy = static_cast<int>(at.y);
+            if (at.z <= 0.0f || x < 0 || x >= shot.width() || yy < 160 || yy >= shot.height())
+                continue;
+            const Vec3 c = shot.At(x, yy);
+            l.push_back(0.2126f * c.x + 0.7152f * c.y + 0.0722f * c.z);
+        }
+    }
+    EXPECT_GT(l.size(), 50u) << "the face is in view";
+    if (l.empty())
+        return 0.0f;
+    std::sort(l.begin(), l.end());
+    return l[l.size() / 2];
+}
+
+class WallLookTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(WallLookTest, TheWestWallsInsideFaceReadsAsLightAsTheEastWalls) {
+    const int room = GetParam();
+    std::string skip;
+    const float west = InsideWallLuminance(room, -1, skip);
+    if (!skip.empty())
+        GTEST_SKIP() << "no offscreen OpenGL here: " << skip;
+    const float east = InsideWallLuminance(room, 1, skip);
+    ASSERT_GT(east, 0.1f);
+    EXPECT_NEAR(west / east, 1.0f, 0.1f) << "west " << west << ", east " << east;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoom, WallLookTest, ::testing::Values(1, 2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Room" + std::to_string(info.param);
                          });
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The cash desk: the dispatcher's choice of desk, the queue's places and facing, sales by the
-// player in the worker zone and by a hired cashier, a full money stack, and the money flying from
-// the take-money zone to the player's coins. Zones work with real trigger physics: the player's
-// body is warped in and out of them.
+// player in the worker zone and by a hired cashier, a full money stack, the money flying from
+// the take-money zone to the player's coins, and the pile of notes the counter shows meanwhile.
+// Zones work with real trigger physics: the player's body is warped in and out of them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +10,7 @@
 
 #include "platform/base/Interpolation.h"
 #include "shop/CashAssistant.h"
+#include "shop/CashDeskMoneyPile.h"
 #include "shop/ShopFixture.h"
 #include "shop/TakeMoneyArea.h"
 
@@ -189,6 +190,94 @@ TEST_F(CashDeskTest, AFullMoneyStackStopsSalesAndTakingOneNoteLetsExactlyOneMore
     Seconds(5.0f);
     EXPECT_EQ(Cash().ClientsCount(), 2);
     EXPECT_EQ(Cash().MoneyCount(), 6);
+}
+
+// The pile's note models that are shown, with where they are in the pile's space.
+std::vector<Vec3> ShownPileNotes(const CashDeskMoneyPile& pile) {
+    std::vector<Vec3> out;
+    for (int i = 0; i < pile.MaxNotes(); ++i) {
+        if (pile.Note(i).activeSelf())
+            out.push_back(pile.Note(i).transform().localPosition());
+    }
+    return out;
+}
+
+TEST_F(CashDeskTest, EverySaleLaysFourNotesOnTheCounterInLayersOfAGridUntilThePileIsFull) {
+    LoadShopScene({.desks = {CashDesk{.pile = true}}});
+    Cash().SetMaxMoneyCount(10);
+    const CashDeskMoneyPile& pile = *world.Find("Cash0/Pile")->GetComponent<CashDeskMoneyPile>();
+    EXPECT_TRUE(ShownPileNotes(pile).empty()) << "an empty desk shows no money";
+    for (int i = 0; i < 4; ++i)
+        Cash().AddClient(MakeCustomer(Entrance(i)));
+    WarpPlayer(WorkerAt(0));
+
+    for (int sales = 1; sales <= 4; ++sales) {
+        SCOPED_TRACE(std::to_string(sales) + " sales");
+        ASSERT_TRUE(RunUntil([&] { return Cash().MoneyCount() == sales; }, 20.0f));
+        Seconds(0.3f);  // the new notes have dropped onto the pile
+        const std::vector<Vec3> notes = ShownPileNotes(pile);
+        ASSERT_EQ(static_cast<int>(notes.size()), std::min(4 * sales, 12));
+        EXPECT_EQ(pile.ShownNotes(), static_cast<int>(notes.size()));
+        // A 2 × 2 grid 0.3 by 0.6 apart: the first layer on the counter, each next one on top.
+        for (std::size_t i = 0; i < notes.size(); ++i) {
+            EXPECT_NEAR(std::abs(notes[i].x), 0.15f, 1e-4f) << "note " << i;
+            EXPECT_NEAR(std::abs(notes[i].z), 0.3f, 1e-4f) << "note " << i;
+            EXPECT_NEAR(notes[i].y, 0.07f * static_cast<float>(i / 4), 1e-4f) << "note " << i;
+            for (std::size_t j = 0; j < i; ++j)
+                EXPECT_GT(glm::distance(notes[i], notes[j]), 0.06f) << i << " lies on " << j;
+        }
+        for (CollectableItem* item : Cash().moneyStack->Items()) {
+            const Money& money = *item->gameObject().GetComponent<Money>();
+            EXPECT_FALSE(money.ModelShown()) << "the pile shows the waiting money";
+            EXPECT_FALSE(item->gameObject().child(0).activeSelf());
+        }
+    }
+}
+
+TEST_F(CashDeskTest, ANewNoteDropsOntoThePileAndCollectedMoneyFliesShownAsThePileEmpties) {
+    LoadShopScene({.desks = {CashDesk{.pile = true}}});
+    const CashDeskMoneyPile& pile = *world.Find("Cash0/Pile")->GetComponent<CashDeskMoneyPile>();
+    FillMoney(0, 1);
+    Frames(1);
+    const float resting = pile.RestingPosition(0).y;
+    const float first = pile.Note(0).transform().localPosition().y;
+    Seconds(0.1f);
+    const float midway = pile.Note(0).transform().localPosition().y;
+    EXPECT_GT(first, resting + 0.3f) << "it starts from above";
+    EXPECT_LT(midway, first);
+    EXPECT_GT(midway, resting);
+    Seconds(0.2f);
+    EXPECT_NEAR(pile.Note(0).transform().localPosition().y, resting, 1e-4f);
+
+    FillMoney(0, 2);
+    Frames(1);
+    ASSERT_EQ(pile.ShownNotes(), 12);
+    std::vector<int> shownAfterEachFlight;
+    std::vector<const Money*> flying;
+    Cash().moneyStack->ChangeItemsCountEvent.Subscribe(
+        [&] { shownAfterEachFlight.push_back(pile.ShownNotes()); });
+    WarpPlayer(TakeZoneAt(0));
+    for (int frame = 0; frame < 120 && Variables().CoinsCount() < 300; ++frame) {
+        world.Step(kFrame);
+        for (std::size_t i = 0; i < world.Find("MoneyFactory")->childCount(); ++i) {
+            const Money* money = world.Find("MoneyFactory")->child(i).GetComponent<Money>();
+            const bool waiting = [&] {
+                for (CollectableItem* item : Cash().moneyStack->Items())
+                    if (item->gameObject().GetComponent<Money>() == money)
+                        return true;
+                return false;
+            }();
+            if (!waiting) {
+                EXPECT_TRUE(money->ModelShown()) << "a note in flight is seen";
+                if (std::find(flying.begin(), flying.end(), money) == flying.end())
+                    flying.push_back(money);
+            }
+        }
+    }
+    EXPECT_EQ(Variables().CoinsCount(), 300);
+    EXPECT_EQ(flying.size(), 3u);
+    EXPECT_EQ(shownAfterEachFlight, (std::vector<int>{8, 4, 0}));
+    EXPECT_TRUE(ShownPileNotes(pile).empty());
 }
 
 TEST_F(CashDeskTest, TheWorkerZoneTakesTheFirstWorkerInAndLetsOnlyThatWorkerGo) {

@@ -29,6 +29,8 @@ struct CashDesk {
     bool created = true;
     int places = 3;
     int cashiers = 0;  // saved number of hired cashiers
+    bool pile =
+        false;  // a "Pile" of note models on the counter: 4 a sale, 2 × 2 a layer, 12 at most
 };
 
 struct ShopScene {
@@ -114,6 +116,22 @@ inline json DeskObject(int i, const CashDesk& desk) {
                    {{"type", "TakeMoneyArea"}, {"moneyStack", "/" + name + "/Money"}})};
     for (json& wait : waits)
         children.push_back(std::move(wait));
+    if (desk.pile) {
+        children.push_back({{"name", "Pile"},
+                            {"position", V(DeskOrigin(i) + Vec3(0, 1, 0))},
+                            {"components",
+                             {{{"type", "CashDeskMoneyPile"},
+                               {"_moneyStack", "/" + name + "/Money"},
+                               {"_noteTemplate", "PileNote"},
+                               {"_notesPerSale", 4},
+                               {"_maxNotes", 12},
+                               {"_columns", 2},
+                               {"_rows", 2},
+                               {"_cellSize", {0.3, 0.6}},
+                               {"_layerHeight", 0.07},
+                               {"_dropHeight", 0.4},
+                               {"_dropTime", 0.2}}}}});
+    }
     return {{"name", name},
             {"components",
              {{{"type", "CashMachine"},
@@ -222,7 +240,9 @@ class ShopSceneTest : public ShelfSceneTest {
                 {"Note",
                  {{"name", "Note"},
                   {"components",
-                   {{{"type", "Money"}}, {{"type", "CollectableItem"}, {"_size", 0.05}}}}}}}},
+                   {{{"type", "Money"}}, {{"type", "CollectableItem"}, {"_size", 0.05}}}},
+                  {"children", {{{"name", "Paper"}}}}}},
+                {"PileNote", {{"name", "PileNote"}, {"children", {{{"name", "Paper"}}}}}}}},
               {"objects", objects}});
         Frames(1);
     }
