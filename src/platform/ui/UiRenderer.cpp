@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <optional>
 
 #include "platform/render/FontAtlas.h"
 #include "platform/render/GlLoader.h"
@@ -18,6 +20,9 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aShape;
 layout(location = 4) in vec4 aOutline;
 uniform vec2 uScreen;
+// Quads in the list, when the pass hides what opaque quads cover by depth (0: it does not): a
+// later quad lies nearer.
+uniform float uQuads;
 out vec2 vLocal;
 out vec4 vColor;
 flat out vec4 vShape;
@@ -28,7 +33,8 @@ void main() {
     vShape = aShape;
     vOutline = aOutline;
     vec2 ndc = aPosition / uScreen * 2.0 - 1.0;
-    gl_Position = vec4(ndc.x, -ndc.y, 0.0, 1.0);
+    float z = uQuads > 0.0 ? 1.0 - 2.0 * (float(gl_VertexID / 6) + 1.0) / (uQuads + 1.0) : 0.0;
+    gl_Position = vec4(ndc.x, -ndc.y, z, 1.0);
 }
 )";
 
@@ -119,7 +125,8 @@ void main() {
     else if (shape == 2 || shape == 4) color.a *= circle(shape == 4);
     else if (shape == 5) color.a *= arrow();
 #endif
-    if (color.a <= 0.0) discard;
+    // No discard: a pixel of no cover blends to nothing, and a shader that may discard would
+    // be shaded before its depth test, where the pass hides what opaque quads cover.
     fragColor = color;
 }
 )";
@@ -157,6 +164,7 @@ bool UiRenderer::Init(GlDialect dialect, std::string& error) {
         }
         p.screenUniform = p.shader.Uniform("uScreen");
         p.atlasUniform = p.shader.Uniform("uAtlas");
+        p.quadsUniform = p.shader.Uniform("uQuads");
     }
     gl::GenVertexArrays(1, &vao_);
     gl::BindVertexArray(vao_);
@@ -212,8 +220,20 @@ bool UiRenderer::Init(GlDialect dialect, std::string& error) {
         p.shader.Use();
         gl::Uniform2f(p.screenUniform, 1.0f, 1.0f);
         gl::Uniform1i(p.atlasUniform, 0);
+        gl::Uniform1f(p.quadsUniform, 0.0f);
+        // Blended; blended behind opaque quads; and opaque, writing the depth.
+        gl::Enable(GL_BLEND);
+        gl::Disable(GL_DEPTH_TEST);
+        gl::DrawArrays(GL_TRIANGLES, 0, 3);
+        gl::Enable(GL_DEPTH_TEST);
+        gl::DepthFunc(GL_LESS);
+        gl::DepthMask(GL_FALSE);
+        gl::DrawArrays(GL_TRIANGLES, 0, 3);
+        gl::Disable(GL_BLEND);
+        gl::DepthMask(GL_TRUE);
         gl::DrawArrays(GL_TRIANGLES, 0, 3);
     }
+    gl::Disable(GL_DEPTH_TEST);
     gl::Disable(GL_BLEND);
     gl::BindVertexArray(0);
     return true;
@@ -257,6 +277,7 @@ const UiRenderer::Program& UiRenderer::Use(int shape, int width, int height) con
     p.shader.Use();
     gl::Uniform2f(p.screenUniform, static_cast<float>(width), static_cast<float>(height));
     gl::Uniform1i(p.atlasUniform, 0);
+    gl::Uniform1f(p.quadsUniform, quads_);
     return p;
 }
 
@@ -272,6 +293,50 @@ void UiRenderer::Draw(const UiDrawList& list, FontAtlas* font, int width, int he
     if (options_.finishAround) {
         gl::Finish();
         stats_.passMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }
+}
+
+namespace {
+
+bool Opaque(const UiVertex& v) {
+    return v.shape.x == static_cast<float>(UiShape::Plain) && v.color.w >= 1.0f;
+}
+
+}  // namespace
+
+float UiRenderer::OpaqueArea(const std::vector<UiVertex>& vertices) {
+    float area = 0.0f;
+    for (std::size_t i = 0; i + 5 < vertices.size(); i += 6) {
+        if (!Opaque(vertices[i]))
+            continue;
+        const Vec2 a = vertices[i + 1].position - vertices[i].position;
+        const Vec2 b = vertices[i + 2].position - vertices[i].position;
+        area += std::abs(a.x * b.y - a.y * b.x);  // the quad: twice its first triangle
+    }
+    return area;
+}
+
+void UiRenderer::DrawRuns(const std::vector<UiVertex>& vertices, std::optional<bool> opaque,
+                          int width, int height) {
+    // Runs of quads of one shape (and opacity), in the list's order, so later ones still cover
+    // earlier.
+    const std::size_t count = vertices.size();
+    std::size_t start = 0;
+    while (start < count) {
+        const float shape = vertices[start].shape.x;
+        const bool isOpaque = Opaque(vertices[start]);
+        std::size_t end = start + 6;
+        while (end < count && vertices[end].shape.x == shape &&
+               (!opaque || Opaque(vertices[end]) == isOpaque))
+            end += 6;
+        end = std::min(end, count);
+        if (!opaque || *opaque == isOpaque) {
+            Use(static_cast<int>(shape + 0.5f), width, height);
+            gl::DrawArrays(GL_TRIANGLES, static_cast<GLint>(start),
+                           static_cast<GLsizei>(end - start));
+            ++stats_.drawCalls;
+        }
+        start = end;
     }
 }
 
@@ -304,24 +369,33 @@ void UiRenderer::DrawList(const UiDrawList& list, FontAtlas* font, int width, in
     }
     gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
     if (options_.oneProgram) {
+        quads_ = 0.0f;
         Use(-1, width, height);
         gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
         stats_.drawCalls = 1;
     } else {
-        // Runs of quads of one shape, in the list's order, so later ones still cover earlier.
-        const std::size_t count = vertices.size();
-        std::size_t start = 0;
-        while (start < count) {
-            const float shape = vertices[start].shape.x;
-            std::size_t end = start + 6;
-            while (end < count && vertices[end].shape.x == shape)
-                end += 6;
-            end = std::min(end, count);
-            Use(static_cast<int>(shape + 0.5f), width, height);
-            gl::DrawArrays(GL_TRIANGLES, static_cast<GLint>(start),
-                           static_cast<GLsizei>(end - start));
-            ++stats_.drawCalls;
-            start = end;
+        // Where opaque quads cover much of the screen (an open popup's rows), they are drawn
+        // first, unblended, each at its place in the list as a depth, and the rest after them in
+        // the list's order, blended: a pixel that a later opaque quad covers fails the depth test
+        // and is never shaded. Otherwise the list is drawn in its order alone.
+        const bool hide =
+            !options_.noHiding && OpaqueArea(vertices) >= kHidingArea * width * height;
+        stats_.hidden = hide;
+        quads_ = hide ? static_cast<float>(vertices.size() / 6) : 0.0f;
+        if (hide) {
+            gl::DepthMask(GL_TRUE);
+            gl::Clear(GL_DEPTH_BUFFER_BIT);
+            gl::Enable(GL_DEPTH_TEST);
+            gl::DepthFunc(GL_LESS);
+            gl::Disable(GL_BLEND);
+            DrawRuns(vertices, true, width, height);
+            gl::DepthMask(GL_FALSE);
+            gl::Enable(GL_BLEND);
+        }
+        DrawRuns(vertices, hide ? std::optional<bool>(false) : std::nullopt, width, height);
+        if (hide) {
+            gl::DepthMask(GL_TRUE);
+            gl::Disable(GL_DEPTH_TEST);
         }
     }
     gl::BindVertexArray(0);

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ class UiRenderer {
         // Waits for the GPU before and after the pass, so that passTime() is the pass alone
         // (benchmarks only: it stalls the frame).
         bool finishAround = false;
+        // Every quad shaded, none left out for being under an opaque one drawn later.
+        bool noHiding = false;
     };
     // What the last Draw did besides drawing, for the frame logs of the benchmarks.
     struct Stats {
@@ -43,6 +46,7 @@ class UiRenderer {
         bool bufferGrew = false;  // the vertex buffer was reallocated larger
         std::size_t vertices = 0;
         double passMs = 0.0;  // with finishAround: the pass on the GPU, waited for
+        bool hidden = false;  // opaque quads hid what lies under them
     };
 
     UiRenderer() = default;
@@ -67,7 +71,15 @@ class UiRenderer {
         GlShader shader;
         int screenUniform = -1;
         int atlasUniform = -1;
+        int quadsUniform = -1;
     };
+    // Opaque quads are drawn first, to hide what they cover, once they cover this share of the
+    // screen: below it, clearing the depth costs more than it saves.
+    static constexpr float kHidingArea = 0.2f;
+    static float OpaqueArea(const std::vector<UiVertex>& vertices);
+    // Draws the list's runs: all of them, or only the opaque or only the other ones.
+    void DrawRuns(const std::vector<UiVertex>& vertices, std::optional<bool> opaque, int width,
+                  int height);
     void DrawList(const UiDrawList& list, FontAtlas* font, int width, int height);
     void UploadAtlas(FontAtlas& font);
     const Program& Use(int shape, int width, int height) const;
@@ -84,6 +96,7 @@ class UiRenderer {
     std::size_t capacity_ = 0;          // bytes
     std::vector<std::uint8_t> texels_;  // the rows of the last upload, two channels a texel
     Stats stats_;
+    float quads_ = 0.0f;  // uQuads of the draws under way
 };
 
 }  // namespace platform
