@@ -21,6 +21,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/store/MemoryPrefsStore.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiRenderer.h"
 #include "ui/Popup.h"
 
 namespace {
@@ -252,7 +253,8 @@ double ProcessCpuMs() {
 }
 
 // The interface pass alone, drawn again and again over one frame of room 1 and waited for: the
-// HUD and the world labels (popup 0) or with the upgrade popup open over them (1). Besides the
+// HUD and the world labels (popup 0) or with the upgrade popup open over them (1), every quad
+// shaded (hiding 0) or what opaque quads cover left out (1, as the game draws). Besides the
 // wall time, the CPU time of the whole process per pass (the software renderer's threads with
 // it), which a busy machine disturbs less.
 void BM_UiPassRoom1(benchmark::State& state) {
@@ -262,6 +264,10 @@ void BM_UiPassRoom1(benchmark::State& state) {
         return;
     }
     const bool popup = state.range(2) != 0;
+    const bool hiding = state.range(3) != 0;
+    platform::UiRenderer::Options options;
+    options.noHiding = !hiding;
+    room.window->uiRenderer().SetOptions(options);
     if (popup) {
         if (auto* object = room.world.Find("UI/Room1UpgradePopup")) {
             if (auto* p = object->GetComponent<gf::Popup>())
@@ -281,18 +287,21 @@ void BM_UiPassRoom1(benchmark::State& state) {
     state.counters["process_cpu_ms"] =
         (ProcessCpuMs() - cpuStart) / static_cast<double>(state.iterations());
     if (const char* folder = std::getenv("GF_BENCH_SCREENSHOTS")) {
-        const std::string file =
-            std::string(folder) + "/BM_UiPassRoom1_" + (popup ? "popup" : "hud") + ".png";
+        const std::string file = std::string(folder) + "/BM_UiPassRoom1_" +
+                                 (popup ? "popup" : "hud") + (hiding ? "" : "_no_hiding") + ".png";
         if (platform::Status s = room.window->SaveScreenshot(file); !s)
             state.SkipWithError(s.message().c_str());
     }
-    state.SetLabel(popup ? "popup" : "hud");
+    state.SetLabel(std::string(popup ? "popup" : "hud") + (hiding ? "" : ", every quad shaded"));
+    state.counters["hidden"] = room.window->uiRenderer().stats().hidden;
     state.counters["draw_calls"] = room.window->uiRenderer().drawCalls();
     state.counters["vertices"] = static_cast<double>(room.window->uiList().vertices().size());
 }
 BENCHMARK(BM_UiPassRoom1)
-    ->Args({1080, 1920, 0})
-    ->Args({1080, 1920, 1})
+    ->Args({1080, 1920, 0, 0})
+    ->Args({1080, 1920, 0, 1})
+    ->Args({1080, 1920, 1, 0})
+    ->Args({1080, 1920, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
