@@ -2,7 +2,9 @@
 // (antialiased edges), text samples the font atlas once (its coverage and, beside it, the
 // distance to the letters that its outline is drawn from). Each shape has a program
 // of its own, so a pixel runs only the work of what covers it (a full-screen fade is one colour,
-// not every shape's branch and an atlas fetch); the list is drawn in runs of one shape, in order.
+// not every shape's branch and an atlas fetch; sources in UiShaders); the list is drawn in runs of
+// one shape, in order. Where opaque quads cover much of the screen (an open popup), they go first
+// with their place in the list as a depth, so that what they cover is never shaded.
 // Only the atlas rows baked since the last frame are uploaded. What would stall a first frame is
 // done as it starts: the atlas texture is made whole (blank), the vertex stream is sized for a HUD
 // with a popup open, and every program is drawn once (a software driver compiles a program on its
