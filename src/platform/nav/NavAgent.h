@@ -130,6 +130,10 @@ class NavAgent final : public Component {
     // it was at `stallFrom_`, where it stood before the last step); the crowd steps it has been
     // on its way, up to NavCrowd::kStallSteps.
     void ResetStall();
+    // The crowd's last step left the agent at rest where it stood (`restAt_`), and nothing has
+    // changed its parameters since.
+    bool restedLastStep_ = false;
+    Vec3 restAt_{0.0f};
     bool stalled_ = false;
     int wayStepCount_ = 0;
     float headway_ = 0.0f;

@@ -92,7 +92,9 @@ void NavCrowd::Update(float deltaTime) {
                 agent->stepFrom_ = Vec3(ag->npos[0], ag->npos[1], ag->npos[2]);
         }
         ParkAndSteerWalkers();
+        HoldAgentsAtRest();
         crowd_->update(kStep, nullptr);
+        ReleaseHeldAgents();
         accumulator_ = std::max(0.0f, accumulator_ - kStep);
     }
     const float between = std::clamp(accumulator_ / kStep, 0.0f, 1.0f);
@@ -154,6 +156,90 @@ void NavCrowd::ParkAndSteerWalkers() {
             ag->params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
         else
             ag->params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
+    }
+}
+
+namespace {
+
+// An agent the crowd would leave as it is: no velocity, none wanted, and no path to follow (a
+// parked agent is held by a zero velocity; one steered by hand has no target).
+bool WantsToStay(const dtCrowdAgent& ag) {
+    if (ag.state != DT_CROWDAGENT_STATE_WALKING || dtVlenSqr(ag.vel) != 0.0f ||
+        dtVlenSqr(ag.dvel) != 0.0f || (ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) != 0) {
+        return false;
+    }
+    return ag.targetState == DT_CROWDAGENT_TARGET_NONE ||
+           (ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY && dtVlenSqr(ag.targetPos) == 0.0f);
+}
+
+// Beyond the agents' two radii, how far another agent may come in one step: its walk, and the
+// shoves of the crowd's collision passes with a margin.
+constexpr float kShoveReach = 1.0f;
+
+}  // namespace
+
+void NavCrowd::HoldAgentsAtRest() {
+    held_.clear();
+    movers_.clear();
+    if (!holdAtRest_)
+        return;
+    for (NavAgent* agent : agents_) {
+        if (agent->crowdIndex_ < 0)
+            continue;
+        const dtCrowdAgent* ag = crowd_->getAgent(agent->crowdIndex_);
+        const bool stays = agent->restedLastStep_ && ag->npos[0] == agent->restAt_.x &&
+                           ag->npos[1] == agent->restAt_.y && ag->npos[2] == agent->restAt_.z &&
+                           WantsToStay(*ag);
+        if (stays) {
+            held_.push_back(agent);
+            continue;
+        }
+        const float travel =
+            kStep * (std::max(agent->speed_, ag->params.maxSpeed) + dtVlen(ag->vel));
+        movers_.push_back({ag->npos[0], ag->npos[2], ag->params.radius + travel + kShoveReach});
+    }
+    // Any agent not held may move this step; one at rest within its reach may be shoved, so it
+    // is stepped, and may then shove others in turn.
+    std::size_t checked = 0;  // movers every held agent has been checked against
+    while (!held_.empty() && checked < movers_.size()) {
+        const std::size_t upTo = movers_.size();
+        for (std::size_t i = 0; i < held_.size();) {
+            const dtCrowdAgent* ag = crowd_->getAgent(held_[i]->crowdIndex_);
+            bool reached = false;
+            for (std::size_t m = checked; m < upTo && !reached; ++m) {
+                const float dx = ag->npos[0] - movers_[m].x;
+                const float dz = ag->npos[2] - movers_[m].z;
+                const float reach = ag->params.radius + movers_[m].reach;
+                reached = dx * dx + dz * dz < reach * reach;
+            }
+            if (!reached) {
+                ++i;
+                continue;
+            }
+            const float travel = kStep * std::max(held_[i]->speed_, ag->params.maxSpeed);
+            movers_.push_back({ag->npos[0], ag->npos[2], ag->params.radius + travel + kShoveReach});
+            held_[i] = held_.back();
+            held_.pop_back();
+        }
+        checked = upTo;
+    }
+    for (NavAgent* agent : held_)
+        crowd_->getEditableAgent(agent->crowdIndex_)->state = DT_CROWDAGENT_STATE_INVALID;
+    heldCount_ = held_.size();
+}
+
+void NavCrowd::ReleaseHeldAgents() {
+    for (NavAgent* agent : held_) {
+        crowd_->getEditableAgent(agent->crowdIndex_)->state = DT_CROWDAGENT_STATE_WALKING;
+    }
+    held_.clear();
+    for (NavAgent* agent : agents_) {
+        if (agent->crowdIndex_ < 0)
+            continue;
+        const dtCrowdAgent* ag = crowd_->getAgent(agent->crowdIndex_);
+        const Vec3 at(ag->npos[0], ag->npos[1], ag->npos[2]);
+        agent->restedLastStep_ = at == agent->stepFrom_ && WantsToStay(*ag);
+        agent->restAt_ = at;
     }
 }
 
@@ -284,6 +370,7 @@ bool NavCrowd::Place(NavAgent& agent) {
         return agent.crowdIndex_ >= 0;
     }
     agent.crowdIndex_ = index;
+    agent.restedLastStep_ = false;
     agent.followed_ = at;
     agent.stepFrom_ = at;
     agent.velocity_ = Vec3(0.0f);

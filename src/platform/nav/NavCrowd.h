@@ -33,10 +33,10 @@ class NavCrowd {
     static constexpr int kFirstCapacity = 32;
     // Sizes the crowd's neighbour grid and its placement box; larger agents still work.
     static constexpr float kMaxAgentRadius = 1.0f;
-    // The crowd's own fixed step: it steers 30 times a second, which is plenty for walkers, and
+    // The crowd's own fixed step: it steers 20 times a second, which is plenty for walkers, and
     // agents are shown between its last two steps. A long frame is played as several steps
     // (large steps would scatter agents).
-    static constexpr float kStep = 1.0f / 30.0f;
+    static constexpr float kStep = 1.0f / 20.0f;
     // Avoidance settings, from the most important agents (priority 0) to the least (99).
     static constexpr int kPriorityBands = 4;
     // An agent on its way for kStallSeconds that comes along its path slower than kStallSpeed
@@ -58,6 +58,10 @@ class NavCrowd {
     // The crowd runs on a built mesh.
     bool ready();
     std::size_t agentCount() const { return agents_.size(); }
+    // Agents at rest that the last step passed by (HoldAgentsAtRest); holding them can be
+    // switched off to compare.
+    std::size_t heldCount() const { return heldCount_; }
+    void SetHoldAtRest(bool hold) { holdAtRest_ = hold; }
 
     // Engine-internal: the crowd settings and agent parameters this class uses, also applied by
     // the benchmark's bare crowd so both walk alike.
@@ -73,6 +77,12 @@ class NavCrowd {
     // back), counts how long agents on their way have made no headway, and lets only agents on
     // their way sample avoidance velocities.
     void ParkAndSteerWalkers();
+    // Around each step: an agent at rest that the last step left where it stood, and that no
+    // agent which may move is near enough to touch this step, would be left there again; Detour
+    // is told to pass it by for the step (it stays in the crowd for the others to steer round).
+    // The game plays exactly as if it had been stepped.
+    void HoldAgentsAtRest();
+    void ReleaseHeldAgents();
 
     // Called by NavAgent.
     void Add(NavAgent& agent);
@@ -93,6 +103,14 @@ class NavCrowd {
 
     World& world_;
     std::vector<NavAgent*> agents_;
+    std::vector<NavAgent*> held_;  // passed by in the step under way
+    struct Mover {
+        float x, z;
+        float reach;  // its radius, and how far it may come this step
+    };
+    std::vector<Mover> movers_;
+    std::size_t heldCount_ = 0;
+    bool holdAtRest_ = true;
     dtCrowd* crowd_ = nullptr;
     int capacity_ = kFirstCapacity;
     float accumulator_ = kStep;  // game time not yet stepped: the first frame steps at once
