@@ -41,13 +41,13 @@ const Shape kShapes[] = {
     {"rounded", {160.5f, 240.25f}, {260.7f, 90.2f}, {0.2f, 0.6f, 1.0f, 1.0f}},  // an opaque row
     {"rounded", {200.0f, 300.0f}, {80.0f, 60.0f}, {1.0f, 1.0f, 1.0f, 0.5f}},    // over the row
     {"none", {190.0f, 420.0f}, {340.0f, 200.0f}, {0.9f, 0.5f, 0.1f, 0.6f}},
-    {"none", {170.3f, 450.6f}, {300.4f, 150.2f}, {0.3f, 0.8f, 0.3f, 1.0f}},     // opaque over it
-    {"rounded", {40.0f, 560.0f}, {5.5f, 30.0f}, {1.0f, 0.2f, 0.2f, 0.8f}},      // too thin to cut
+    {"none", {170.3f, 450.6f}, {300.4f, 150.2f}, {0.3f, 0.8f, 0.3f, 1.0f}},  // opaque over it
+    {"rounded", {40.0f, 560.0f}, {5.5f, 30.0f}, {1.0f, 0.2f, 0.2f, 0.8f}},   // too thin to cut
     {"rounded", {90.2f, 560.7f}, {40.0f, 3.2f}, {1.0f, 0.2f, 0.2f, 0.8f}},
-    {"circle", {280.4f, 450.6f}, {101.0f, 101.0f}, {1.0f, 0.8f, 0.1f, 0.8f}},   // a coin
-    {"circle", {250.0f, 590.0f}, {90.5f, 50.3f}, {0.3f, 0.9f, 0.4f, 1.0f}},     // in a wide box
-    {"circle", {300.5f, 480.5f}, {60.0f, 60.0f}, {0.9f, 0.1f, 0.9f, 0.5f}},     // over the coin
-    {"circle", {150.0f, 620.0f}, {4.0f, 4.0f}, {1.0f, 1.0f, 1.0f, 0.9f}},       // too small to cut
+    {"circle", {280.4f, 450.6f}, {101.0f, 101.0f}, {1.0f, 0.8f, 0.1f, 0.8f}},  // a coin
+    {"circle", {250.0f, 590.0f}, {90.5f, 50.3f}, {0.3f, 0.9f, 0.4f, 1.0f}},    // in a wide box
+    {"circle", {300.5f, 480.5f}, {60.0f, 60.0f}, {0.9f, 0.1f, 0.9f, 0.5f}},    // over the coin
+    {"circle", {150.0f, 620.0f}, {4.0f, 4.0f}, {1.0f, 1.0f, 1.0f, 0.9f}},      // too small to cut
 };
 
 void AddShapes(World& world) {
