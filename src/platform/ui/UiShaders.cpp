@@ -134,5 +134,4 @@ bool UiShaders::Build(int shape, bool ring, GlDialect dialect, GlShader& shader,
     return shader.Build(kVertex, fragment.c_str(), dialect, error);
 }
 
-
 }  // namespace platform
