@@ -15,6 +15,7 @@
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiRenderer.h"
 #include "platform/ui/UiText.h"
+#include "support/OffscreenWindow.h"
 
 namespace platform::atlas_upload_test {
 namespace {
@@ -37,14 +38,10 @@ void AddText(World& world, const char* text, float size, float y) {
 // The first frame of a new window over the texts, uploading the atlas whole or by its baked rows.
 std::vector<std::uint8_t> FirstFrame(bool gles, bool wholeAtlas, bool& skipped) {
     World world;
-    GameWindowConfig config;
-    config.window.width = kWidth;
-    config.window.height = kHeight;
-    config.window.offscreen = true;
-    config.window.preferGles = gles;
-    std::string error, warning;
-    std::unique_ptr<GameWindow> window = GameWindow::Open(config, error, warning);
-    skipped = !window || (gles && window->window().dialect() != GlDialect::Es300);
+    std::string error;
+    std::unique_ptr<GameWindow> window =
+        gf::test::OpenOffscreenWindow(kWidth, kHeight, gles, error);
+    skipped = !window;
     if (skipped)
         return {};
     UiRenderer::Options options;

@@ -20,6 +20,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiRenderer.h"
+#include "support/OffscreenWindow.h"
 
 namespace platform::cut_shapes_test {
 namespace {
@@ -67,16 +68,12 @@ TEST(UiCutShapesRenderTest, CutShapesAndHiddenQuadsDrawTheSamePixelsAsEveryQuadS
     for (const bool gles : {false, true}) {
         SCOPED_TRACE(gles ? "OpenGL ES" : "desktop OpenGL");
         World world;
-        GameWindowConfig config;
-        config.window.width = kWidth;
-        config.window.height = kHeight;
-        config.window.offscreen = true;
-        config.window.preferGles = gles;
-        std::string error, warning;
-        std::unique_ptr<GameWindow> window = GameWindow::Open(config, error, warning);
-        if (!window)
+        std::string error;
+        std::unique_ptr<GameWindow> window =
+            gf::test::OpenOffscreenWindow(kWidth, kHeight, gles, error);
+        if (!window && !gles)
             GTEST_SKIP() << "no offscreen OpenGL here: " << error;
-        if (gles && window->window().dialect() != GlDialect::Es300)
+        if (!window)
             continue;  // no OpenGL ES here; the desktop row has run
         window->Attach(world);
         AddShapes(world);
