@@ -10,7 +10,8 @@
 // one scene program for every pattern, opaques in mesh order), and with its 3D pass drawn at
 // three quarters of the width and height and stretched ("scene_at_75"), and with text outlines
 // read on a ring of eight atlas reads as before the atlas kept edge distances ("ring_outline"),
-// taking turns. With
+// taking turns; "shipped_passes" finishes the GL queue after every pass of the 3D pass and reports
+// each pass's median milliseconds, the world's step and the rest (gathering, interface). With
 // GF_BENCH_SCREENSHOTS naming a folder, each run's last frame is written there as a PNG, to see
 // what was measured.
 #include <benchmark/benchmark.h>
@@ -50,51 +51,82 @@ const std::vector<std::vector<const char*>> kMachines = {
      "Room3StaffBoard", "Room3DeliveryMachine"},
 };
 
+// The room with every machine bought, in an offscreen window of the phone's size; null (the
+// benchmark skipped with the reason) if either fails.
+std::unique_ptr<platform::GameWindow> OpenRoom(benchmark::State& state, platform::World& world,
+                                               const std::string& content, int room) {
+    auto prefs = std::make_unique<platform::MemoryPrefsStore>();
+    prefs->SetInt(gf::GameController::IsNoFirstGameSaveKey, 1);
+    prefs->SetInt(gf::GameVariables::LevelNumberSaveKey, room);
+    for (const char* machine : kMachines[static_cast<std::size_t>(room - 1)]) {
+        prefs->SetInt(std::string("_Machine-") + machine + "IsOpen", 1);
+        prefs->SetInt(std::string("_Machine-") + machine + "IsCreated", 1);
+    }
+    world.SetPrefs(std::move(prefs));
+    // The window goes before the world: it detaches from it.
+    platform::GameWindowConfig config;
+    config.window.width = kWidth;
+    config.window.height = kHeight;
+    config.window.offscreen = true;
+    config.modelsFolder = content + "/models";
+    std::string error, warning;
+    std::unique_ptr<platform::GameWindow> window =
+        platform::GameWindow::Open(config, error, warning);
+    if (!window) {
+        state.SkipWithError(error.c_str());
+        return nullptr;
+    }
+    window->Attach(world);
+    if (platform::Status s = platform::LevelLoader::LoadFile(world, content + "/game.json"); !s) {
+        state.SkipWithError(s.message().c_str());
+        return nullptr;
+    }
+    return window;
+}
+
+double Median(std::vector<double>& v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 void PlayRoom(benchmark::State& state, const std::string& content, int room,
               platform::SceneRenderer::Options options, platform::UiRenderer::Options ui,
               const std::string& name) {
     std::vector<double> ms;
     ms.reserve(kFrames);
+    // With timePasses: each frame's world step, scene passes and the rest (the draw list's
+    // gathering, the interface and the overlay), to report each one's median.
+    constexpr int kPasses = platform::SceneRenderer::kPassCount;
+    std::vector<std::vector<double>> parts(kPasses + 2);
+    for (auto& p : parts)
+        p.reserve(kFrames);
     for (auto _ : state) {
         platform::World world;
-        auto prefs = std::make_unique<platform::MemoryPrefsStore>();
-        prefs->SetInt(gf::GameController::IsNoFirstGameSaveKey, 1);
-        prefs->SetInt(gf::GameVariables::LevelNumberSaveKey, room);
-        for (const char* machine : kMachines[static_cast<std::size_t>(room - 1)]) {
-            prefs->SetInt(std::string("_Machine-") + machine + "IsOpen", 1);
-            prefs->SetInt(std::string("_Machine-") + machine + "IsCreated", 1);
-        }
-        world.SetPrefs(std::move(prefs));
-        // The window goes before the world: it detaches from it.
-        platform::GameWindowConfig config;
-        config.window.width = kWidth;
-        config.window.height = kHeight;
-        config.window.offscreen = true;
-        config.modelsFolder = content + "/models";
-        std::string error, warning;
-        std::unique_ptr<platform::GameWindow> window =
-            platform::GameWindow::Open(config, error, warning);
-        if (!window) {
-            state.SkipWithError(error.c_str());
+        std::unique_ptr<platform::GameWindow> window = OpenRoom(state, world, content, room);
+        if (!window)
             return;
-        }
         window->sceneRenderer().SetOptions(options);
         window->uiRenderer().SetOptions(ui);
-        window->Attach(world);
-        if (platform::Status s = platform::LevelLoader::LoadFile(world, content + "/game.json");
-            !s) {
-            state.SkipWithError(s.message().c_str());
-            return;
-        }
         ms.clear();
+        using Ms = std::chrono::duration<double, std::milli>;
         for (int i = 0; i < kFrames; ++i) {
             const auto start = std::chrono::steady_clock::now();
             world.Step(kFrame);
+            const auto stepped = std::chrono::steady_clock::now();
             window->Draw(kFrame);
             window->Finish();
-            ms.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                    .count());
+            const auto end = std::chrono::steady_clock::now();
+            ms.push_back(Ms(end - start).count());
+            if (options.timePasses) {
+                double rest = Ms(end - stepped).count();
+                for (int p = 0; p < kPasses; ++p) {
+                    const double t = window->sceneRenderer().passTimes()[p];
+                    parts[p].push_back(t);
+                    rest -= t;
+                }
+                parts[kPasses].push_back(Ms(stepped - start).count());
+                parts[kPasses + 1].push_back(rest);
+            }
         }
         if (const char* folder = std::getenv("GF_BENCH_SCREENSHOTS")) {
             std::string file = name;
@@ -114,6 +146,70 @@ void PlayRoom(benchmark::State& state, const std::string& content, int room,
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["p99_ms"] = ms[ms.size() * 99 / 100];
     state.counters["worst_after_1s_ms"] = worstLater;
+    if (options.timePasses) {
+        for (int p = 0; p < kPasses + 2; ++p) {
+            std::vector<double>& t = parts[p];
+            const std::string label = p < kPasses
+                                          ? platform::SceneRenderer::PassName(
+                                                static_cast<platform::SceneRenderer::Pass>(p))
+                                      : p == kPasses ? "step"
+                                                     : "gather_ui";
+            state.counters[label] = Median(t);
+        }
+    }
+}
+
+// One play of the room, each frame drawn once with every renderer variant in turn (the first one
+// changing from frame to frame), so that all see the same scene and the same load on the machine.
+struct Variant {
+    const char* name;
+    platform::SceneRenderer::Options options;
+};
+
+void SideBySide(benchmark::State& state, const std::string& content, int room,
+                const std::vector<Variant>& variants, const std::string& name) {
+    std::vector<std::vector<double>> ms(variants.size());
+    for (auto& v : ms)
+        v.reserve(kFrames);
+    using Ms = std::chrono::duration<double, std::milli>;
+    for (auto _ : state) {
+        platform::World world;
+        std::unique_ptr<platform::GameWindow> window = OpenRoom(state, world, content, room);
+        if (!window)
+            return;
+        for (int i = 0; i < kFrames; ++i) {
+            world.Step(kFrame);
+            for (std::size_t k = 0; k < variants.size(); ++k) {
+                const std::size_t v = (k + static_cast<std::size_t>(i)) % variants.size();
+                window->sceneRenderer().SetOptions(variants[v].options);
+                const auto start = std::chrono::steady_clock::now();
+                window->Draw(kFrame);
+                window->Finish();
+                ms[v].push_back(Ms(std::chrono::steady_clock::now() - start).count());
+            }
+        }
+        if (const char* folder = std::getenv("GF_BENCH_SCREENSHOTS")) {
+            for (std::size_t v = 0; v < variants.size(); ++v) {
+                window->sceneRenderer().SetOptions(variants[v].options);
+                std::string file = name + "_" + variants[v].name;
+                std::replace(file.begin(), file.end(), '/', '_');
+                if (platform::Status s =
+                        window->SaveScreenshot(std::string(folder) + "/" + file + ".png");
+                    !s) {
+                    state.SkipWithError(s.message().c_str());
+                    return;
+                }
+            }
+        }
+    }
+    for (std::size_t v = 0; v < variants.size(); ++v) {
+        std::vector<double>& t = ms[v];
+        if (t.size() < 61)
+            return;
+        std::sort(t.begin(), t.end());
+        state.counters[std::string(variants[v].name) + "_median_ms"] = t[t.size() / 2];
+        state.counters[std::string(variants[v].name) + "_p99_ms"] = t[t.size() * 99 / 100];
+    }
 }
 
 void Register(const std::string& label, const std::string& content, int room, int round,
@@ -138,11 +234,33 @@ const int kRegistered = [] {
         for (int round = 1; round <= (baseline ? 2 : 1); ++round) {
             if (baseline)
                 Register("baseline", baseline, room, round);
-            Register("shipped_old_renderer", shipped, room, round, {false, false, 1.0f});
+            platform::SceneRenderer::Options old{false, false, 1.0f};
+            old.skipHiddenSky = false;
+            Register("shipped_old_renderer", shipped, room, round, old);
             Register("shipped", shipped, room, round);
             Register("shipped_scene_at_75", shipped, room, round, {true, true, 0.75f});
             Register("shipped_ring_outline", shipped, room, round, {}, {false, false, true});
+            if (round == 1)
+                Register("shipped_passes", shipped, room, round, {true, true, 1.0f, true});
         }
+    }
+    // The scene pass's savings, each on its own and all together, against the pass without
+    // them.
+    platform::SceneRenderer::Options before;
+    before.skipHiddenSky = false;
+    platform::SceneRenderer::Options skySkipped = before;
+    skySkipped.skipHiddenSky = true;
+    const std::vector<Variant> variants = {
+        {"before", before}, {"sky_skipped", skySkipped}, {"shipped", {}}};
+    for (int room : {1, 3}) {
+        const std::string name = "BM_FrameTimes/room" + std::to_string(room) + "/side_by_side";
+        benchmark::RegisterBenchmark(name.c_str(),
+                                     [shipped, room, variants, name](benchmark::State& state) {
+                                         SideBySide(state, shipped, room, variants, name);
+                                     })
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
     }
     return 0;
 }();

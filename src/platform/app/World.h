@@ -133,6 +133,12 @@ class World : public Scene {
                             GameObject* parent = nullptr);
     // A new object built from `t` as a child of `parent`, at its template's local transform.
     GameObject* Instantiate(const Template& t, GameObject* parent);
+    // Holds `kept` until the world ends: what a level load read and needs no more (its parsed
+    // files), so that freeing it piece by piece does not hold up the first frame. A headless run
+    // ends without tearing the world down, and so never spends the time at all.
+    void KeepUntilEnd(std::shared_ptr<const void> kept) {
+        keptUntilEnd_.push_back(std::move(kept));
+    }
 
   private:
     Time time_;
@@ -158,6 +164,7 @@ class World : public Scene {
     bool drawn_ = true;
     std::string dataFolder_;
     std::vector<std::string> screenshotRequests_;
+    std::vector<std::shared_ptr<const void>> keptUntilEnd_;
     double physicsTime_ = 0.0;  // scaled time the physics has been stepped to
 };
 

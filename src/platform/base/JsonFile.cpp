@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstring>
 #include <string_view>
 
 namespace platform {
@@ -22,23 +24,50 @@ std::string ParserMessage(const std::exception& e) {
     return message;
 }
 
+// The characters the nesting scan stops at outside strings: the quote, the brackets and the
+// slash that may open a comment.
+constexpr std::array<bool, 256> kScanStops = [] {
+    std::array<bool, 256> stops{};
+    for (const char c : std::string_view("\"[]{}/"))
+        stops[static_cast<unsigned char>(c)] = true;
+    return stops;
+}();
+
+// The closing quote of the string whose opening quote is at `open`: the next quote not escaped by
+// an odd run of backslashes, or `n` if the text ends first.
+std::size_t StringEnd(const std::string& text, std::size_t open) {
+    const std::size_t n = text.size();
+    for (std::size_t at = open + 1; at < n; ++at) {
+        const void* quote = std::memchr(text.data() + at, '"', n - at);
+        if (!quote)
+            return n;
+        at = static_cast<std::size_t>(static_cast<const char*>(quote) - text.data());
+        std::size_t slashes = 0;
+        while (text[at - 1 - slashes] == '\\')  // stops at the opening quote at the latest
+            ++slashes;
+        if (slashes % 2 == 0)
+            return at;
+    }
+    return n;
+}
+
 // The deepest nesting of lists and objects in `text`, skipping strings and comments. A scan of
 // its own: the parser's per-value callback would cost time growing with the square of a long
-// list.
+// list. It runs over every byte of every level file at each launch, so strings are skipped with
+// memchr and other bytes against a table.
 int NestingDepth(const std::string& text, bool allowComments) {
     int depth = 0;
     int deepest = 0;
     const std::size_t n = text.size();
     for (std::size_t i = 0; i < n; ++i) {
         const char c = text[i];
+        if (!kScanStops[static_cast<unsigned char>(c)])
+            continue;
         if (c == '"') {
-            for (++i; i < n && text[i] != '"'; ++i) {
-                if (text[i] == '\\')
-                    ++i;
-            }
+            i = StringEnd(text, i);
         } else if (allowComments && c == '/' && i + 1 < n && text[i + 1] == '/') {
-            while (i < n && text[i] != '\n')
-                ++i;
+            const void* end = std::memchr(text.data() + i, '\n', n - i);
+            i = end ? static_cast<std::size_t>(static_cast<const char*>(end) - text.data()) : n;
         } else if (allowComments && c == '/' && i + 1 < n && text[i + 1] == '*') {
             const std::size_t end = text.find("*/", i + 2);
             i = end == std::string::npos ? n : end + 1;

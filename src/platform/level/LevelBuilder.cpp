@@ -31,9 +31,9 @@ std::string ObjectKeyList() {
 
 constexpr float kMaxCoordinate = 1e6f;
 
-bool IsUsableName(const std::string& name) {
-    return !name.empty() && name.find('/') == std::string::npos && name != "." && name != ".." &&
-           name != "~";
+bool IsUsableName(std::string_view name) {
+    return !name.empty() && name.find('/') == std::string_view::npos && name != "." &&
+           name != ".." && name != "~";
 }
 
 // Whether a live, active object of the world carries what `need` asks for.
@@ -153,7 +153,7 @@ GameObject* LevelBuilder::BuildFromTemplate(const EntryKeys& keys, GameObject* p
     const nlohmann::json& value = *keys.fromTemplate;
     if (!value.is_string())
         Fail("expected a template name");
-    const std::string name = value.get<std::string>();
+    const std::string& name = value.get_ref<const std::string&>();
     const Template* t = FindTemplate(name);
     if (!t)
         Fail("no template named " + Quoted(name));
@@ -322,7 +322,8 @@ void LevelBuilder::AddComponents(const EntryKeys& keys, GameObject& object, cons
             Fail("required");
         if (!typeName->is_string())
             Fail("expected a component type name");
-        const ComponentRegistry::Type* type = registry.Find(typeName->get<std::string>());
+        const ComponentRegistry::Type* type =
+            registry.Find(typeName->get_ref<const std::string&>());
         if (!type)
             Fail("unknown component type " + Quoted(typeName->get<std::string>()));
         Component* component = type->add(object);
@@ -401,7 +402,8 @@ void LevelBuilder::LoadComponent(Component& component, const ComponentRegistry::
     // The registered fields cast from the class itself, which need not start at its Component
     // base (an interface may come first): the most derived object is that class.
     void* self = dynamic_cast<void*>(&component);
-    if (!again)
+    // Only what CheckRules has something to check in is listed (with its place for the message).
+    if (!again && type.hasRules)
         loaded_.push_back({self, &type.fields, Location(), &type.needs});
     object_ = &object;
     root_ = doc.root;

@@ -116,8 +116,8 @@ class LevelBuilder : public FieldContext {
     std::vector<GameObject*> built_;
     std::vector<const Template*> expanding_;  // templates being built, innermost last
     LevelReferences references_;
-    // The components loaded, for CheckRules: the class object, its fields, the message prefix and
-    // the run-wide objects it needs.
+    // The components loaded that have rules to check, for CheckRules: the class object, its
+    // fields, the message prefix and the run-wide objects it needs.
     struct Loaded {
         const void* self;
         const std::vector<FieldInfo>* fields;

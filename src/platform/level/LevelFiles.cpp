@@ -1,5 +1,7 @@
 #include "platform/level/LevelFiles.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -8,11 +10,15 @@
 namespace platform {
 namespace {
 
-// The same file, however it was named.
+// The same file, however it was named: its device and inode, found with one call (a path made
+// canonical would cost a call per folder on the way). A file that cannot be found is named by its
+// path, and fails to open next.
 std::string Identity(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
-    return error ? std::filesystem::path(path).lexically_normal().string() : canonical.string();
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return std::filesystem::path(path).lexically_normal().string();
+    // Led by a NUL, which no path holds.
+    return std::string(1, '\0') + std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
 }
 
 }  // namespace

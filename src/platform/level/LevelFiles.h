@@ -4,10 +4,12 @@
 // folder: no absolute path, no "..". A load reads each file once: a file named a second time (one
 // that names itself, directly or not, or a copy of an object, which is what templates are for) is
 // refused. What was read is kept until the load ends, since the objects built and the messages
-// point into it. The bytes of every file go into the load's proof key (LevelProofs).
+// point into it (LevelLoader::LoadFile then leaves it with the world). The bytes of every file go
+// into the load's proof key (LevelProofs).
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -37,6 +39,12 @@ class LevelFiles {
     Status Enter(const std::string& from, const std::string& name, File& file);
     // The file most recently entered is done with.
     void Leave();
+
+    // Hands over the documents read (the File pointers stay valid): the caller decides when they
+    // are freed.
+    std::shared_ptr<const void> TakeDocuments() {
+        return std::make_shared<std::deque<nlohmann::json>>(std::move(documents_));
+    }
 
     // The proof key of the files read so far.
     const LevelProofs::Key& key() const { return key_; }

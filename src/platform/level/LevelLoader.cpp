@@ -154,14 +154,20 @@ Status LevelLoader::LoadFile(World& world, const std::string& path, const LevelP
     std::string text;
     if (Status read = JsonFile::ReadText(path, text); !read)
         return read;
-    nlohmann::json level;
-    if (Status parsed = JsonFile::Parse(text, path, /*allowComments=*/true, level); !parsed)
+    auto level = std::make_shared<nlohmann::json>();
+    if (Status parsed = JsonFile::Parse(text, path, /*allowComments=*/true, *level); !parsed)
         return parsed;
     LevelProofs::Key key;
     key.AddFile(path, text);
     text = std::string();
     LevelFiles files(path, key);
-    return Load(world, level, path, files, proofs);
+    Status loaded = Load(world, *level, path, files, proofs);
+    // The documents are freed with the world rather than before the first frame.
+    if (loaded) {
+        world.KeepUntilEnd(std::move(level));
+        world.KeepUntilEnd(files.TakeDocuments());
+    }
+    return loaded;
 }
 
 Status LevelLoader::LoadJson(World& world, const nlohmann::json& level, const std::string& file) {

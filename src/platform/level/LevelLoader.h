@@ -99,7 +99,7 @@ class LevelLoader {
     // hook of it has run. The load ends with the world's destruction point (FlushDestroyed).
     // With `proofs`, a load into an empty world whose files this build has checked whole before
     // skips the template and save key checks (their outcome is the same), and a load that passes
-    // them is remembered there.
+    // them is remembered there. The parsed files stay with the world until it ends.
     static Status LoadFile(World& world, const std::string& path,
                            const LevelProofs* proofs = nullptr);
     // The same for a document already parsed; `file` names it in messages.

@@ -12,6 +12,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderView.h"
 #include "platform/render/SceneShaders.h"
+#include "platform/render/ViewCover.h"
 
 namespace platform {
 namespace {
@@ -128,7 +129,12 @@ void SceneRenderer::Draw(const SceneDrawList& list, const RenderView& view,
     gl::DepthMask(GL_TRUE);
     gl::ClearColor(settings.sky.horizonColor.x, settings.sky.horizonColor.y,
                    settings.sky.horizonColor.z, 1.0f);
+    if (options_.timePasses) {
+        gl::Finish();
+        passStart_ = std::chrono::steady_clock::now();
+    }
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    EndPass(Pass::Clear);
 
     UploadInstances(list);
     gl::Enable(GL_DEPTH_TEST);
@@ -138,12 +144,19 @@ void SceneRenderer::Draw(const SceneDrawList& list, const RenderView& view,
     // The view mirrors the engine's left-handed world, which turns outward faces clockwise.
     gl::FrontFace(GL_CW);
     gl::Disable(GL_BLEND);
-    DrawBatches(opaqueBatches_, view, settings);
+    const std::span<const Batch> opaque(opaqueBatches_);
+    DrawBatches(opaque.first(plainBatchCount_), view, settings);
+    EndPass(Pass::Plain);
+    DrawBatches(opaque.subspan(plainBatchCount_), view, settings);
+    EndPass(Pass::Patterned);
 
     // The sky sits at the far plane: the depth test leaves it only the pixels nothing covers.
     gl::DepthMask(GL_FALSE);
     gl::Disable(GL_CULL_FACE);
-    DrawSky(view, settings);
+    skyDrawn_ = !(options_.skipHiddenSky && SkyHidden(list, view));
+    if (skyDrawn_)
+        DrawSky(view, settings);
+    EndPass(Pass::Sky);
 
     gl::Enable(GL_CULL_FACE);
     gl::Enable(GL_BLEND);
@@ -153,9 +166,12 @@ void SceneRenderer::Draw(const SceneDrawList& list, const RenderView& view,
     gl::PolygonOffset(-1.0f, -1.0f);
     DrawBatches(shadowBatches_, view, settings, true);
     gl::Disable(GL_POLYGON_OFFSET_FILL);
+    EndPass(Pass::Shadows);
     DrawBatches(transparentBatches_, view, settings);
+    EndPass(Pass::Transparent);
 
     DrawParticles(list, view);
+    EndPass(Pass::Particles);
 
     gl::BindVertexArray(0);
     gl::DepthMask(GL_TRUE);
@@ -170,6 +186,22 @@ void SceneRenderer::Draw(const SceneDrawList& list, const RenderView& view,
         gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
         gl::Viewport(0, 0, width, height);
     }
+}
+
+const char* SceneRenderer::PassName(Pass pass) {
+    static constexpr const char* kNames[kPassCount] = {"clear",   "plain",       "patterned", "sky",
+                                                       "shadows", "transparent", "particles"};
+    return kNames[static_cast<int>(pass)];
+}
+
+void SceneRenderer::EndPass(Pass pass) {
+    if (!options_.timePasses)
+        return;
+    gl::Finish();
+    const auto now = std::chrono::steady_clock::now();
+    passTimes_[static_cast<std::size_t>(pass)] =
+        std::chrono::duration<double, std::milli>(now - passStart_).count();
+    passStart_ = now;
 }
 
 bool SceneRenderer::EnsureTarget(int width, int height) {
@@ -223,6 +255,15 @@ void SceneRenderer::DrawSky(const RenderView& view, const RenderSettings& settin
     gl::DrawArrays(GL_TRIANGLES, 0, 3);
 }
 
+bool SceneRenderer::SkyHidden(const SceneDrawList& list, const RenderView& view) const {
+    const Mat4 inverse = glm::inverse(view.viewProjection());
+    for (const MeshInstance& box : list.opaque(static_cast<int>(MeshKind::Box))) {
+        if (ViewCover::BoxHidesFarPlane(box.model, inverse))
+            return true;
+    }
+    return false;
+}
+
 void SceneRenderer::UploadInstances(const SceneDrawList& list) {
     staging_.clear();
     opaqueBatches_.clear();
@@ -250,10 +291,13 @@ void SceneRenderer::UploadInstances(const SceneDrawList& list) {
         for (int p = 0; p < kPatternCount; ++p) {
             for (int m = 0; m < SceneDrawList::kMeshCount; ++m)
                 add(opaqueBatches_, m, list.opaque(m), p);
+            if (p == 0)
+                plainBatchCount_ = opaqueBatches_.size();
         }
     } else {
         for (int m = 0; m < SceneDrawList::kMeshCount; ++m)
             add(opaqueBatches_, m, list.opaque(m), -1);
+        plainBatchCount_ = opaqueBatches_.size();
     }
     add(shadowBatches_, SceneDrawList::kDisc, list.shadows(), -1);
     for (int m = 0; m < SceneDrawList::kMeshCount; ++m)
@@ -281,7 +325,7 @@ void SceneRenderer::SetSceneUniforms(const GlShader& shader, const SceneUniforms
     gl::Uniform3f(u.fogColor, settings.fogColor.x, settings.fogColor.y, settings.fogColor.z);
 }
 
-void SceneRenderer::DrawBatches(const std::vector<Batch>& batches, const RenderView& view,
+void SceneRenderer::DrawBatches(std::span<const Batch> batches, const RenderView& view,
                                 const RenderSettings& settings, bool shadows) const {
     if (batches.empty())
         return;

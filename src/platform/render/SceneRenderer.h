@@ -9,7 +9,9 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,7 +40,19 @@ class SceneRenderer {
         bool programPerPattern = true;
         bool patternedLast = true;
         float renderScale = 1.0f;
+        // Finishes the GL queue after each pass and keeps how long each took (passTimes()), for
+        // the benchmarks: it stalls the pipeline, so frames take longer in all.
+        bool timePasses = false;
+        // Leaves the sky out when one opaque box (a room's floor, mostly) hides all of it.
+        bool skipHiddenSky = true;
     };
+
+    // The passes of a frame, in the order they are drawn.
+    enum class Pass { Clear, Plain, Patterned, Sky, Shadows, Transparent, Particles, Count };
+    static constexpr int kPassCount = static_cast<int>(Pass::Count);
+    static const char* PassName(Pass pass);
+    // Milliseconds each pass of the last frame drawn with timePasses took, GPU work included.
+    const std::array<double, kPassCount>& passTimes() const { return passTimes_; }
 
     SceneRenderer() = default;
     SceneRenderer(const SceneRenderer&) = delete;
@@ -52,6 +66,8 @@ class SceneRenderer {
               int width, int height);
 
     void SetOptions(Options options) { options_ = options; }
+    // Whether the last frame drew the sky (it may be left out where nothing of it shows).
+    bool skyDrawn() const { return skyDrawn_; }
     Options options() const { return options_; }
 
   private:
@@ -65,8 +81,9 @@ class SceneRenderer {
         int program = 0;  // into sceneShaders_
     };
     void DrawSky(const RenderView& view, const RenderSettings& settings);
+    bool SkyHidden(const SceneDrawList& list, const RenderView& view) const;
     // Draws the batches with their scene programs, or all with the blob shadows' program.
-    void DrawBatches(const std::vector<Batch>& batches, const RenderView& view,
+    void DrawBatches(std::span<const Batch> batches, const RenderView& view,
                      const RenderSettings& settings, bool shadows = false) const;
     void BindInstances(const Batch& b) const;
     void DrawParticles(const SceneDrawList& list, const RenderView& view);
@@ -77,6 +94,8 @@ class SceneRenderer {
     static void SetSceneUniforms(const GlShader& shader, const SceneUniforms& u,
                                  const RenderView& view, const RenderSettings& settings);
     void UploadInstances(const SceneDrawList& list);
+    // With timePasses: waits for the GL queue and books the time since the last mark to `pass`.
+    void EndPass(Pass pass);
     // Keeps the scaled framebuffer at `width` × `height`; false if the driver refuses it.
     bool EnsureTarget(int width, int height);
     void DeleteTarget();
@@ -101,12 +120,16 @@ class SceneRenderer {
 
     std::vector<MeshInstance> staging_;
     std::vector<Batch> opaqueBatches_;
+    std::size_t plainBatchCount_ = 0;  // opaqueBatches_ starts with the plain ones
     std::vector<Batch> shadowBatches_;
     std::vector<Batch> transparentBatches_;
 
     std::array<SceneUniforms, kPatternCount + 1> scene_;
     SceneUniforms shadow_;
     Options options_;
+    bool skyDrawn_ = true;
+    std::array<double, kPassCount> passTimes_{};
+    std::chrono::steady_clock::time_point passStart_;
     struct SkyUniforms {
         int inverseViewProjection = -1, top = -1, horizon = -1;
     } sky_;

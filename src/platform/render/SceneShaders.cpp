@@ -70,8 +70,10 @@ layout(location = 0) out vec4 fragColor;
 float seam(vec2 p, vec2 line) {
     vec2 f = fract(p);
     vec2 d = min(f, 1.0 - f);
-    vec2 w = fwidth(p);
-    vec2 s = 1.0 - smoothstep(line - w, line + w, d);
+    vec2 w = max(fwidth(p), 1e-5);
+    // A straight ramp across the footprint: to the eye the same edge as a smoothstep's, for
+    // fewer operations on every floor pixel.
+    vec2 s = clamp((line + w - d) / (2.0 * w), 0.0, 1.0);
     return max(s.x, s.y);
 }
 vec4 patterned(int pattern) {

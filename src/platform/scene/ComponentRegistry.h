@@ -4,6 +4,7 @@
 //     GF_REGISTER_COMPONENT(SaveableVariable);
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +26,8 @@ class ComponentRegistry {
         std::vector<FieldInfo> fields;
         // The run-wide objects it cannot work without.
         std::vector<RunWideNeed> needs;
+        // Whether a loaded one has anything to check: a field with a rule or a need.
+        bool hasRules = false;
     };
 
     static ComponentRegistry& Instance();
@@ -42,6 +45,9 @@ class ComponentRegistry {
                       return raw;
                   },
                   std::move(list.fields()), std::move(list.needs())};
+        type.hasRules = !type.needs.empty() ||
+                        std::any_of(type.fields.begin(), type.fields.end(),
+                                    [](const FieldInfo& field) { return bool(field.check); });
         names_[std::type_index(typeid(T))] = name;
         types_[std::move(name)] = std::move(type);
         return true;

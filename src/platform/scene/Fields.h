@@ -332,7 +332,7 @@ struct FieldCodec<E> {
     static void Load(E& out, const nlohmann::json& v, FieldContext& c) {
         const auto& names = EnumNames<E>::names;
         if (v.is_string()) {
-            const std::string s = v.get<std::string>();
+            const std::string& s = v.get_ref<const std::string&>();
             for (std::size_t i = 0; i < names.size(); ++i) {
                 if (s == names[i]) {
                     out = static_cast<E>(i);
@@ -394,7 +394,7 @@ struct FieldCodec<const Template*> {
         }
         if (!v.is_string())
             c.Fail("expected a template name");
-        out = c.FindTemplate(v.get<std::string>());
+        out = c.FindTemplate(v.get_ref<const std::string&>());
         if (!out)
             c.Fail("no template named \"" + v.get<std::string>() + "\"");
     }
@@ -408,7 +408,7 @@ struct FieldCodec<GameObject*> {
             return;
         if (!v.is_string())
             c.Fail("expected an object path");
-        c.ResolveObject(v.get<std::string>(), [&out](GameObject& o) {
+        c.ResolveObject(v.get_ref<const std::string&>(), [&out](GameObject& o) {
             out = &o;
             return std::string();
         });
@@ -423,7 +423,7 @@ struct FieldCodec<ObjectId> {
             return;
         if (!v.is_string())
             c.Fail("expected an object path");
-        c.ResolveObject(v.get<std::string>(), [&out](GameObject& o) {
+        c.ResolveObject(v.get_ref<const std::string&>(), [&out](GameObject& o) {
             out = o.id();
             return std::string();
         });
@@ -438,7 +438,7 @@ struct FieldCodec<Ref<U>> {
             return;
         if (!v.is_string())
             c.Fail("expected an object path");
-        c.ResolveObject(v.get<std::string>(), [&out](GameObject& o) {
+        c.ResolveObject(v.get_ref<const std::string&>(), [&out](GameObject& o) {
             U* found = o.GetComponent<U>();
             out = Ref<U>(found);
             return found ? std::string()
@@ -457,7 +457,7 @@ requires std::is_class_v<U> &&
             return;
         if (!v.is_string())
             c.Fail("expected an object path");
-        c.ResolveObject(v.get<std::string>(), [&out](GameObject& o) {
+        c.ResolveObject(v.get_ref<const std::string&>(), [&out](GameObject& o) {
             out = o.GetComponent<U>();
             return out ? std::string()
                        : std::string("the object has no component of the needed type");

@@ -164,6 +164,24 @@ TEST(LevelFilesTest, AFaultNamesTheFileItIsWrittenInAndNothingOfTheLoadStays) {
     }
 }
 
+// A file is the same however it is reached: through a link, or a link to its folder.
+TEST(LevelFilesTest, AFileReachedAgainThroughALinkIsRefused) {
+    LevelFolder folder("level_files_link");
+    folder.Write({{"rooms/room.json", R"({"name": "Room"})"}});
+    std::filesystem::create_symlink("rooms/room.json", folder.Path("alias.json"));
+    std::filesystem::create_directory_symlink("rooms", folder.Path("halls"));
+    for (const char* second : {"alias.json", "halls/room.json"}) {
+        SCOPED_TRACE(second);
+        folder.Write({{"game.json", std::string(R"({"objects": [{"file": "rooms/room.json"},)") +
+                                        R"({"file": ")" + second + R"("}]})"}});
+        World world;
+        const Status status = LevelLoader::LoadFile(world, folder.Path("game.json"));
+        ASSERT_FALSE(status.ok());
+        EXPECT_THAT(status.message(), HasSubstr("this file is already read by this load"));
+        EXPECT_EQ(world.rootCount(), 0u);
+    }
+}
+
 // Each file opened inside another counts: a chain of includes ends with one line, not the stack.
 TEST(LevelFilesTest, FilesNestedPastTheBoundFailWithOneLine) {
     LevelFolder folder("level_files_deep");

@@ -201,6 +201,44 @@ TEST_F(WindowRenderTest, APatternedFloorDrawnAfterWhatStandsOnItLooksAsInOneProg
               500);
 }
 
+TEST_F(WindowRenderTest, TheSkyIsLeftOutOnlyWhereAFloorHidesAllOfItAndTheFrameStaysTheSame) {
+    Open();
+    world.renderSettings().sky.topColor = Vec4(0.0f, 0.0f, 1.0f, 1.0f);
+    GameObject* floor = Mesh("Floor", Vec3(0.0f, -2.5f, 0.0f), MakeMaterial(kYellow));
+    floor->transform().SetLocalScale(Vec3(80.0f, 1.0f, 80.0f));
+    struct Case {
+        const char* what;
+        float pitchDegrees;  // down from level
+        bool skyShows;
+    };
+    const Case cases[] = {{"looking level", 0.0f, true},
+                          {"looking a little down", 10.0f, true},
+                          {"looking down at the floor", 55.0f, false}};
+    SceneRenderer& renderer = window->sceneRenderer();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.Find("Camera")->transform().SetLocalRotation(
+            glm::angleAxis(glm::radians(c.pitchDegrees), Vec3(1.0f, 0.0f, 0.0f)));
+        SceneRenderer::Options always;
+        always.skipHiddenSky = false;
+        renderer.SetOptions(always);
+        const Screenshot drawn = Render();
+        renderer.SetOptions({});
+        const Screenshot skipped = Render();
+        EXPECT_EQ(renderer.skyDrawn(), c.skyShows);
+        int differing = 0, sky = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                differing += glm::length(skipped.At(x, y) - drawn.At(x, y)) > 1.5f / 255.0f;
+                // The top rows, above the boxes and the interface.
+                sky += y < 16 && drawn.At(x, y).z > 0.6f && drawn.At(x, y).x < 0.5f;
+            }
+        }
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(sky > 0, c.skyShows) << sky << " sky pixels";
+    }
+}
+
 TEST_F(WindowRenderTest, AScaledDownScenePassFillsTheWindowUnderAFullSizeInterface) {
     Open();
     const Screenshot full = Render();
