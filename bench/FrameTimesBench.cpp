@@ -1,7 +1,8 @@
 // How evenly frames come, as a player sees them: a room of the real level with every machine
 // bought is played for 20 s of game time at 60 frames a second, offscreen at 1080 × 1920, each
-// frame stepped, drawn and finished (the GPU done with it) and timed alone. Reports the median,
-// the 99th percentile and the worst frame after the first second, in milliseconds.
+// frame stepped, drawn and finished (the GPU done with it) and timed alone. Reports the median and
+// the 99th percentile of all the frames, the 99th percentile and the worst of the frames after
+// the first second (the warm-up), and the worst of all (the first frame), in milliseconds.
 //
 // With GF_BENCH_BASELINE_CONTENT naming another content folder (an older game.json with its
 // files), the same rooms are also played from it in the same run, two rounds each, taking turns
@@ -11,14 +12,22 @@
 // three quarters of the width and height and stretched ("scene_at_75"), and with text outlines
 // read on a ring of eight atlas reads as before the atlas kept edge distances ("ring_outline"),
 // taking turns; "shipped_passes" finishes the GL queue after every pass of the 3D pass and reports
-// each pass's median milliseconds, the world's step and the rest (gathering, interface). With
+// each pass's median milliseconds, the world's step and the rest (gathering, interface); and
+// with the GPU waited for around the interface pass, which times it alone ("ui_timed",
+// ui_pass_median_ms; its frames are slower by the wait), taking turns. With
 // GF_BENCH_SCREENSHOTS naming a folder, each run's last frame is written there as a PNG, to see
-// what was measured.
+// what was measured. With GF_BENCH_FRAME_LOG naming a folder, each run writes a table there
+// (<name>.tsv), a line per frame: its time split into the step, the CPU side of the drawing and
+// the wait for the GPU, and what else happened in it (scene instances added, GL buffers and
+// textures grown, the interface's vertices and draw calls, font atlas rows uploaded, the
+// interface's vertex buffer grown), to tell which frames are slow and why.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +38,7 @@
 #include "platform/app/GameWindow.h"
 #include "platform/app/World.h"
 #include "platform/level/LevelLoader.h"
+#include "platform/render/GlMemory.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/store/MemoryPrefsStore.h"
 #include "platform/ui/UiRenderer.h"
@@ -50,6 +60,39 @@ const std::vector<std::vector<const char*>> kMachines = {
      "Room3SmartphoneMachine", "Room3OrangeComponentMachine", "Room3SmartphoneShelf", "Room3Bank",
      "Room3StaffBoard", "Room3DeliveryMachine"},
 };
+
+using Clock = std::chrono::steady_clock;
+using Ms = std::chrono::duration<double, std::milli>;
+
+// One frame of a run as the frame log keeps it: its time, split into the step, the CPU side of
+// the drawing and the wait for the GPU, and what happened in it besides.
+struct FrameLine {
+    double ms, stepMs, drawMs, finishMs, uiMs;
+    long instancesAdded;         // scene instances more than the frame before (customers, bursts)
+    std::int64_t gpuBytesAdded;  // GL buffers and textures grown or made
+    std::size_t uiVertices;
+    int uiDrawCalls;
+    int atlasRows;  // font atlas rows uploaded
+    bool uiBufferGrew;
+};
+
+std::string FileName(std::string name) {
+    std::replace(name.begin(), name.end(), '/', '_');
+    return name;
+}
+
+void WriteLog(const std::string& path, const std::vector<FrameLine>& log) {
+    std::ofstream out(path);
+    out << "frame\tms\tstep_ms\tdraw_ms\tfinish_ms\tui_ms\tinstances_added\tgpu_bytes_added\t"
+           "ui_vertices\tui_draw_calls\tatlas_rows\tui_buffer_grew\n";
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        const FrameLine& f = log[i];
+        out << i << '\t' << f.ms << '\t' << f.stepMs << '\t' << f.drawMs << '\t' << f.finishMs
+            << '\t' << f.uiMs << '\t' << f.instancesAdded << '\t' << f.gpuBytesAdded << '\t'
+            << f.uiVertices << '\t' << f.uiDrawCalls << '\t' << f.atlasRows << '\t'
+            << f.uiBufferGrew << '\n';
+    }
+}
 
 // The room with every machine bought, in an offscreen window of the phone's size; null (the
 // benchmark skipped with the reason) if either fails.
@@ -92,8 +135,13 @@ double Median(std::vector<double>& v) {
 void PlayRoom(benchmark::State& state, const std::string& content, int room,
               platform::SceneRenderer::Options options, platform::UiRenderer::Options ui,
               const std::string& name) {
-    std::vector<double> ms;
+    std::vector<double> ms, uiMs;
     ms.reserve(kFrames);
+    uiMs.reserve(kFrames);
+    const char* logFolder = std::getenv("GF_BENCH_FRAME_LOG");
+    const bool logging = logFolder != nullptr;
+    std::vector<FrameLine> log;
+    log.reserve(kFrames);
     // With timePasses: each frame's world step, scene passes and the rest (the draw list's
     // gathering, the interface and the overlay), to report each one's median.
     constexpr int kPasses = platform::SceneRenderer::kPassCount;
@@ -108,17 +156,24 @@ void PlayRoom(benchmark::State& state, const std::string& content, int room,
         window->sceneRenderer().SetOptions(options);
         window->uiRenderer().SetOptions(ui);
         ms.clear();
-        using Ms = std::chrono::duration<double, std::milli>;
+        uiMs.clear();
+        log.clear();
+        std::int64_t gpuBytes = platform::GlMemory::Bytes();
+        std::size_t instances = 0;
         for (int i = 0; i < kFrames; ++i) {
-            const auto start = std::chrono::steady_clock::now();
+            const auto start = Clock::now();
             world.Step(kFrame);
-            const auto stepped = std::chrono::steady_clock::now();
+            const auto stepped = Clock::now();
             window->Draw(kFrame);
+            const auto drawn = Clock::now();
             window->Finish();
-            const auto end = std::chrono::steady_clock::now();
-            ms.push_back(Ms(end - start).count());
+            const auto finished = Clock::now();
+            ms.push_back(Ms(finished - start).count());
+            const platform::UiRenderer::Stats& stats = window->uiRenderer().stats();
+            if (ui.finishAround)
+                uiMs.push_back(stats.passMs);
             if (options.timePasses) {
-                double rest = Ms(end - stepped).count();
+                double rest = Ms(finished - stepped).count();
                 for (int p = 0; p < kPasses; ++p) {
                     const double t = window->sceneRenderer().passTimes()[p];
                     parts[p].push_back(t);
@@ -127,12 +182,21 @@ void PlayRoom(benchmark::State& state, const std::string& content, int room,
                 parts[kPasses].push_back(Ms(stepped - start).count());
                 parts[kPasses + 1].push_back(rest);
             }
+            if (logging) {
+                const std::size_t nowInstances = window->sceneList().instanceCount();
+                const std::int64_t nowBytes = platform::GlMemory::Bytes();
+                log.push_back({ms.back(), Ms(stepped - start).count(), Ms(drawn - stepped).count(),
+                               Ms(finished - drawn).count(), stats.passMs,
+                               static_cast<long>(nowInstances) - static_cast<long>(instances),
+                               nowBytes - gpuBytes, stats.vertices, stats.drawCalls,
+                               stats.atlasRows, stats.bufferGrew});
+                instances = nowInstances;
+                gpuBytes = nowBytes;
+            }
         }
         if (const char* folder = std::getenv("GF_BENCH_SCREENSHOTS")) {
-            std::string file = name;
-            std::replace(file.begin(), file.end(), '/', '_');
             if (platform::Status s =
-                    window->SaveScreenshot(std::string(folder) + "/" + file + ".png");
+                    window->SaveScreenshot(std::string(folder) + "/" + FileName(name) + ".png");
                 !s) {
                 state.SkipWithError(s.message().c_str());
                 return;
@@ -141,11 +205,20 @@ void PlayRoom(benchmark::State& state, const std::string& content, int room,
     }
     if (ms.size() < 61)
         return;
-    const double worstLater = *std::max_element(ms.begin() + 60, ms.end());
+    if (logging)
+        WriteLog(std::string(logFolder) + "/" + FileName(name) + ".tsv", log);
+    std::vector<double> later(ms.begin() + 60, ms.end());
+    std::sort(later.begin(), later.end());
     std::sort(ms.begin(), ms.end());
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["p99_ms"] = ms[ms.size() * 99 / 100];
-    state.counters["worst_after_1s_ms"] = worstLater;
+    state.counters["p99_after_1s_ms"] = later[later.size() * 99 / 100];
+    state.counters["worst_after_1s_ms"] = later.back();
+    state.counters["worst_ms"] = ms.back();
+    if (!uiMs.empty()) {
+        std::sort(uiMs.begin(), uiMs.end());
+        state.counters["ui_pass_median_ms"] = uiMs[uiMs.size() / 2];
+    }
     if (options.timePasses) {
         for (int p = 0; p < kPasses + 2; ++p) {
             std::vector<double>& t = parts[p];
@@ -171,7 +244,6 @@ void SideBySide(benchmark::State& state, const std::string& content, int room,
     std::vector<std::vector<double>> ms(variants.size());
     for (auto& v : ms)
         v.reserve(kFrames);
-    using Ms = std::chrono::duration<double, std::milli>;
     for (auto _ : state) {
         platform::World world;
         std::unique_ptr<platform::GameWindow> window = OpenRoom(state, world, content, room);
@@ -182,17 +254,16 @@ void SideBySide(benchmark::State& state, const std::string& content, int room,
             for (std::size_t k = 0; k < variants.size(); ++k) {
                 const std::size_t v = (k + static_cast<std::size_t>(i)) % variants.size();
                 window->sceneRenderer().SetOptions(variants[v].options);
-                const auto start = std::chrono::steady_clock::now();
+                const auto start = Clock::now();
                 window->Draw(kFrame);
                 window->Finish();
-                ms[v].push_back(Ms(std::chrono::steady_clock::now() - start).count());
+                ms[v].push_back(Ms(Clock::now() - start).count());
             }
         }
         if (const char* folder = std::getenv("GF_BENCH_SCREENSHOTS")) {
             for (std::size_t v = 0; v < variants.size(); ++v) {
                 window->sceneRenderer().SetOptions(variants[v].options);
-                std::string file = name + "_" + variants[v].name;
-                std::replace(file.begin(), file.end(), '/', '_');
+                const std::string file = FileName(name + "_" + variants[v].name);
                 if (platform::Status s =
                         window->SaveScreenshot(std::string(folder) + "/" + file + ".png");
                     !s) {
@@ -242,6 +313,7 @@ const int kRegistered = [] {
             Register("shipped_ring_outline", shipped, room, round, {}, {false, false, true});
             if (round == 1)
                 Register("shipped_passes", shipped, room, round, {true, true, 1.0f, true});
+            Register("shipped_ui_timed", shipped, room, round, {}, {false, false, false, true});
         }
     }
     // The scene pass's savings, each on its own and all together, against the pass without

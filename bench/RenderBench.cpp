@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/store/MemoryPrefsStore.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiRenderer.h"
 #include "ui/Popup.h"
 
 namespace {
@@ -235,6 +238,70 @@ BENCHMARK(BM_PlayRoom1Frames)
     ->Args({1080, 1920, 1})
     ->Args({1080, 1920, 2})
     ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+
+namespace {
+
+// CPU time of every thread of the process (the software renderer's among them), in ms.
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// The interface pass alone, drawn again and again over one frame of room 1 and waited for: the
+// HUD and the world labels (popup 0) or with the upgrade popup open over them (1), every quad
+// shaded (hiding 0) or what opaque quads cover left out (1, as the game draws). Besides the
+// wall time, the CPU time of the whole process per pass (the software renderer's threads with
+// it), which a busy machine disturbs less.
+void BM_UiPassRoom1(benchmark::State& state) {
+    Room1 room(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!room.window) {
+        state.SkipWithError(room.error.c_str());
+        return;
+    }
+    const bool popup = state.range(2) != 0;
+    const bool hiding = state.range(3) != 0;
+    platform::UiRenderer::Options options;
+    options.noHiding = !hiding;
+    room.window->uiRenderer().SetOptions(options);
+    if (popup) {
+        if (auto* object = room.world.Find("UI/Room1UpgradePopup")) {
+            if (auto* p = object->GetComponent<gf::Popup>())
+                p->OpenPopup();
+        }
+        for (int i = 0; i < 60; ++i)
+            room.world.Step(kFrame);
+    }
+    room.window->Draw(kFrame);
+    room.window->Finish();
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    const double cpuStart = ProcessCpuMs();
+    for (auto _ : state) {
+        room.window->uiRenderer().Draw(room.window->uiList(), nullptr, width, height);
+        room.window->Finish();
+    }
+    state.counters["process_cpu_ms"] =
+        (ProcessCpuMs() - cpuStart) / static_cast<double>(state.iterations());
+    if (const char* folder = std::getenv("GF_BENCH_SCREENSHOTS")) {
+        const std::string file = std::string(folder) + "/BM_UiPassRoom1_" +
+                                 (popup ? "popup" : "hud") + (hiding ? "" : "_no_hiding") + ".png";
+        if (platform::Status s = room.window->SaveScreenshot(file); !s)
+            state.SkipWithError(s.message().c_str());
+    }
+    state.SetLabel(std::string(popup ? "popup" : "hud") + (hiding ? "" : ", every quad shaded"));
+    state.counters["hidden"] = room.window->uiRenderer().stats().hidden;
+    state.counters["draw_calls"] = room.window->uiRenderer().drawCalls();
+    state.counters["vertices"] = static_cast<double>(room.window->uiList().vertices().size());
+}
+BENCHMARK(BM_UiPassRoom1)
+    ->Args({1080, 1920, 0, 0})
+    ->Args({1080, 1920, 0, 1})
+    ->Args({1080, 1920, 1, 0})
+    ->Args({1080, 1920, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -64,6 +64,7 @@ class GameWindow final : public GameScreen {
     ImGuiOverlay& overlay() { return overlay_; }
     const SceneDrawList& sceneList() const { return sceneList_; }
     const UiDrawList& uiList() const { return uiList_; }
+    UiDrawList& uiList() { return uiList_; }
     FontAtlas& font() { return font_; }
     UiRenderer& uiRenderer() { return uiRenderer_; }
     SceneRenderer& sceneRenderer() { return sceneRenderer_; }

@@ -21,6 +21,9 @@ namespace platform {
 namespace {
 
 constexpr float kFitMargin = 0.96f;  // text keeps this share of its rectangle's width
+// A pixel whose centre lies at least a pixel inside a shape is shaded to full cover (the
+// shader's edge ramp is half a pixel wide), so a shape's plain inside is cut a pixel in.
+constexpr float kInside = 1.0f;
 
 UiShape ShapeOf(const std::string& picture) {
     if (picture == "circle")
@@ -188,9 +191,72 @@ void UiDrawList::AddQuad(const Vec2 (&corners)[4], Vec2 l0, Vec2 l1, Vec4 color,
 void UiDrawList::AddShape(const ScreenRect& r, Vec4 color, UiShape shape, float radius) {
     if (r.width <= 0.0f || r.height <= 0.0f || color.w <= 0.0f)
         return;
+    const bool cut = cutShapes_ && r.width * r.height >= cutArea_;
+    if (cut && shape == UiShape::Rounded) {
+        AddCutRounded(r, color, radius);
+        return;
+    }
+    if (cut && shape == UiShape::Circle) {
+        AddCutCircle(r, color);
+        return;
+    }
     const float hw = r.width * 0.5f, hh = r.height * 0.5f;
     AddQuad(r.x, r.y, r.x + r.width, r.y + r.height, Vec2(-hw, -hh), Vec2(hw, hh), color,
             Vec4(static_cast<float>(shape), hw, hh, radius));
+}
+
+void UiDrawList::AddPiece(float x0, float y0, float x1, float y1, Vec2 center, Vec4 color,
+                          Vec4 shape) {
+    if (x1 <= x0 || y1 <= y0)
+        return;
+    AddQuad(x0, y0, x1, y1, Vec2(x0, y0) - center, Vec2(x1, y1) - center, color, shape);
+}
+
+void UiDrawList::AddCutRounded(const ScreenRect& r, Vec4 color, float radius) {
+    const float hw = r.width * 0.5f, hh = r.height * 0.5f;
+    const Vec4 shape(static_cast<float>(UiShape::Rounded), hw, hh, radius);
+    const Vec2 c = r.Center();
+    const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
+    // The corners are squares of the radius the shader uses (never less than the inside cut).
+    const float a = std::max(std::min(radius, std::min(hw, hh)), kInside);
+    const float m = kInside;
+    if (hw - a < m || hh - a < m) {
+        AddPiece(x0, y0, x1, y1, c, color, shape);
+        return;
+    }
+    // The edge: four corner squares, then a pixel-wide band along each straight side.
+    AddPiece(x0, y0, x0 + a, y0 + a, c, color, shape);
+    AddPiece(x1 - a, y0, x1, y0 + a, c, color, shape);
+    AddPiece(x0, y1 - a, x0 + a, y1, c, color, shape);
+    AddPiece(x1 - a, y1 - a, x1, y1, c, color, shape);
+    AddPiece(x0 + a, y0, x1 - a, y0 + m, c, color, shape);
+    AddPiece(x0 + a, y1 - m, x1 - a, y1, c, color, shape);
+    AddPiece(x0, y0 + a, x0 + m, y1 - a, c, color, shape);
+    AddPiece(x1 - m, y0 + a, x1, y1 - a, c, color, shape);
+    // The inside: a column between the corners and the two pieces beside it.
+    const Vec4 plain(static_cast<float>(UiShape::Plain), hw, hh, 0.0f);
+    AddPiece(x0 + a, y0 + m, x1 - a, y1 - m, c, color, plain);
+    AddPiece(x0 + m, y0 + a, x0 + a, y1 - a, c, color, plain);
+    AddPiece(x1 - a, y0 + a, x1 - m, y1 - a, c, color, plain);
+}
+
+void UiDrawList::AddCutCircle(const ScreenRect& r, Vec4 color) {
+    const float hw = r.width * 0.5f, hh = r.height * 0.5f;
+    const Vec4 shape(static_cast<float>(UiShape::Circle), hw, hh, 0.0f);
+    const Vec2 c = r.Center();
+    const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
+    // The square inside the circle, a pixel in from its edge.
+    const float s = (std::min(hw, hh) - kInside) * 0.70710678f;
+    if (s < 2.0f) {
+        AddPiece(x0, y0, x1, y1, c, color, shape);
+        return;
+    }
+    const float sx0 = c.x - s, sx1 = c.x + s, sy0 = c.y - s, sy1 = c.y + s;
+    AddPiece(x0, y0, x1, sy0, c, color, shape);
+    AddPiece(x0, sy1, x1, y1, c, color, shape);
+    AddPiece(x0, sy0, sx0, sy1, c, color, shape);
+    AddPiece(sx1, sy0, x1, sy1, c, color, shape);
+    AddPiece(sx0, sy0, sx1, sy1, c, color, Vec4(static_cast<float>(UiShape::Plain), hw, hh, 0.0f));
 }
 
 void UiDrawList::AddTurnedShape(const ScreenRect& r, Vec2 direction, Vec4 color, UiShape shape,

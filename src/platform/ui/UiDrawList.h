@@ -13,6 +13,12 @@
 // out, with its children, where it reaches into a UiShield's rectangle (the HUD). A slider is a
 // dark track with its fill (the object's image colour, or green) from the left. Text is centred in
 // its rectangle and shrinks to fit its width.
+//
+// A large rounded rectangle or circle (a popup's panel and rows) is cut into the pixels near its
+// edge, shaded from its distance, and an inside that is wholly covered, drawn as a plain quad of
+// its colour: the same pixels, and an opaque inside lets UiRenderer skip what it hides (the cut
+// never lets two pieces cover one pixel). A small one stays one quad: there its extra triangles
+// cost more than they save.
 #pragma once
 
 #include <string_view>
@@ -53,6 +59,13 @@ class UiDrawList {
     void Clear() { vertices_.clear(); }
 
     void AddShape(const ScreenRect& rect, Vec4 color, UiShape shape, float radius = 0.0f);
+    // Rounded rectangles and circles of at least `minArea` square pixels are cut into an edge and
+    // a plain inside; cut off, each is one shaded quad. The benchmarks and tests compare the two.
+    static constexpr float kCutArea = 48000.0f;
+    void SetCutShapes(bool cut, float minArea = kCutArea) {
+        cutShapes_ = cut;
+        cutArea_ = minArea;
+    }
     // The shape turned about the rectangle's centre so that its +x runs along `direction` (a unit
     // vector in screen pixels, y down).
     void AddTurnedShape(const ScreenRect& rect, Vec2 direction, Vec4 color, UiShape shape,
@@ -76,6 +89,13 @@ class UiDrawList {
     void AddQuad(const Vec2 (&corners)[4], Vec2 l0, Vec2 l1, Vec4 color, Vec4 shape,
                  Vec4 outline = Vec4(0.0f));
 
+    // A piece [x0, x1] × [y0, y1] of a shape centred on `center`, shaded as the whole would be.
+    void AddPiece(float x0, float y0, float x1, float y1, Vec2 center, Vec4 color, Vec4 shape);
+    void AddCutRounded(const ScreenRect& rect, Vec4 color, float radius);
+    void AddCutCircle(const ScreenRect& rect, Vec4 color);
+
+    bool cutShapes_ = true;
+    float cutArea_ = kCutArea;
     FontAtlas* font_ = nullptr;
     Vec2 screen_{0.0f};
     const UiButton* pressed_ = nullptr;
