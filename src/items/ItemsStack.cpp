@@ -115,53 +115,58 @@ constexpr float kSameRotation = 1.0f - 1e-7f;
 void ItemsStack::UpdateItemsPositions() {
     if (IsEmpty())
         return;
+    const platform::Transform& own = transform();
     // A pile at rest stays so until its stack moves, its content changes or one of its items is
     // moved by anything else.
-    if (_settled && transform().version() == _settledVersion &&
-        ItemsVersionSum() == _settledItemsVersion) {
+    if (_settled && own.version() == _settledVersion && ItemsVersionSum() == _settledItemsVersion)
         return;
-    }
-    const platform::Vec3 base = transform().position();
-    const platform::Quat rotation = transform().rotation();
+    const platform::Vec3 base = own.position();
+    const platform::Quat rotation = own.rotation();
     const float step = _mixingSpeed * time().deltaTime();
     const int perLayer = _columns * _rows;
     float layerFloor = 0.0f;  // the height the current layer stands on
     float layerTop = 0.0f;    // the tallest item of the current layer ends here
+    // How far an item goes this frame depends only on its layer's height.
+    float share = std::clamp(step * _lerpSpeedByHeighCurve.Evaluate(layerFloor), 0.0f, 1.0f);
     int index = 0;
     bool atRest = true;
+    std::uint32_t versions = 0;
     for (CollectableItem* item : _items.BackEnumerator()) {
         platform::Transform& t = item->transform();
-        // An item at rest in its place is left alone, so that its world values stay cached.
-        if (std::abs(glm::dot(t.rotation(), rotation)) < kSameRotation) {
-            t.SetRotation(rotation);
-            atRest = false;
-        }
-        if (index > 0 && index % perLayer == 0)
+        if (index > 0 && index % perLayer == 0 && layerFloor != layerTop) {
             layerFloor = layerTop;
+            share = std::clamp(step * _lerpSpeedByHeighCurve.Evaluate(layerFloor), 0.0f, 1.0f);
+        }
         const float placeHeight = layerFloor;
         layerTop = std::max(layerTop, layerFloor + item->Size());
         // The grid turns with the stack; its layers stand straight up.
         const platform::Vec3 place =
             base + rotation * CellOffset(index) + platform::Vec3(0.0f, placeHeight, 0.0f);
         ++index;
+        // An item at rest in its place is left alone, so that its world values stay cached.
+        if (std::abs(glm::dot(t.rotation(), rotation)) < kSameRotation) {
+            t.SetRotation(rotation);
+            atRest = false;
+        }
         const platform::Vec3 now = t.position();
-        if (glm::dot(place - now, place - now) <= kAtRest * kAtRest)
-            continue;
-        atRest = false;
-        // Stopped time moves nothing, and the pile is not at rest until every item is in place.
-        const float share =
-            std::clamp(step * _lerpSpeedByHeighCurve.Evaluate(placeHeight), 0.0f, 1.0f);
-        if (share <= 0.0f)
-            continue;
-        platform::Vec3 next = glm::mix(now, place, share);
-        // The last hair of the way (or a step rounding can no longer make) is taken at once.
-        if (next == now || glm::dot(place - next, place - next) <= kAtRest * kAtRest)
-            next = place;
-        t.SetPosition(next);
+        if (glm::dot(place - now, place - now) > kAtRest * kAtRest) {
+            atRest = false;
+            // Stopped time moves nothing, and the pile is not at rest until every item is in
+            // place.
+            if (share > 0.0f) {
+                platform::Vec3 next = glm::mix(now, place, share);
+                // The last hair of the way (or a step rounding can no longer make) is taken at
+                // once.
+                if (next == now || glm::dot(place - next, place - next) <= kAtRest * kAtRest)
+                    next = place;
+                t.SetPosition(next);
+            }
+        }
+        versions += t.version();
     }
     _settled = atRest;
-    _settledVersion = transform().version();
-    _settledItemsVersion = ItemsVersionSum();
+    _settledVersion = own.version();
+    _settledItemsVersion = versions;
 }
 
 platform::Vec3 ItemsStack::CellOffset(int index) const {

@@ -16,6 +16,7 @@ namespace gf {
 
 void ShopClientSpawner::Awake() {
     _waitClocks.assign(_hangerMachines.size(), ShelfWaitClock());
+    _wanting.assign(_hangerMachines.size(), 0);
 }
 
 void ShopClientSpawner::OnEnable() {
@@ -46,19 +47,27 @@ void ShopClientSpawner::Update() {
     // With every desk full a customer rightly leaves the device where it is: it waits for the
     // cashier then, not for its customer.
     const bool deskFree = _queue->HasFreeSlot();
-    for (std::size_t i = 0; i < _hangerMachines.size(); ++i) {
-        const HangerMachine* hanger = _hangerMachines[i];
-        const platform::Vec3 point = hanger->TakeClothesPoint();
-        const auto wanting = std::count_if(_clients.begin(), _clients.end(), [&](const auto& c) {
-            const ShopClient* client = world().Resolve(c.first);
-            if (client == nullptr || client->Hanger() != hanger || !client->IsAtOrBoundForShelf())
-                return false;
-            platform::Vec3 d = client->transform().position() - point;
-            d.y = 0.0f;
-            return glm::dot(d, d) <= AtShelfDistance * AtShelfDistance;
-        });
-        _waitClocks[i].Tick(dt, deskFree ? static_cast<int>(wanting) : 0);
+    std::fill(_wanting.begin(), _wanting.end(), 0);
+    // With no desk free nobody counts: each customer is looked at only when one is.
+    if (deskFree) {
+        for (const auto& entry : _clients) {
+            const ShopClient* client = world().Resolve(entry.first);
+            if (client == nullptr || !client->IsAtOrBoundForShelf())
+                continue;
+            const platform::Vec3 at = client->transform().position();
+            for (std::size_t i = 0; i < _hangerMachines.size(); ++i) {
+                const HangerMachine* hanger = _hangerMachines[i];
+                if (client->Hanger() != hanger)
+                    continue;
+                platform::Vec3 d = at - hanger->TakeClothesPoint();
+                d.y = 0.0f;
+                if (glm::dot(d, d) <= AtShelfDistance * AtShelfDistance)
+                    ++_wanting[i];
+            }
+        }
     }
+    for (std::size_t i = 0; i < _hangerMachines.size(); ++i)
+        _waitClocks[i].Tick(dt, _wanting[i]);
 }
 
 double ShopClientSpawner::LongestShelfWait() const {

@@ -73,6 +73,8 @@ class ShopClientSpawner : public platform::Component {
     std::vector<platform::EventToken> _countTokens;
     // One per shelf, in the order of _hangerMachines.
     std::vector<ShelfWaitClock> _waitClocks;
+    // Scratch: how many customers stand at each shelf wanting its device this frame.
+    std::vector<int> _wanting;
     // Each customer with its DestroyEvent subscription.
     std::vector<std::pair<platform::Ref<ShopClient>, platform::EventToken>> _clients;
     // Scratch list of the spawn points that are active.

@@ -23,12 +23,21 @@ float UiScaler::Factor() const {
     return FactorFor(world().screenSize());
 }
 
+float UiScaler::CachedFactor() {
+    const Vec2 screen = world().screenSize();
+    if (!worked_.valid || worked_.screen != screen || worked_.reference != referenceResolution ||
+        worked_.match != matchWidthOrHeight) {
+        worked_ = {screen, referenceResolution, matchWidthOrHeight, FactorFor(screen), true};
+    }
+    return worked_.factor;
+}
+
 void UiScaler::Awake() {
-    world().joystick().SetScale(Factor());
+    world().joystick().SetScale(CachedFactor());
 }
 
 void UiScaler::Update() {
-    world().joystick().SetScale(Factor());
+    world().joystick().SetScale(CachedFactor());
 }
 
 GF_REGISTER_COMPONENT(UiScaler);

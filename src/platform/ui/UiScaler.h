@@ -29,6 +29,19 @@ class UiScaler final : public Component {
 
     void Awake() override;
     void Update() override;
+
+  private:
+    // The factor the joystick was last given and what it was worked out from: the screen and the
+    // settings rarely change, so most frames hand it over again without working it out.
+    struct Worked {
+        Vec2 screen{0.0f};
+        Vec2 reference{0.0f};
+        float match = 0.0f;
+        float factor = 0.0f;
+        bool valid = false;
+    };
+    float CachedFactor();
+    Worked worked_;
 };
 
 }  // namespace platform

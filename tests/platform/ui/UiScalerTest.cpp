@@ -55,6 +55,28 @@ TEST(UiScalerTest, TheFactorBlendsTheWidthAndHeightRatiosByTheMatch) {
     }
 }
 
+TEST(UiScalerTest, TheJoystickIsSizedByTheScreenOfEachFrameAndTheScalersSettingsThen) {
+    World world;
+    UiScaler& scaler = *world.CreateObject("Canvas")->AddComponent<UiScaler>();
+    world.SetScreenSize(Vec2(1080.0f, 1920.0f));
+    world.Step(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(world.joystick().scale(), 2.0f);
+    world.Step(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(world.joystick().scale(), 2.0f);
+
+    // A resized window, then a scaler set to follow the height instead.
+    world.SetScreenSize(Vec2(720.0f, 1280.0f));
+    world.Step(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(world.joystick().scale(), 4.0f / 3.0f);
+    world.SetScreenSize(Vec2(1080.0f, 2340.0f));
+    scaler.matchWidthOrHeight = 1.0f;
+    world.Step(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(world.joystick().scale(), 2.4375f);
+    scaler.referenceResolution = Vec2(1080.0f, 2340.0f);
+    world.Step(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(world.joystick().scale(), 1.0f);
+}
+
 class UiScalerLayoutTest : public ::testing::TestWithParam<Vec2> {
   protected:
     void SetUp() override {
