@@ -19,8 +19,7 @@ inline std::unique_ptr<platform::GameWindow> OpenOffscreenWindow(int width, int 
     config.window.offscreen = true;
     config.window.preferGles = gles;
     std::string warning;
-    std::unique_ptr<platform::GameWindow> window =
-        platform::GameWindow::Open(config, why, warning);
+    std::unique_ptr<platform::GameWindow> window = platform::GameWindow::Open(config, why, warning);
     if (window && gles && window->window().dialect() != platform::GlDialect::Es300) {
         why = "no OpenGL ES here";
         return nullptr;
