@@ -1,6 +1,6 @@
 // The reference of the room benchmarks: a bare DetourCrowd with as many agents as a room's crowd,
 // on the same room's mesh, walking between random points of a floor rectangle, stepped as the game
-// steps its own crowd (NavCrowd::kStep, every third frame of 1/60 s). Timing a frame of it against
+// steps its own crowd (NavCrowd::kStep, every other frame of 1/60 s). Timing a frame of it against
 // a frame of the world gives what the game adds to the crowd; CompareFrames does it for a room.
 #pragma once
 
@@ -39,13 +39,12 @@ class BareCrowd {
         }
     }
 
-    // One frame of the game: the crowd steps on every kFramesPerStep-th, and a walker is sent on
-    // anew.
+    // One frame of the game: the crowd steps on every other one, and a walker is sent on anew.
     void Frame() {
-        if (++frames_ % kFramesPerStep == 0) {
+        if (++frames_ % 2 == 0) {
             crowd_->update(platform::NavCrowd::kStep, nullptr);
             if (agents_ > 0)
-                Send(frames_ / kFramesPerStep % agents_);
+                Send(frames_ / 2 % agents_);
         }
     }
 
@@ -101,8 +100,6 @@ class BareCrowd {
     std::mt19937 rng_{7};
     std::uniform_real_distribution<float> acrossX_;
     std::uniform_real_distribution<float> acrossZ_;
-    static constexpr int kFramesPerStep =
-        static_cast<int>(platform::NavCrowd::kStep / kFrame + 0.5f);
     int frames_ = 0;
 };
 

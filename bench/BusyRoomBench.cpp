@@ -1,7 +1,7 @@
 // Room 3 of the real level with every machine bought and its staff board hiring far past its
 // usual limit, so that customers and assistants walk their real cycles by the dozen: one whole
 // frame (game logic, physics, the crowd, piles and labels) against a bare DetourCrowd of as many
-// agents on the same room's mesh stepped as often as the game's crowd steps (every third frame),
+// agents on the same room's mesh stepped as often as the game's crowd steps (every other frame),
 // in the same run. The argument is the number of walkers wanted: the board hires that many less
 // the dozen or so customers a stocked room 3 has on its floor, and `agents` counts everyone in the
 // crowd.

@@ -287,9 +287,7 @@ void NavAgent::FollowCrowd(float deltaTime, float between) {
     dtCrowdAgent* agent = crowdAgent();
     if (!agent || agent->state != DT_CROWDAGENT_STATE_WALKING)
         return;
-    // From the start of the step on by a share of the way: an agent the step left where it was
-    // stays on the very point (a weighted sum of the two ends may round off it).
-    const Vec3 position = stepFrom_ + (ToVec3(agent->npos) - stepFrom_) * between;
+    const Vec3 position = glm::mix(stepFrom_, ToVec3(agent->npos), between);
     velocity_ = (position - followed_) / deltaTime;
     followed_ = position;
     transform().SetPosition(position);

@@ -33,10 +33,10 @@ class NavCrowd {
     static constexpr int kFirstCapacity = 32;
     // Sizes the crowd's neighbour grid and its placement box; larger agents still work.
     static constexpr float kMaxAgentRadius = 1.0f;
-    // The crowd's own fixed step: it steers 20 times a second, which is plenty for walkers, and
+    // The crowd's own fixed step: it steers 30 times a second, which is plenty for walkers, and
     // agents are shown between its last two steps. A long frame is played as several steps
     // (large steps would scatter agents).
-    static constexpr float kStep = 1.0f / 20.0f;
+    static constexpr float kStep = 1.0f / 30.0f;
     // Avoidance settings, from the most important agents (priority 0) to the least (99).
     static constexpr int kPriorityBands = 4;
     // An agent on its way for kStallSeconds that comes along its path slower than kStallSpeed

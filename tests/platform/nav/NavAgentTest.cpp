@@ -68,9 +68,8 @@ TEST(NavAgentTest, WalksRoundTheMachineToTheFarSideAndSettlesThere) {
 }
 
 TEST(NavAgentTest, AWalkerIsShownMovingEveryFrameBetweenTheCrowdsSteps) {
-    // The crowd steers 20 times a second; at 60 frames a second the walker is shown a third and
-    // two thirds of the way between steps, so it moves the same distance every frame at full
-    // speed.
+    // The crowd steers 30 times a second; at 60 frames a second the walker is shown half way
+    // between steps, so it moves the same distance every frame at full speed.
     NavRoom room;
     NavAgent* agent = room.Agent("Walker", Vec3(-8, 0, -6));
     ASSERT_TRUE(agent->SetDestination(Vec3(8, 0, -6)));
