@@ -79,13 +79,14 @@ TEST(NavCrowdTest, AgentsAtRestArePassedByWithoutChangingHowAnyoneWalks) {
                 << "agent " << i << " at frame " << frame;
         }
         for (int i = 0; i < 2; ++i) {
-            if (frame > 240 && frame < 420 && navtest::Across(held.agents[2 + i]->transform().position(),
-                                               restedAt[i]) > 0.2f) {
+            if (frame > 240 && frame < 420 &&
+                navtest::Across(held.agents[2 + i]->transform().position(), restedAt[i]) > 0.2f) {
                 shoved = true;
             }
         }
     }
-    EXPECT_GE(mostHeld, 7u) << "the row, the pair, the hand-steered and the dropped agent were held";
+    EXPECT_GE(mostHeld, 7u)
+        << "the row, the pair, the hand-steered and the dropped agent were held";
     EXPECT_TRUE(shoved) << "the barger shoved the row off its places";
     EXPECT_GT(navtest::Across(held.agents[8]->transform().position(),
                               held.agents[9]->transform().position()),
