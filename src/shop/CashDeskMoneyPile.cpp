@@ -13,10 +13,15 @@
 namespace gf {
 
 void CashDeskMoneyPile::Awake() {
-    const platform::Quat turn = platform::QuatFromEulerDegrees(platform::Vec3(0, _noteYaw, 0));
     _notes.reserve(static_cast<std::size_t>(_maxNotes));
     _dropLeft.assign(static_cast<std::size_t>(_maxNotes), 0.0f);
-    for (int i = 0; i < _maxNotes; ++i) {
+}
+
+// Notes are made when the pile first grows to them, so that a room loads without the desk's full
+// pile of hidden models (every desk of every room is built at launch).
+void CashDeskMoneyPile::MakeNotes(int count) {
+    const platform::Quat turn = platform::QuatFromEulerDegrees(platform::Vec3(0, _noteYaw, 0));
+    for (int i = static_cast<int>(_notes.size()); i < count; ++i) {
         platform::GameObject* note = world().Instantiate(*_noteTemplate, &gameObject());
         note->transform().SetLocalPosition(RestingPosition(i));
         note->transform().SetLocalRotation(turn);
@@ -52,6 +57,7 @@ void CashDeskMoneyPile::Refresh() {
             money->SetModelShown(false);
     }
     const int wanted = std::min(_maxNotes, _moneyStack->Count() * _notesPerSale);
+    MakeNotes(wanted);
     for (int i = _shown; i < wanted; ++i) {
         _notes[i]->SetActive(true);
         _dropLeft[i] = _dropTime;

@@ -3,8 +3,9 @@
 // x) by `_rows` (along z) cells, layer on layer from the counter up, up to `_maxNotes`. The money
 // items themselves are not drawn while they wait (Money::SetModelShown); the take-money zone
 // shows each again as it flies to the player (TakeMoneyArea), and its notes leave the pile. A new
-// note drops onto the pile from a little above. The notes are made once, from `_noteTemplate`,
-// as children of this object; listens to the stack's ChangeItemsCountEvent.
+// note drops onto the pile from a little above. Each note is made once, from `_noteTemplate`, the
+// first time the pile grows to it, as a child of this object; listens to the stack's
+// ChangeItemsCountEvent.
 #pragma once
 
 #include <vector>
@@ -50,12 +51,15 @@ class CashDeskMoneyPile : public platform::Component {
     // Where note `index` rests, in this object's space: cell (index % columns, index / columns %
     // rows) of layer index / (columns × rows).
     platform::Vec3 RestingPosition(int index) const;
-    // The note model `index` (shown or not).
+    // The note models made so far (the most the pile has shown), and model `index` of them.
+    int MadeNotes() const { return static_cast<int>(_notes.size()); }
     const platform::GameObject& Note(int index) const { return *_notes[index]; }
 
   private:
     // Lays out as many notes as the stack's money asks for, and hides the waiting items.
     void Refresh();
+    // Makes the note models up to `count` that are not made yet, hidden in their places.
+    void MakeNotes(int count);
 
     // Scene configuration.
     ItemsStack* _moneyStack = nullptr;

@@ -195,7 +195,7 @@ TEST_F(CashDeskTest, AFullMoneyStackStopsSalesAndTakingOneNoteLetsExactlyOneMore
 // The pile's note models that are shown, with where they are in the pile's space.
 std::vector<Vec3> ShownPileNotes(const CashDeskMoneyPile& pile) {
     std::vector<Vec3> out;
-    for (int i = 0; i < pile.MaxNotes(); ++i) {
+    for (int i = 0; i < pile.MadeNotes(); ++i) {
         if (pile.Note(i).activeSelf())
             out.push_back(pile.Note(i).transform().localPosition());
     }
