@@ -199,17 +199,31 @@ void NavCrowd::HoldAgentsAtRest() {
         movers_.push_back({ag->npos[0], ag->npos[2], ag->params.radius + travel + kShoveReach});
     }
     // Any agent not held may move this step; one at rest within its reach may be shoved, so it
-    // is stepped, and may then shove others in turn.
+    // is stepped, and may then shove others in turn. Each round sorts the movers it adds along x,
+    // so that a held agent looks only at those within the longest reach of it along x.
     std::size_t checked = 0;  // movers every held agent has been checked against
     while (!held_.empty() && checked < movers_.size()) {
         const std::size_t upTo = movers_.size();
+        std::sort(movers_.begin() + static_cast<std::ptrdiff_t>(checked), movers_.end(),
+                  [](const Mover& a, const Mover& b) { return a.x < b.x; });
+        float longest = 0.0f;
+        for (std::size_t m = checked; m < upTo; ++m)
+            longest = std::max(longest, movers_[m].reach);
         for (std::size_t i = 0; i < held_.size();) {
             const dtCrowdAgent* ag = crowd_->getAgent(held_[i]->crowdIndex_);
+            const float x = ag->npos[0];
+            const float window = ag->params.radius + longest;
+            // Movers woken in this round are appended past upTo: the sorted run stays in place.
+            const Mover* first = movers_.data() + checked;
+            const Mover* last = movers_.data() + upTo;
             bool reached = false;
-            for (std::size_t m = checked; m < upTo && !reached; ++m) {
-                const float dx = ag->npos[0] - movers_[m].x;
-                const float dz = ag->npos[2] - movers_[m].z;
-                const float reach = ag->params.radius + movers_[m].reach;
+            for (const Mover *m =
+                     std::lower_bound(first, last, x - window,
+                                      [](const Mover&mover, float at) { return mover.x < at; });
+                 m != last && m->x <= x + window && !reached; ++m) {
+                const float dx = x - m->x;
+                const float dz = ag->npos[2] - m->z;
+                const float reach = ag->params.radius + m->reach;
                 reached = dx * dx + dz * dz < reach * reach;
             }
             if (!reached) {
