@@ -320,10 +320,15 @@ const int kRegistered = [] {
     // them.
     platform::SceneRenderer::Options before;
     before.skipHiddenSky = false;
+    before.workAtVertex = false;
     platform::SceneRenderer::Options skySkipped = before;
     skySkipped.skipHiddenSky = true;
-    const std::vector<Variant> variants = {
-        {"before", before}, {"sky_skipped", skySkipped}, {"shipped", {}}};
+    platform::SceneRenderer::Options workAtVertex = before;
+    workAtVertex.workAtVertex = true;
+    const std::vector<Variant> variants = {{"before", before},
+                                           {"sky_skipped", skySkipped},
+                                           {"work_at_vertex", workAtVertex},
+                                           {"shipped", {}}};
     for (int room : {1, 3}) {
         const std::string name = "BM_FrameTimes/room" + std::to_string(room) + "/side_by_side";
         benchmark::RegisterBenchmark(name.c_str(),
