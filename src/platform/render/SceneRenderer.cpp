@@ -73,9 +73,10 @@ bool SceneRenderer::Init(GlDialect dialect, std::string& error) {
         const std::string defines = "#define PATTERN " + std::to_string(pattern) +
                                     "\n#define AT_VERTEX " + (atVertex ? "1" : "0") + "\n";
         const std::string vertex = defines + SceneShaders::kSceneVertex;
-        const std::string fragment =
-            defines + (atVertex && pattern > 0 ? SceneShaders::kPatternFragment
-                                               : SceneShaders::kSceneFragment);
+        const char* const body = !atVertex      ? SceneShaders::kSceneFragment
+                                 : pattern == 0 ? SceneShaders::kPlainFragment
+                                                : SceneShaders::kPatternFragment;
+        const std::string fragment = defines + body;
         GlShader& shader = sceneShaders_[static_cast<std::size_t>(p)];
         if (!shader.Build(vertex.c_str(), fragment.c_str(), dialect, error))
             return false;

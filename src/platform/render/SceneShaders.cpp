@@ -6,7 +6,8 @@ namespace platform {
 // which keeps the per-pixel work small for software rendering on phones' resolutions. With
 // AT_VERTEX 1 the vertex stage also hands the fog colour on as a flat value (llvmpipe reads a
 // uniform in the fragment stage at a cost of about two milliseconds over a phone's screen, a flat
-// input for nothing), and for a pattern (PATTERN > 0) feeds kPatternFragment.
+// input for nothing) and feeds kPlainFragment, or kPatternFragment for a pattern (PATTERN > 0),
+// with what they interpolate packed into one vector.
 const char* const SceneShaders::kSceneVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -31,6 +32,10 @@ out vec3 vPatternFog;
 flat out vec4 vBase;
 flat out vec3 vLine;
 flat out vec2 vLineWidth;
+#elif AT_VERTEX
+out vec3 vHeightLightFog;
+flat out vec4 vColor;
+flat out vec4 vColor2;
 #else
 out vec3 vLocal;
 out vec3 vWorld;
@@ -77,6 +82,10 @@ void main() {
     // The surfaces patterns are laid on are flat-faced: one light for each face.
     vBase = vec4(aColor.rgb * light, aColor.a);
     vLine = aColor2.rgb * light;
+#elif AT_VERTEX
+    vHeightLightFog = vec3(aPosition.y, light, clamp(fog, 0.0, 1.0));
+    vColor = aColor;
+    vColor2 = aColor2;
 #else
     vLight = light;
     vFog = clamp(fog, 0.0, 1.0);
@@ -103,13 +112,7 @@ in float vFog;
 flat in vec4 vColor;
 flat in vec4 vColor2;
 flat in vec4 vPattern;
-#if AT_VERTEX
-flat in vec3 vFogColor;
-#define FOG_COLOR vFogColor
-#else
 uniform vec3 uFogColor;
-#define FOG_COLOR uFogColor
-#endif
 layout(location = 0) out vec4 fragColor;
 float seam(vec2 p, vec2 line) {
     vec2 f = fract(p);
@@ -156,7 +159,21 @@ void main() {
     if (pattern != 0)
         base = patterned(pattern);
 #endif
-    fragColor = vec4(mix(base.rgb * vLight, FOG_COLOR, vFog), base.a);
+    fragColor = vec4(mix(base.rgb * vLight, uFogColor, vFog), base.a);
+}
+)";
+
+// A plain surface's program fed from the vertex stage: the height in the mesh (whose sign picks
+// a two-tone surface's colour), the light and the fog interpolated in one vector.
+const char* const SceneShaders::kPlainFragment = R"(
+in vec3 vHeightLightFog;
+flat in vec4 vColor;
+flat in vec4 vColor2;
+flat in vec3 vFogColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 base = vHeightLightFog.x > 0.0 ? vColor2 : vColor;
+    fragColor = vec4(mix(base.rgb * vHeightLightFog.y, vFogColor, vHeightLightFog.z), base.a);
 }
 )";
 
