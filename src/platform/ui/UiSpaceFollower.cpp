@@ -99,7 +99,7 @@ void UiSpaceFollower::Follow(float dt) {
         world().ui().PlaceAtEdge(_edgeTicket, placed, edge, -pushed);
     } else if (screen.z > 0.0f) {
         // A label over something on screen stays; those held at the edges keep off it.
-        world().ui().PlaceObstacle(_edgeTicket, placed);
+        world().ui().PlaceObstacle(_edgeTicket, placed, _keepClear);
     }
 }
 
