@@ -75,9 +75,8 @@ class LevelPartsTest : public ::testing::Test {
         EXPECT_EQ(NamesOfChildren(*world.Find("Level/Rooms")),
                   (std::vector<std::string>{"Room1", "Room2", "Room3"}));
         const auto* hall = world.Find("Level/Hall")->GetComponent<LoaderGadget>();
-        EXPECT_EQ(hall->_stops,
-                  (std::vector<GameObject*>{world.Find("Level/Rooms/Room1"),
-                                            world.Find("Level/Rooms/Room2")}));
+        EXPECT_EQ(hall->_stops, (std::vector<GameObject*>{world.Find("Level/Rooms/Room1"),
+                                                          world.Find("Level/Rooms/Room2")}));
         const auto* desk = world.Find("Level/Rooms/Room2/Desk")->GetComponent<LoaderGadget>();
         const auto* popup = world.Find("Level/Popup2")->GetComponent<LoaderGadget>();
         EXPECT_EQ(desk->_count, 7);
@@ -148,7 +147,8 @@ TEST_F(LevelPartsTest, AFaultInAPartFailsTheFirstLoadOfItsFilesAsItWouldWithoutL
                       std::string(R"("_anchor": "/Level/Rooms/Room2/Desk")").size(), badPopup);
     const std::vector<Case> cases = {
         {kPartedGame, badDesk, "room2.json: Level/Rooms/Room2/Desk: LoaderGadget._count:"},
-        {kPartedGame, badPath, "room2.json: Level/Rooms/Room2/Desk: LoaderGadget._anchor: no object"},
+        {kPartedGame, badPath,
+         "room2.json: Level/Rooms/Room2/Desk: LoaderGadget._anchor: no object"},
         {kPartedGame, R"({"name": "Room2", "children": [)", "room2.json:"},
         {popupGame, kPartedRoom2, "game.json: Level/Popup2: LoaderGadget._speed:"},
     };
