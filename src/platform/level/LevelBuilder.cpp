@@ -345,7 +345,6 @@ GameObject* LevelBuilder::BuildLater(LevelParts& parts, std::size_t index) {
     depth_ = 0;
     later_ = leaving;
     later.built = true;
-    later.text = std::string();
     // In its written place among its siblings: before the first one written after it that exists.
     if (later.group != LevelParts::kNoGroup && parent) {
         LevelParts::Group& group = parts.group(later.group);

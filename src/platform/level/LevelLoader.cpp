@@ -315,7 +315,12 @@ Status LevelLoader::BuildLater(World& world, std::string_view part) {
             return true;
         });
     } catch (const std::exception& e) {
+        // What was built goes; the part is left as it was, unbuilt.
         builder.DestroyBuilt();
+        for (std::size_t i = 0; i < parts->entryCount(); ++i) {
+            if (parts->entry(i).part == part)
+                parts->entry(i).built = false;
+        }
         world.EndBuild();
         return Status::Error(e.what());
     }
