@@ -94,6 +94,8 @@ void NavCrowd::Update(float deltaTime) {
         ParkAndSteerWalkers();
         HoldAgentsAtRest();
         crowd_->update(kStep, nullptr);
+        for (NavAgent* agent : agents_)
+            agent->pathLengthKnown_ = false;
         ReleaseHeldAgents();
         accumulator_ = std::max(0.0f, accumulator_ - kStep);
     }
@@ -385,6 +387,7 @@ bool NavCrowd::Place(NavAgent& agent) {
     }
     agent.crowdIndex_ = index;
     agent.restedLastStep_ = false;
+    agent.pathLengthKnown_ = false;
     agent.followed_ = at;
     agent.stepFrom_ = at;
     agent.velocity_ = Vec3(0.0f);
