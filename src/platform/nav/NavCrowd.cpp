@@ -94,8 +94,6 @@ void NavCrowd::Update(float deltaTime) {
         ParkAndSteerWalkers();
         HoldAgentsAtRest();
         crowd_->update(kStep, nullptr);
-        for (NavAgent* agent : agents_)
-            agent->pathLengthKnown_ = false;
         ReleaseHeldAgents();
         accumulator_ = std::max(0.0f, accumulator_ - kStep);
     }
@@ -256,6 +254,7 @@ void NavCrowd::ReleaseHeldAgents() {
         const Vec3 at(ag->npos[0], ag->npos[1], ag->npos[2]);
         agent->restedLastStep_ = at == agent->stepFrom_ && WantsToStay(*ag);
         agent->restAt_ = at;
+        agent->pathLengthKnown_ = false;  // the step moved it along its path
     }
 }
 
