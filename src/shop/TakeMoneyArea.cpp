@@ -15,6 +15,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Transform.h"
+#include "shop/CashDeskMoneyPile.h"
 #include "shop/Money.h"
 
 namespace gf {
@@ -48,10 +49,20 @@ void TakeMoneyArea::OnTriggerStay(platform::Collider& other) {
     Player* player = other.GetComponentOnBody<Player>();
     if (player == nullptr)
         return;
-    StartRoutine(ExtractMoneyItem(&player->transform()));
+    StartRoutine(ExtractMoneyItem(player->gameObject().id()));
 }
 
-platform::Routine TakeMoneyArea::ExtractMoneyItem(platform::Transform* target) {
+platform::Vec3 TakeMoneyArea::FlightStart(const CollectableItem& item) const {
+    if (_moneyPile != nullptr && _moneyPile->ShownNotes() > 0)
+        return _moneyPile->Note(_moneyPile->ShownNotes() - 1).transform().position();
+    return item.transform().position();
+}
+
+platform::Routine TakeMoneyArea::ExtractMoneyItem(platform::ObjectId target) {
+    if (moneyStack->IsEmpty())
+        co_return;
+    // Read before the item leaves the stack: the pile then takes its notes away.
+    const platform::Vec3 start = FlightStart(**moneyStack->Items().begin());
     CollectableItem* item = nullptr;
     if (!moneyStack->TryExtract(item))
         co_return;
@@ -65,12 +76,15 @@ platform::Routine TakeMoneyArea::ExtractMoneyItem(platform::Transform* target) {
     _currentItemCooldown -= _currentItemCooldown * _cooldownDecreasePercent;
 
     platform::Transform& note = item->transform();
-    const platform::Vec3 start = note.position();
+    note.SetPosition(start);
+    platform::Vec3 end = start;
     float elapsed = 0.0f;
     while (elapsed < _moveMoneyDuration) {
         elapsed += time().deltaTime();
         const float progress = elapsed / _moveMoneyDuration;
-        const platform::Vec3 end = target->position() + platform::Vec3(0.0f, kTargetHeight, 0.0f);
+        // Read every frame: the note follows the walking player, and lands where it left it.
+        if (const platform::GameObject* player = world().Resolve(target))
+            end = player->transform().position() + platform::Vec3(0.0f, kTargetHeight, 0.0f);
         platform::Vec3 at = start + (end - start) * std::min(progress, 1.0f);
         at.y += _flyHight * _hightCurve.Evaluate(progress);
         note.SetPosition(at);

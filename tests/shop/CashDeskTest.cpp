@@ -4,8 +4,10 @@
 // Zones work with real trigger physics: the player's body is warped in and out of them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Interpolation.h"
@@ -278,6 +280,33 @@ TEST_F(CashDeskTest, ANewNoteDropsOntoThePileAndCollectedMoneyFliesShownAsThePil
     EXPECT_EQ(flying.size(), 3u);
     EXPECT_EQ(shownAfterEachFlight, (std::vector<int>{8, 4, 0}));
     EXPECT_TRUE(ShownPileNotes(pile).empty());
+}
+
+TEST_F(CashDeskTest, CollectedMoneyTakesOffFromTheTopOfThePileNotFromItsHiddenSlot) {
+    LoadShopScene({.desks = {CashDesk{.pile = true}}});
+    const CashDeskMoneyPile& pile = *world.Find("Cash0/Pile")->GetComponent<CashDeskMoneyPile>();
+    FillMoney(0, 3);
+    Seconds(0.5f);  // every note has dropped onto its place
+    std::vector<const Money*> seen;
+    WarpPlayer(TakeZoneAt(0));
+    for (int frame = 0; frame < 120 && seen.size() < 3; ++frame) {
+        const Vec3 top = pile.Note(pile.ShownNotes() - 1).transform().position();
+        std::vector<std::pair<const Money*, Vec3>> slots;
+        for (CollectableItem* item : Cash().moneyStack->Items())
+            slots.emplace_back(item->gameObject().GetComponent<Money>(),
+                               item->transform().position());
+        world.Step(kFrame);
+        for (const auto& [money, slot] : slots) {
+            if (std::find(seen.begin(), seen.end(), money) != seen.end() || !money->ModelShown())
+                continue;
+            seen.push_back(money);
+            SCOPED_TRACE("flight " + std::to_string(seen.size()));
+            const Vec3 at = money->transform().position();
+            EXPECT_LT(glm::distance(at, top), 0.3f) << "it leaves from the top note";
+            EXPECT_GT(glm::distance(at, slot), glm::distance(at, top) + 0.2f);
+        }
+    }
+    EXPECT_EQ(seen.size(), 3u);
 }
 
 TEST_F(CashDeskTest, TheWorkerZoneTakesTheFirstWorkerInAndLetsOnlyThatWorkerGo) {

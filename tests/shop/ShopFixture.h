@@ -79,6 +79,14 @@ inline json TriggerBox(const std::string& name, const Vec3& at, json zone) {
              {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {2, 2, 2}}}, zone}}};
 }
 
+// The take-money zone of desk `name`; one of a desk with a pile flies notes from the pile's top.
+inline json TakeZone(const std::string& name, bool pile) {
+    json zone = {{"type", "TakeMoneyArea"}, {"moneyStack", "/" + name + "/Money"}};
+    if (pile)
+        zone["_moneyPile"] = "/" + name + "/Pile";
+    return zone;
+}
+
 inline json DeskObject(int i, const CashDesk& desk) {
     const std::string name = "Cash" + std::to_string(i);
     json waits = json::array();
@@ -87,33 +95,31 @@ inline json DeskObject(int i, const CashDesk& desk) {
         waits.push_back({{"name", "Wait" + std::to_string(p)}, {"position", V(WaitPointAt(i, p))}});
         waitPaths.push_back("./Wait" + std::to_string(p));
     }
-    json children = {
-        {{"name", "Blank"}},
-        {{"name", "Body"}},
-        StackObject("Money", 1),
-        {{"name", "Worker"}, {"position", V(WorkerAt(i))}},
-        {{"name", "Cashiers"},
-         {"components",
-          {{{"type", "SaveableVariable"},
-            {"_valueName", name + "Cashiers"},
-            {"_maxValue", 1},
-            {"_defaultValue", desk.cashiers}}}}},
-        {{"name", "Assistant"},
-         {"active", false},
-         {"components",
-          {{{"type", "CashAssistant"},
-            {"_speedLevel", "./Speed"},
-            {"_byeTimeByLevelValues", {0.5, 0.25}}}}},
-         {"children",
-          {{{"name", "Speed"},
-            {"components",
-             {{{"type", "SaveableVariable"},
-               {"_valueName", name + "AssistantSpeed"},
-               {"_maxValue", 1}}}}}}}},
-        TriggerBox("WorkerZone", WorkerAt(i),
-                   {{"type", "DetectCashWorkerArea"}, {"_cash", "/" + name}}),
-        TriggerBox("TakeZone", TakeZoneAt(i),
-                   {{"type", "TakeMoneyArea"}, {"moneyStack", "/" + name + "/Money"}})};
+    json children = {{{"name", "Blank"}},
+                     {{"name", "Body"}},
+                     StackObject("Money", 1),
+                     {{"name", "Worker"}, {"position", V(WorkerAt(i))}},
+                     {{"name", "Cashiers"},
+                      {"components",
+                       {{{"type", "SaveableVariable"},
+                         {"_valueName", name + "Cashiers"},
+                         {"_maxValue", 1},
+                         {"_defaultValue", desk.cashiers}}}}},
+                     {{"name", "Assistant"},
+                      {"active", false},
+                      {"components",
+                       {{{"type", "CashAssistant"},
+                         {"_speedLevel", "./Speed"},
+                         {"_byeTimeByLevelValues", {0.5, 0.25}}}}},
+                      {"children",
+                       {{{"name", "Speed"},
+                         {"components",
+                          {{{"type", "SaveableVariable"},
+                            {"_valueName", name + "AssistantSpeed"},
+                            {"_maxValue", 1}}}}}}}},
+                     TriggerBox("WorkerZone", WorkerAt(i),
+                                {{"type", "DetectCashWorkerArea"}, {"_cash", "/" + name}}),
+                     TriggerBox("TakeZone", TakeZoneAt(i), TakeZone(name, desk.pile))};
     for (json& wait : waits)
         children.push_back(std::move(wait));
     if (desk.pile) {
