@@ -11,8 +11,8 @@
 // files), the same rooms are also played from it in the same run, two rounds each, taking turns
 // with the shipped look: `taskset -c 0,1 gf_bench --benchmark_filter=FrameTimes`. The shipped
 // look is also played with the renderer as it was before its fill-rate savings ("old_renderer":
-// one scene program for every pattern, opaques in mesh order, the sky and the colour clear always
-// drawn, at full resolution), with its 3D pass held at full resolution ("full_size") or drawn at
+// one scene program for every pattern, opaques in mesh order, the sky always drawn, at full
+// resolution), with its 3D pass held at full resolution ("full_size") or drawn at
 // three quarters or half the width and height and stretched ("scene_at_75", "scene_at_50"), and
 // with text outlines read on a ring of eight atlas reads as before the atlas kept edge distances
 // ("ring_outline"), taking turns; "shipped_passes" (at full resolution; "shipped_passes_at_75"
@@ -342,7 +342,6 @@ const int kRegistered = [] {
                 Register("baseline", baseline, room, round);
             Play old{{false, false, 1.0f}, {}, false};
             old.options.skipHiddenSky = false;
-            old.options.skipCoveredClear = false;
             Register("shipped_old_renderer", shipped, room, round, old);
             Register("shipped", shipped, room, round);
             Register("shipped_full_size", shipped, room, round, {{}, {}, false});
@@ -361,13 +360,19 @@ const int kRegistered = [] {
         }
     }
     // The scene pass's savings, each on its own and all together, against the pass without
-    // them.
+    // them; and the shipped pass at full resolution against it scaled down and stretched.
     platform::SceneRenderer::Options before;
     before.skipHiddenSky = false;
     platform::SceneRenderer::Options skySkipped = before;
     skySkipped.skipHiddenSky = true;
-    const std::vector<Variant> variants = {
-        {"before", before}, {"sky_skipped", skySkipped}, {"shipped", {}}};
+    platform::SceneRenderer::Options at75, at50;
+    at75.renderScale = 0.75f;
+    at50.renderScale = 0.5f;
+    const std::vector<Variant> variants = {{"before", before},
+                                           {"sky_skipped", skySkipped},
+                                           {"shipped", {}},
+                                           {"at_75", at75},
+                                           {"at_50", at50}};
     for (int room : {1, 3}) {
         const std::string name = "BM_FrameTimes/room" + std::to_string(room) + "/side_by_side";
         benchmark::RegisterBenchmark(name.c_str(),

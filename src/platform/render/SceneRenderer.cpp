@@ -123,10 +123,6 @@ void SceneRenderer::Draw(const SceneDrawList& list, const RenderView& view,
         (targetWidth < width || targetHeight < height) && target_.Bind(targetWidth, targetHeight);
     if (!scaled)
         gl::Viewport(0, 0, width, height);
-    // Where one box hides the far plane, its front faces cover every pixel: neither the sky nor
-    // the colour clear would show anywhere.
-    const bool covered =
-        (options_.skipHiddenSky || options_.skipCoveredClear) && SkyHidden(list, view);
     gl::DepthMask(GL_TRUE);
     gl::ClearColor(settings.sky.horizonColor.x, settings.sky.horizonColor.y,
                    settings.sky.horizonColor.z, 1.0f);
@@ -134,8 +130,10 @@ void SceneRenderer::Draw(const SceneDrawList& list, const RenderView& view,
         gl::Finish();
         passStart_ = std::chrono::steady_clock::now();
     }
-    gl::Clear(covered && options_.skipCoveredClear ? GL_DEPTH_BUFFER_BIT
-                                                   : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The colour is cleared even where the floor covers every pixel: a software rasteriser
+    // writes the cleared tiles while they are in its cache, which makes the frame cheaper in
+    // all, and a tiled GPU would otherwise load each tile's old colour from memory.
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     EndPass(Pass::Clear);
 
     UploadInstances(list);
@@ -155,7 +153,7 @@ void SceneRenderer::Draw(const SceneDrawList& list, const RenderView& view,
     // The sky sits at the far plane: the depth test leaves it only the pixels nothing covers.
     gl::DepthMask(GL_FALSE);
     gl::Disable(GL_CULL_FACE);
-    skyDrawn_ = !(options_.skipHiddenSky && covered);
+    skyDrawn_ = !(options_.skipHiddenSky && SkyHidden(list, view));
     if (skyDrawn_)
         DrawSky(view, settings);
     EndPass(Pass::Sky);

@@ -46,8 +46,6 @@ class SceneRenderer {
         bool timePasses = false;
         // Leaves the sky out when one opaque box (a room's floor, mostly) hides all of it.
         bool skipHiddenSky = true;
-        // Clears only the depth where that box hides the far plane: it covers every pixel.
-        bool skipCoveredClear = true;
     };
 
     // The passes of a frame, in the order they are drawn.

@@ -219,11 +219,8 @@ TEST_F(WindowRenderTest, TheSkyIsLeftOutOnlyWhereAFloorHidesAllOfItAndTheFrameSt
         SCOPED_TRACE(c.what);
         world.Find("Camera")->transform().SetLocalRotation(
             glm::angleAxis(glm::radians(c.pitchDegrees), Vec3(1.0f, 0.0f, 0.0f)));
-        // Drawn with the sky and the colour clear every frame, then as shipped, which leaves
-        // both out where the floor covers every pixel.
         SceneRenderer::Options always;
         always.skipHiddenSky = false;
-        always.skipCoveredClear = false;
         renderer.SetOptions(always);
         const Screenshot drawn = Render();
         renderer.SetOptions({});
