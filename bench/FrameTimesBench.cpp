@@ -1,26 +1,32 @@
 // How evenly frames come, as a player sees them: a room of the real level with every machine
 // bought is played for 20 s of game time at 60 frames a second, offscreen at 1080 × 1920, each
-// frame stepped, drawn and finished (the GPU done with it) and timed alone. Reports the median and
-// the 99th percentile of all the frames, the 99th percentile and the worst of the frames after
-// the first second (the warm-up), and the worst of all (the first frame), in milliseconds.
+// frame stepped, drawn and shown as the game does (GameWindow::RenderAndPresent, without the
+// display's pacing), finished (the GPU done with it) and timed alone. The shipped runs let the
+// window pick the 3D pass's render scale from the frames' cost as the game does and report the
+// scale it ended at (render_scale) and how often it changed (scale_changes). Reports the median
+// and the 99th percentile of all the frames, the 99th percentile and the worst of the frames
+// after the first second (the warm-up), and the worst of all (the first frame), in milliseconds.
 //
 // With GF_BENCH_BASELINE_CONTENT naming another content folder (an older game.json with its
 // files), the same rooms are also played from it in the same run, two rounds each, taking turns
 // with the shipped look: `taskset -c 0,1 gf_bench --benchmark_filter=FrameTimes`. The shipped
 // look is also played with the renderer as it was before its fill-rate savings ("old_renderer":
-// one scene program for every pattern, opaques in mesh order), and with its 3D pass drawn at
-// three quarters of the width and height and stretched ("scene_at_75"), and with text outlines
-// read on a ring of eight atlas reads as before the atlas kept edge distances ("ring_outline"),
-// taking turns; "shipped_passes" finishes the GL queue after every pass of the 3D pass and reports
-// each pass's median milliseconds, the world's step and the rest (gathering, interface); and
-// with the GPU waited for around the interface pass, which times it alone ("ui_timed",
-// ui_pass_median_ms; its frames are slower by the wait), taking turns. With
-// GF_BENCH_SCREENSHOTS naming a folder, each run's last frame is written there as a PNG, to see
-// what was measured. With GF_BENCH_FRAME_LOG naming a folder, each run writes a table there
-// (<name>.tsv), a line per frame: its time split into the step, the CPU side of the drawing and
-// the wait for the GPU, and what else happened in it (scene instances added, GL buffers and
-// textures grown, the interface's vertices and draw calls, font atlas rows uploaded, the
-// interface's vertex buffer grown), to tell which frames are slow and why.
+// one scene program for every pattern, opaques in mesh order, the sky always drawn, at full
+// resolution), with its 3D pass held at full resolution ("full_size") or drawn at
+// three quarters or half the width and height and stretched ("scene_at_75", "scene_at_50"), and
+// with text outlines read on a ring of eight atlas reads as before the atlas kept edge distances
+// ("ring_outline"), taking turns; "shipped_passes" (at full resolution; "shipped_passes_at_75"
+// and "_at_50" scaled) finishes the GL queue after every pass of the 3D pass and reports each
+// pass's median milliseconds, the world's step and the rest (gathering, interface); and with the
+// GPU waited for around the interface pass, which times it alone ("ui_timed", ui_pass_median_ms;
+// its frames are slower by the wait), taking turns. With GF_BENCH_SCREENSHOTS naming a folder,
+// each run's last frame is written there as a PNG, to see what was measured (as a screenshot, and
+// as shown, "_as_shown", where the 3D pass was scaled). With GF_BENCH_FRAME_LOG naming a folder,
+// each run writes a table there (<name>.tsv), a line per frame: its time split into the step, the
+// CPU side of the drawing and the wait for the GPU, and what else happened in it (scene instances
+// added, GL buffers and textures grown, the interface's vertices and draw calls, font atlas rows
+// uploaded, the interface's vertex buffer grown, the render scale), to tell which frames are slow
+// and why.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -38,6 +44,7 @@
 #include "platform/app/GameWindow.h"
 #include "platform/app/World.h"
 #include "platform/level/LevelLoader.h"
+#include "platform/render/FrameCapture.h"
 #include "platform/render/GlMemory.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/store/MemoryPrefsStore.h"
@@ -74,6 +81,7 @@ struct FrameLine {
     int uiDrawCalls;
     int atlasRows;  // font atlas rows uploaded
     bool uiBufferGrew;
+    float scale;  // the 3D pass's render scale
 };
 
 std::string FileName(std::string name) {
@@ -84,13 +92,13 @@ std::string FileName(std::string name) {
 void WriteLog(const std::string& path, const std::vector<FrameLine>& log) {
     std::ofstream out(path);
     out << "frame\tms\tstep_ms\tdraw_ms\tfinish_ms\tui_ms\tinstances_added\tgpu_bytes_added\t"
-           "ui_vertices\tui_draw_calls\tatlas_rows\tui_buffer_grew\n";
+           "ui_vertices\tui_draw_calls\tatlas_rows\tui_buffer_grew\tscale\n";
     for (std::size_t i = 0; i < log.size(); ++i) {
         const FrameLine& f = log[i];
         out << i << '\t' << f.ms << '\t' << f.stepMs << '\t' << f.drawMs << '\t' << f.finishMs
             << '\t' << f.uiMs << '\t' << f.instancesAdded << '\t' << f.gpuBytesAdded << '\t'
             << f.uiVertices << '\t' << f.uiDrawCalls << '\t' << f.atlasRows << '\t'
-            << f.uiBufferGrew << '\n';
+            << f.uiBufferGrew << '\t' << f.scale << '\n';
     }
 }
 
@@ -132,9 +140,20 @@ double Median(std::vector<double>& v) {
     return v[v.size() / 2];
 }
 
-void PlayRoom(benchmark::State& state, const std::string& content, int room,
-              platform::SceneRenderer::Options options, platform::UiRenderer::Options ui,
+// A variant of the game's drawing to play a room with.
+struct Play {
+    platform::SceneRenderer::Options options = {};
+    platform::UiRenderer::Options ui = {};
+    // The window picks the render scale as the game does; off, options.renderScale stays.
+    bool adaptive = true;
+};
+
+void PlayRoom(benchmark::State& state, const std::string& content, int room, const Play& play,
               const std::string& name) {
+    const platform::SceneRenderer::Options& options = play.options;
+    const platform::UiRenderer::Options& ui = play.ui;
+    int scaleChanges = 0;
+    float lastScale = 1.0f;
     std::vector<double> ms, uiMs;
     ms.reserve(kFrames);
     uiMs.reserve(kFrames);
@@ -155,6 +174,9 @@ void PlayRoom(benchmark::State& state, const std::string& content, int room,
             return;
         window->sceneRenderer().SetOptions(options);
         window->uiRenderer().SetOptions(ui);
+        window->SetAdaptiveRenderScale(play.adaptive);
+        window->window().SetPaced(false);
+        scaleChanges = 0;
         ms.clear();
         uiMs.clear();
         log.clear();
@@ -164,11 +186,14 @@ void PlayRoom(benchmark::State& state, const std::string& content, int room,
             const auto start = Clock::now();
             world.Step(kFrame);
             const auto stepped = Clock::now();
-            window->Draw(kFrame);
+            window->RenderAndPresent(kFrame);
             const auto drawn = Clock::now();
             window->Finish();
             const auto finished = Clock::now();
             ms.push_back(Ms(finished - start).count());
+            const float scale = window->sceneRenderer().options().renderScale;
+            scaleChanges += i > 0 && scale != lastScale;
+            lastScale = scale;
             const platform::UiRenderer::Stats& stats = window->uiRenderer().stats();
             if (ui.finishAround)
                 uiMs.push_back(stats.passMs);
@@ -189,15 +214,24 @@ void PlayRoom(benchmark::State& state, const std::string& content, int room,
                                Ms(finished - drawn).count(), stats.passMs,
                                static_cast<long>(nowInstances) - static_cast<long>(instances),
                                nowBytes - gpuBytes, stats.vertices, stats.drawCalls,
-                               stats.atlasRows, stats.bufferGrew});
+                               stats.atlasRows, stats.bufferGrew, lastScale});
                 instances = nowInstances;
                 gpuBytes = nowBytes;
             }
         }
         if (const char* folder = std::getenv("GF_BENCH_SCREENSHOTS")) {
-            if (platform::Status s =
-                    window->SaveScreenshot(std::string(folder) + "/" + FileName(name) + ".png");
-                !s) {
+            // As the game's screenshots are (the 3D pass at full resolution), and as the last
+            // frame was shown, at the scale it was measured at.
+            const std::string path = std::string(folder) + "/" + FileName(name);
+            platform::Status s = window->SaveScreenshot(path + ".png");
+            if (s && (options.renderScale != 1.0f || play.adaptive)) {
+                window->Draw(kFrame);
+                std::vector<std::uint8_t> rgb;
+                int width = 0, height = 0;
+                window->ReadPixels(rgb, width, height);
+                s = platform::FrameCapture::WritePng(path + "_as_shown.png", width, height, rgb);
+            }
+            if (!s) {
                 state.SkipWithError(s.message().c_str());
                 return;
             }
@@ -215,6 +249,8 @@ void PlayRoom(benchmark::State& state, const std::string& content, int room,
     state.counters["p99_after_1s_ms"] = later[later.size() * 99 / 100];
     state.counters["worst_after_1s_ms"] = later.back();
     state.counters["worst_ms"] = ms.back();
+    state.counters["render_scale"] = lastScale;
+    state.counters["scale_changes"] = scaleChanges;
     if (!uiMs.empty()) {
         std::sort(uiMs.begin(), uiMs.end());
         state.counters["ui_pass_median_ms"] = uiMs[uiMs.size() / 2];
@@ -284,13 +320,12 @@ void SideBySide(benchmark::State& state, const std::string& content, int room,
 }
 
 void Register(const std::string& label, const std::string& content, int room, int round,
-              platform::SceneRenderer::Options options = {},
-              platform::UiRenderer::Options ui = {}) {
+              const Play& play = {}) {
     const std::string name = "BM_FrameTimes/room" + std::to_string(room) + "/" + label + "/round" +
                              std::to_string(round);
     benchmark::RegisterBenchmark(name.c_str(),
-                                 [content, room, options, ui, name](benchmark::State& state) {
-                                     PlayRoom(state, content, room, options, ui, name);
+                                 [content, room, play, name](benchmark::State& state) {
+                                     PlayRoom(state, content, room, play, name);
                                  })
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond)
@@ -305,19 +340,27 @@ const int kRegistered = [] {
         for (int round = 1; round <= (baseline ? 2 : 1); ++round) {
             if (baseline)
                 Register("baseline", baseline, room, round);
-            platform::SceneRenderer::Options old{false, false, 1.0f};
-            old.skipHiddenSky = false;
+            Play old{{false, false, 1.0f}, {}, false};
+            old.options.skipHiddenSky = false;
             Register("shipped_old_renderer", shipped, room, round, old);
             Register("shipped", shipped, room, round);
-            Register("shipped_scene_at_75", shipped, room, round, {true, true, 0.75f});
-            Register("shipped_ring_outline", shipped, room, round, {}, {false, false, true});
-            if (round == 1)
-                Register("shipped_passes", shipped, room, round, {true, true, 1.0f, true});
-            Register("shipped_ui_timed", shipped, room, round, {}, {false, false, false, true});
+            Register("shipped_full_size", shipped, room, round, {{}, {}, false});
+            Register("shipped_scene_at_75", shipped, room, round, {{true, true, 0.75f}, {}, false});
+            Register("shipped_scene_at_50", shipped, room, round, {{true, true, 0.5f}, {}, false});
+            Register("shipped_ring_outline", shipped, room, round, {{}, {false, false, true}});
+            if (round == 1) {
+                Register("shipped_passes", shipped, room, round,
+                         {{true, true, 1.0f, true}, {}, false});
+                Register("shipped_passes_at_75", shipped, room, round,
+                         {{true, true, 0.75f, true}, {}, false});
+                Register("shipped_passes_at_50", shipped, room, round,
+                         {{true, true, 0.5f, true}, {}, false});
+            }
+            Register("shipped_ui_timed", shipped, room, round, {{}, {false, false, false, true}});
         }
     }
     // The scene pass's savings, each on its own and all together, against the pass without
-    // them.
+    // them; and the shipped pass at full resolution against it scaled down and stretched.
     platform::SceneRenderer::Options before;
     before.skipHiddenSky = false;
     before.workAtVertex = false;
@@ -325,10 +368,15 @@ const int kRegistered = [] {
     skySkipped.skipHiddenSky = true;
     platform::SceneRenderer::Options workAtVertex = before;
     workAtVertex.workAtVertex = true;
+    platform::SceneRenderer::Options at75, at50;
+    at75.renderScale = 0.75f;
+    at50.renderScale = 0.5f;
     const std::vector<Variant> variants = {{"before", before},
                                            {"sky_skipped", skySkipped},
                                            {"work_at_vertex", workAtVertex},
-                                           {"shipped", {}}};
+                                           {"shipped", {}},
+                                           {"at_75", at75},
+                                           {"at_50", at50}};
     for (int room : {1, 3}) {
         const std::string name = "BM_FrameTimes/room" + std::to_string(room) + "/side_by_side";
         benchmark::RegisterBenchmark(name.c_str(),

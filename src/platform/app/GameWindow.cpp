@@ -145,20 +145,7 @@ void GameWindow::BakeFacesIfNeeded() {
 void GameWindow::RenderAndPresent(float frameSeconds) {
     using Clock = std::chrono::steady_clock;
     using Ms = std::chrono::duration<double, std::milli>;
-    if (shownFence_ != nullptr) {
-        constexpr GLuint64 kMaxWaitNs = 1'000'000'000;
-        const auto start = Clock::now();
-        gl::ClientWaitSync(static_cast<GLsync>(shownFence_), GL_SYNC_FLUSH_COMMANDS_BIT,
-                           kMaxWaitNs);
-        gl::DeleteSync(static_cast<GLsync>(shownFence_));
-        shownFence_ = nullptr;
-        if (adaptiveScale_) {
-            scaleChooser_.AddFrame(lastDrawMs_ + Ms(Clock::now() - start).count());
-            SceneRenderer::Options options = sceneRenderer_.options();
-            options.renderScale = scaleChooser_.scale();
-            sceneRenderer_.SetOptions(options);
-        }
-    }
+    SettleShownFrame();
     const auto drawStart = Clock::now();
     Draw(frameSeconds);
     lastDrawMs_ = Ms(Clock::now() - drawStart).count();
@@ -166,7 +153,26 @@ void GameWindow::RenderAndPresent(float frameSeconds) {
     shownFence_ = gl::FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
-void GameWindow::Finish() const {
+void GameWindow::SettleShownFrame() {
+    using Clock = std::chrono::steady_clock;
+    using Ms = std::chrono::duration<double, std::milli>;
+    if (shownFence_ == nullptr)
+        return;
+    constexpr GLuint64 kMaxWaitNs = 1'000'000'000;
+    const auto start = Clock::now();
+    gl::ClientWaitSync(static_cast<GLsync>(shownFence_), GL_SYNC_FLUSH_COMMANDS_BIT, kMaxWaitNs);
+    gl::DeleteSync(static_cast<GLsync>(shownFence_));
+    shownFence_ = nullptr;
+    if (!adaptiveScale_)
+        return;
+    scaleChooser_.AddFrame(lastDrawMs_ + Ms(Clock::now() - start).count());
+    SceneRenderer::Options options = sceneRenderer_.options();
+    options.renderScale = scaleChooser_.scale();
+    sceneRenderer_.SetOptions(options);
+}
+
+void GameWindow::Finish() {
+    SettleShownFrame();
     gl::Finish();
 }
 

@@ -54,8 +54,9 @@ class GameWindow final : public GameScreen {
     // frame kept the renderer busy (drawing it, then waiting for it to be done) picks the 3D
     // pass's render scale (RenderScaleChooser), unless that is switched off.
     void RenderAndPresent(float frameSeconds) override;
-    // Waits until everything drawn so far is on the framebuffer (for timing frames).
-    void Finish() const;
+    // Waits until everything drawn so far is on the framebuffer (for timing frames); a frame
+    // shown by RenderAndPresent is booked to the render scale's chooser as the next frame would.
+    void Finish();
     // The back buffer as RGB rows from the top.
     void ReadPixels(std::vector<std::uint8_t>& rgb, int& width, int& height) const;
     Status SaveScreenshot(const std::string& path) override;
@@ -80,6 +81,9 @@ class GameWindow final : public GameScreen {
     GameWindow() = default;
     // Keeps the world's screen size at the drawable's.
     void SyncScreenSize();
+    // Waits for the frame last shown to be done and, with the adaptive render scale, books how
+    // long it kept the renderer busy and sets the scale for the next one.
+    void SettleShownFrame();
     // Bakes the interface's faces when the screen size or the scene's top objects changed.
     void BakeFacesIfNeeded();
 

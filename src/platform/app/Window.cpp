@@ -172,7 +172,7 @@ void Window::ToggleFullscreen() {
 
 void Window::Present() {
     using Clock = std::chrono::steady_clock;
-    if (!vsync_) {
+    if (!vsync_ && paced_) {
         // Frames are due one refresh period apart; one that is late starts the count again.
         const auto now = Clock::now();
         nextFrame_ += framePeriod_;

@@ -52,8 +52,10 @@ class Window {
     bool fullscreen() const { return fullscreen_; }
 
     // Shows the drawn frame. Without vsync (or with one that does not wait), frames are paced to
-    // the display's refresh rate here.
+    // the display's refresh rate here, unless pacing is switched off.
     void Present();
+    // Off, frames without vsync are shown as soon as they are drawn (benchmarks that time each).
+    void SetPaced(bool paced) { paced_ = paced; }
 
   private:
     Window() = default;
@@ -63,6 +65,7 @@ class Window {
     GlDialect dialect_ = GlDialect::Core330;
     bool offscreen_ = false;
     bool vsync_ = false;
+    bool paced_ = true;
     bool fullscreen_ = false;
     std::string glVersion_;
     int drawableWidth_ = 0;

@@ -13,31 +13,45 @@ void RenderScaleChooser::AddFrame(double ms) {
     std::nth_element(frames_.begin(), middle, frames_.end());
     const double median = *middle;
     if (trying_) {
-        trying_ = false;
         if (median > beforeStep_ * kMinGain) {
-            --step_;
-            held_ = true;
+            passed_[step_] = true;
+            if (const std::size_t below = Below(step_); below < kScales.size()) {
+                step_ = below;
+            } else {
+                step_ = from_;
+                trying_ = false;
+                held_ = true;
+            }
             return;
         }
+        trying_ = false;
     }
-    if (median > kBudgetMs && !held_ && step_ + 1 < kScales.size()) {
+    if (const std::size_t below = Below(step_);
+        median > kBudgetMs && !held_ && below < kScales.size()) {
+        from_ = step_;
         beforeStep_ = median;
         trying_ = true;
-        ++step_;
+        step_ = below;
     } else if (median <= kBudgetMs && step_ > 0) {
+        std::size_t up = step_ - 1;
+        while (up > 0 && passed_[up])
+            --up;
         // The pixels, and with them the cost, grow with the square of the scale.
-        const double up = kScales[step_ - 1] / kScales[step_];
-        if (median * up * up < kBudgetMs * kStepUpShare)
-            --step_;
+        const double grow = kScales[up] / kScales[step_];
+        if (median * grow * grow < kBudgetMs * kStepUpShare)
+            step_ = up;
     }
 }
 
+std::size_t RenderScaleChooser::Below(std::size_t step) const {
+    std::size_t below = step + 1;
+    while (below < kScales.size() && passed_[below])
+        ++below;
+    return below;
+}
+
 void RenderScaleChooser::Reset() {
-    count_ = 0;
-    step_ = 0;
-    trying_ = false;
-    beforeStep_ = 0.0;
-    held_ = false;
+    *this = RenderScaleChooser();
 }
 
 }  // namespace platform

@@ -52,7 +52,6 @@ int FogModeIndex(const RenderSettings& s) {
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
-    DeleteTarget();
     GlMemory::Resize(static_cast<std::int64_t>(instanceCapacity_ + particleCapacity_), 0);
     const unsigned buffers[] = {instanceBuffer_, cornerBuffer_, particleBuffer_};
     for (unsigned b : buffers) {
@@ -90,6 +89,8 @@ bool SceneRenderer::Init(GlDialect dialect, std::string& error) {
                                dialect, error)) {
         return false;
     }
+    if (!target_.Init(dialect, error))
+        return false;
     shadow_ = FindUniforms(shadowShader_);
     sky_ = {skyShader_.Uniform("uInverseViewProjection"), skyShader_.Uniform("uTop"),
             skyShader_.Uniform("uHorizon")};
@@ -124,13 +125,9 @@ void SceneRenderer::Draw(const SceneDrawList& list, const RenderView& view,
     const int targetWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
     const int targetHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
     const bool scaled =
-        (targetWidth < width || targetHeight < height) && EnsureTarget(targetWidth, targetHeight);
-    if (scaled) {
-        gl::BindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer_);
-        gl::Viewport(0, 0, targetWidth, targetHeight);
-    } else {
+        (targetWidth < width || targetHeight < height) && target_.Bind(targetWidth, targetHeight);
+    if (!scaled)
         gl::Viewport(0, 0, width, height);
-    }
     gl::DepthMask(GL_TRUE);
     gl::ClearColor(settings.sky.horizonColor.x, settings.sky.horizonColor.y,
                    settings.sky.horizonColor.z, 1.0f);
@@ -138,6 +135,9 @@ void SceneRenderer::Draw(const SceneDrawList& list, const RenderView& view,
         gl::Finish();
         passStart_ = std::chrono::steady_clock::now();
     }
+    // The colour is cleared even where the floor covers every pixel: a software rasteriser
+    // writes the cleared tiles while they are in its cache, which makes the frame cheaper in
+    // all, and a tiled GPU would otherwise load each tile's old colour from memory.
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     EndPass(Pass::Clear);
 
@@ -183,19 +183,14 @@ void SceneRenderer::Draw(const SceneDrawList& list, const RenderView& view,
     gl::Disable(GL_DEPTH_TEST);
     gl::Disable(GL_CULL_FACE);
     gl::Disable(GL_BLEND);
-    if (scaled) {
-        gl::BindFramebuffer(GL_READ_FRAMEBUFFER, targetFramebuffer_);
-        gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        gl::BlitFramebuffer(0, 0, targetWidth, targetHeight, 0, 0, width, height,
-                            GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-        gl::Viewport(0, 0, width, height);
-    }
+    if (scaled)
+        target_.Stretch(width, height);
+    EndPass(Pass::Stretch);
 }
 
 const char* SceneRenderer::PassName(Pass pass) {
-    static constexpr const char* kNames[kPassCount] = {"clear",   "plain",       "patterned", "sky",
-                                                       "shadows", "transparent", "particles"};
+    static constexpr const char* kNames[kPassCount] = {
+        "clear", "plain", "patterned", "sky", "shadows", "transparent", "particles", "stretch"};
     return kNames[static_cast<int>(pass)];
 }
 
@@ -207,46 +202,6 @@ void SceneRenderer::EndPass(Pass pass) {
     passTimes_[static_cast<std::size_t>(pass)] =
         std::chrono::duration<double, std::milli>(now - passStart_).count();
     passStart_ = now;
-}
-
-bool SceneRenderer::EnsureTarget(int width, int height) {
-    if (targetFramebuffer_ != 0 && width == targetWidth_ && height == targetHeight_)
-        return true;
-    DeleteTarget();
-    gl::GenFramebuffers(1, &targetFramebuffer_);
-    gl::GenRenderbuffers(1, &targetColor_);
-    gl::GenRenderbuffers(1, &targetDepth_);
-    gl::BindRenderbuffer(GL_RENDERBUFFER, targetColor_);
-    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    gl::BindRenderbuffer(GL_RENDERBUFFER, targetDepth_);
-    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    gl::BindRenderbuffer(GL_RENDERBUFFER, 0);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer_);
-    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                targetColor_);
-    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, targetDepth_);
-    const bool complete = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!complete) {
-        DeleteTarget();
-        return false;
-    }
-    targetWidth_ = width;
-    targetHeight_ = height;
-    // Four bytes of colour and four of depth a pixel.
-    GlMemory::Resize(0, std::int64_t{8} * width * height);
-    return true;
-}
-
-void SceneRenderer::DeleteTarget() {
-    if (targetFramebuffer_ == 0)
-        return;
-    GlMemory::Resize(std::int64_t{8} * targetWidth_ * targetHeight_, 0);
-    gl::DeleteFramebuffers(1, &targetFramebuffer_);
-    const unsigned buffers[] = {targetColor_, targetDepth_};
-    gl::DeleteRenderbuffers(2, buffers);
-    targetFramebuffer_ = targetColor_ = targetDepth_ = 0;
-    targetWidth_ = targetHeight_ = 0;
 }
 
 void SceneRenderer::DrawSky(const RenderView& view, const RenderSettings& settings) {

@@ -19,6 +19,7 @@
 #include "platform/base/Math.h"
 #include "platform/render/GlMesh.h"
 #include "platform/render/GlShader.h"
+#include "platform/render/ScaledTarget.h"
 #include "platform/render/SceneDrawList.h"
 
 namespace platform {
@@ -35,8 +36,8 @@ class SceneRenderer {
     // pixel, and opaques in mesh order (the floor first). Kept so that the benchmarks can show
     // both side by side.
     // renderScale: the 3D pass drawn into a framebuffer of that share of the viewport's width
-    // and height (0.25 .. 1) and stretched over the viewport, for GPUs that cannot fill every
-    // pixel in time; 1 draws straight into the viewport.
+    // and height (0.25 .. 1) and stretched over the viewport (ScaledTarget), for GPUs that
+    // cannot fill every pixel in time; 1 draws straight into the viewport.
     struct Options {
         bool programPerPattern = true;
         bool patternedLast = true;
@@ -54,7 +55,17 @@ class SceneRenderer {
     };
 
     // The passes of a frame, in the order they are drawn.
-    enum class Pass { Clear, Plain, Patterned, Sky, Shadows, Transparent, Particles, Count };
+    enum class Pass {
+        Clear,
+        Plain,
+        Patterned,
+        Sky,
+        Shadows,
+        Transparent,
+        Particles,
+        Stretch,
+        Count
+    };
     static constexpr int kPassCount = static_cast<int>(Pass::Count);
     static const char* PassName(Pass pass);
     // Milliseconds each pass of the last frame drawn with timePasses took, GPU work included.
@@ -105,9 +116,6 @@ class SceneRenderer {
     void UploadInstances(const SceneDrawList& list);
     // With timePasses: waits for the GL queue and books the time since the last mark to `pass`.
     void EndPass(Pass pass);
-    // Keeps the scaled framebuffer at `width` × `height`; false if the driver refuses it.
-    bool EnsureTarget(int width, int height);
-    void DeleteTarget();
 
     std::array<GlShader, kProgramCount> sceneShaders_;
     GlShader shadowShader_;
@@ -121,11 +129,7 @@ class SceneRenderer {
     unsigned cornerBuffer_ = 0;
     unsigned particleBuffer_ = 0;
     std::size_t particleCapacity_ = 0;  // bytes
-    unsigned targetFramebuffer_ = 0;    // the scaled 3D pass's, with its two renderbuffers
-    unsigned targetColor_ = 0;
-    unsigned targetDepth_ = 0;
-    int targetWidth_ = 0;
-    int targetHeight_ = 0;
+    ScaledTarget target_;
 
     std::vector<MeshInstance> staging_;
     std::vector<Batch> opaqueBatches_;
