@@ -40,6 +40,11 @@ class Component {
   public:
     // Classes that must run before (negative) or after (positive) the others redeclare this.
     static constexpr int ExecutionOrder = 0;
+    // Classes whose FixedUpdate, Update and LateUpdate only keep up what the eye sees, and do
+    // nothing at all where nothing draws the world (World::drawn), redeclare this as true: while
+    // the world is not drawn they are left out of those passes, and they come back in their places
+    // when it is drawn again.
+    static constexpr bool OnlyWhenDrawn = false;
 
     // Components of one size are allocated side by side (ComponentAllocator).
     static void* operator new(std::size_t size);
@@ -105,8 +110,15 @@ class Component {
     template <class>
     friend class Ref;
 
-    // kTriggers: any of OnTriggerEnter, OnTriggerStay and OnTriggerExit.
-    enum Hook : std::uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kTriggers = 8 };
+    // kTriggers: any of OnTriggerEnter, OnTriggerStay and OnTriggerExit; kOnlyWhenDrawn: the class
+    // declares OnlyWhenDrawn.
+    enum Hook : std::uint8_t {
+        kFixedUpdate = 1,
+        kUpdate = 2,
+        kLateUpdate = 4,
+        kTriggers = 8,
+        kOnlyWhenDrawn = 16,
+    };
 
     GameObject* owner_ = nullptr;
     const Time* time_ = nullptr;
@@ -123,6 +135,7 @@ class Component {
     bool destroyed_ = false;
     bool ownsRoutines_ = false;     // has started a routine at some point
     bool routinesHeld_ = false;     // its routines are suspended while its object is inactive
+    bool hooksParked_ = false;      // out of the passes while the world is not drawn
     std::uint64_t startFrame_ = 0;  // the frame whose start ran Start
 };
 

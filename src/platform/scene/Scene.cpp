@@ -224,7 +224,43 @@ void Scene::OnActiveChanged(GameObject& object) {
     }
 }
 
+void Scene::SetDrawnPasses(bool drawn) {
+    if (drawn == drawnPasses_)
+        return;
+    drawnPasses_ = drawn;
+    if (!drawn) {
+        // Their entries are left empty, as for a component switched off, until the next
+        // compaction; a pass under way skips them from now on.
+        for (HookList* list : {&fixedUpdates_, &updates_, &lateUpdates_}) {
+            for (Component*& c : list->items) {
+                if (!c || !(c->hooks_ & Component::kOnlyWhenDrawn))
+                    continue;
+                if (!c->hooksParked_) {
+                    c->hooksParked_ = true;
+                    parked_.push_back(c);
+                }
+                c = nullptr;
+                hooksDirty_ = true;
+            }
+        }
+        return;
+    }
+    std::vector<Component*> parked;
+    parked.swap(parked_);
+    for (Component* c : parked) {
+        c->hooksParked_ = false;
+        AddToHookLists(*c);
+    }
+}
+
 void Scene::AddToHookLists(Component& c) {
+    if ((c.hooks_ & Component::kOnlyWhenDrawn) && !drawnPasses_) {
+        if (!c.hooksParked_) {
+            c.hooksParked_ = true;
+            parked_.push_back(&c);
+        }
+        return;
+    }
     auto insert = [&](HookList& list) {
         const std::pair<int, std::uint64_t> key{c.order_, c.sequence_};
         auto it = std::lower_bound(list.keys.begin(), list.keys.end(), key);
@@ -253,6 +289,11 @@ void Scene::AddToHookLists(Component& c) {
 void Scene::RemoveFromHookLists(Component& c) {
     if (!c.started_)
         return;
+    if (c.hooksParked_) {
+        c.hooksParked_ = false;
+        std::erase(parked_, &c);
+        return;  // its entries were emptied when it was parked
+    }
     auto remove = [&](HookList& list) {
         const std::pair<int, std::uint64_t> key{c.order_, c.sequence_};
         auto it = std::lower_bound(list.keys.begin(), list.keys.end(), key);

@@ -81,6 +81,11 @@ class Scene {
     void RunUpdate();
     void RunLateUpdate();
 
+  protected:
+    // Whether the world is drawn, for the classes that declare OnlyWhenDrawn: while it is not,
+    // their enabled components wait outside the per-frame passes. Called by the World.
+    void SetDrawnPasses(bool drawn);
+
   private:
     friend class GameObject;
     friend class Component;
@@ -145,6 +150,8 @@ class Scene {
     std::vector<GameObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
     std::vector<Component*> scratch_;
+    std::vector<Component*> parked_;  // OnlyWhenDrawn components left out while not drawn
+    bool drawnPasses_ = true;
     std::vector<ObjectSlot> objectSlots_;
     std::vector<std::uint32_t> freeObjectSlots_;
     std::vector<std::uint32_t> componentGenerations_;

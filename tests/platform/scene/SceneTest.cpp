@@ -29,6 +29,12 @@ class Recorder : public Component {
     void OnDestroy() override { gCalls.push_back(label + ".OnDestroy"); }
 };
 
+// A recorder whose hooks only keep up what the eye sees.
+class EyeRecorder : public Recorder {
+  public:
+    static constexpr bool OnlyWhenDrawn = true;
+};
+
 class EarlyRecorder : public Recorder {
   public:
     static constexpr int ExecutionOrder = -10;
@@ -164,6 +170,51 @@ TEST_F(SceneTest, ComponentsSwitchedOnDuringAPassAreUpdatedInTheirPlaceAndNoOneT
                                                 "a.Update", "s.Update", "c.OnDisable", "c.OnEnable",
                                                 "c.Update", "a.LateUpdate", "s.LateUpdate",
                                                 "c.LateUpdate"}));
+}
+
+// Components whose class keeps up only what the eye sees leave the per-frame passes while nothing
+// draws the world, come back in their places once it is drawn, and still start, switch off and go
+// away as usual meanwhile.
+TEST_F(SceneTest, ComponentsForTheEyeSitOutTheFrameWhileTheWorldIsNotDrawn) {
+    const auto addEye = [&](const std::string& label) {
+        world.BeginBuild();
+        EyeRecorder* e = world.CreateObject(label)->AddComponent<EyeRecorder>();
+        e->label = label;
+        world.EndBuild();
+        return e;
+    };
+    AddRecorder(world, "a");
+    EyeRecorder* e = addEye("e");
+    AddRecorder(world, "c");
+    world.Step(0.02f);
+
+    world.SetDrawn(false);
+    EyeRecorder* late = addEye("late");  // starts while not drawn
+    EyeRecorder* gone = addEye("gone");  // goes away while not drawn
+    gCalls.clear();
+    world.Step(0.02f);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"late.Start", "gone.Start", "a.FixedUpdate",
+                                                "c.FixedUpdate", "a.Update", "c.Update",
+                                                "a.LateUpdate", "c.LateUpdate"}));
+    gCalls.clear();
+    world.Destroy(&gone->gameObject());
+    e->SetEnabled(false);
+    e->SetEnabled(true);
+    late->SetEnabled(false);
+    world.Step(0.02f);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"e.OnDisable", "e.OnEnable", "late.OnDisable",
+                                                "a.FixedUpdate", "c.FixedUpdate", "a.Update",
+                                                "c.Update", "a.LateUpdate", "c.LateUpdate",
+                                                "gone.OnDisable", "gone.OnDestroy"}));
+
+    gCalls.clear();
+    world.SetDrawn(true);
+    late->SetEnabled(true);
+    world.Step(0.02f);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{
+                          "late.OnEnable", "a.FixedUpdate", "e.FixedUpdate", "c.FixedUpdate",
+                          "late.FixedUpdate", "a.Update", "e.Update", "c.Update", "late.Update",
+                          "a.LateUpdate", "e.LateUpdate", "c.LateUpdate", "late.LateUpdate"}));
 }
 
 TEST_F(SceneTest, DestructionWaitsForTheEndOfTheFrameAndTakesTheChildren) {
