@@ -85,6 +85,12 @@ class Component {
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
+    // A component with nothing to do in its FixedUpdate, Update and LateUpdate for a while (an
+    // empty pile, say) rests: it is left out of those passes, at no cost to them, until it stops
+    // resting, and then comes back in its place (in the pass under way too, if its place lies
+    // ahead). Nothing else changes: it stays enabled and hears every other hook.
+    void SetResting(bool resting);
+    bool resting() const { return resting_; }
     bool isActiveAndEnabled() const;
     // Scheduled for destruction at the end of the frame (with its object or alone).
     bool destroyed() const { return destroyed_; }
@@ -133,9 +139,10 @@ class Component {
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyed_ = false;
-    bool ownsRoutines_ = false;     // has started a routine at some point
-    bool routinesHeld_ = false;     // its routines are suspended while its object is inactive
-    bool hooksParked_ = false;      // out of the passes while the world is not drawn
+    bool ownsRoutines_ = false;  // has started a routine at some point
+    bool routinesHeld_ = false;  // its routines are suspended while its object is inactive
+    bool hooksParked_ = false;   // out of the passes while resting or not drawn
+    bool resting_ = false;
     std::uint64_t startFrame_ = 0;  // the frame whose start ran Start
 };
 

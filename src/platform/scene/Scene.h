@@ -101,6 +101,7 @@ class Scene {
     void OnAttached(Component& c);
     void OnActiveChanged(GameObject& object);
     void OnEnabledChanged(Component& c);
+    void OnRestingChanged(Component& c);
     void AdoptRoot(std::unique_ptr<GameObject> object);
     std::unique_ptr<GameObject> ReleaseRoot(GameObject& object);
 
@@ -112,6 +113,13 @@ class Scene {
     void StructureChanged() { ++structureVersion_; }
     void AddToHookLists(Component& c);
     void RemoveFromHookLists(Component& c);
+    // Out of the passes (resting, or only for the eye while not drawn): its entries are emptied
+    // and it waits in parked_.
+    bool KeptOut(const Component& c) const;
+    void Park(Component& c);
+    void EmptyEntries(Component& c);
+    // Scheduled for destruction: it is called no more.
+    void LeavePasses(Component& c);
     void MarkDestroyed(GameObject& object);
     void DisableTree(GameObject& object);
     void DestroyTree(GameObject& object);
@@ -150,7 +158,7 @@ class Scene {
     std::vector<GameObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
     std::vector<Component*> scratch_;
-    std::vector<Component*> parked_;  // OnlyWhenDrawn components left out while not drawn
+    std::vector<Component*> parked_;  // started components kept out of the passes
     bool drawnPasses_ = true;
     std::vector<ObjectSlot> objectSlots_;
     std::vector<std::uint32_t> freeObjectSlots_;

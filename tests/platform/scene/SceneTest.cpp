@@ -217,6 +217,65 @@ TEST_F(SceneTest, ComponentsForTheEyeSitOutTheFrameWhileTheWorldIsNotDrawn) {
                           "a.LateUpdate", "e.LateUpdate", "c.LateUpdate", "late.LateUpdate"}));
 }
 
+// A resting component is out of the per-frame passes but hears every other hook; woken, it comes
+// back in its place, within the pass under way if its place lies ahead. It can rest before it
+// starts, while switched off and while the world is not drawn, and go away resting.
+TEST_F(SceneTest, ARestingComponentSitsOutThePassesAndComesBackInItsPlace) {
+    class Waker : public Recorder {
+      public:
+        std::function<void()> onUpdate;
+        void Update() override {
+            Recorder::Update();
+            if (onUpdate)
+                std::exchange(onUpdate, nullptr)();
+        }
+    };
+    Recorder* a = AddRecorder(world, "a");
+    world.BeginBuild();
+    Waker* w = world.CreateObject("w")->AddComponent<Waker>();
+    w->label = "w";
+    Recorder* b = world.CreateObject("b")->AddComponent<Recorder>();
+    b->label = "b";
+    b->SetResting(true);  // before it has even woken
+    world.EndBuild();
+    world.Step(0.02f);
+    a->SetResting(true);
+    gCalls.clear();
+    world.Step(0.02f);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"w.FixedUpdate", "w.Update", "w.LateUpdate"}));
+
+    // Both wake while the pass is at the waker: the one before it waits for the next pass.
+    w->onUpdate = [&] {
+        a->SetResting(false);
+        b->SetResting(false);
+    };
+    gCalls.clear();
+    world.Step(0.02f);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"w.FixedUpdate", "w.Update", "b.Update",
+                                                "a.LateUpdate", "w.LateUpdate", "b.LateUpdate"}));
+
+    // Resting through a switch-off, a time without drawing and back: it stays out until woken.
+    b->SetResting(true);
+    b->SetEnabled(false);
+    b->SetEnabled(true);
+    world.SetDrawn(false);
+    world.SetDrawn(true);
+    gCalls.clear();
+    world.Step(0.02f);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.FixedUpdate", "w.FixedUpdate", "a.Update",
+                                                "w.Update", "a.LateUpdate", "w.LateUpdate"}));
+    EXPECT_TRUE(b->resting());
+    world.Destroy(&b->gameObject());
+    world.Step(0.02f);
+    b = nullptr;
+    a->SetResting(true);
+    a->SetResting(false);
+    gCalls.clear();
+    world.Step(0.02f);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.FixedUpdate", "w.FixedUpdate", "a.Update",
+                                                "w.Update", "a.LateUpdate", "w.LateUpdate"}));
+}
+
 TEST_F(SceneTest, DestructionWaitsForTheEndOfTheFrameAndTakesTheChildren) {
     class Destroyer : public Component {
       public:
