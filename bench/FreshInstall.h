@@ -2,12 +2,15 @@
 // that nothing draws): a data folder of the process's own, emptied for each run, holding a real
 // SQLite store (and the analytics queue, if asked) for a new world with the shipped level loaded;
 // and what the runs played, reported at the end: the game time a run (game_s), how many times
-// faster than real time it went (speed) and the level reached.
+// faster than real time it went by the thread's CPU time (speed) and by the clock on the wall
+// (wall_speed), and the level reached. Both count only the play, from NewWorld's return to
+// Played: a helper thread's work, or waiting on the disk, shows in the second alone.
 #pragma once
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -32,6 +35,7 @@ class FreshInstall {
         state_.counters["game_s"] =
             benchmark::Counter(gameSeconds_, benchmark::Counter::kAvgIterations);
         state_.counters["speed"] = benchmark::Counter(gameSeconds_, benchmark::Counter::kIsRate);
+        state_.counters["wall_speed"] = wallSeconds_ > 0.0 ? gameSeconds_ / wallSeconds_ : 0.0;
         state_.counters["level"] = level_;
     }
     FreshInstall(const FreshInstall&) = delete;
@@ -54,20 +58,26 @@ class FreshInstall {
             state_.SkipWithError("cannot load the level");
             return nullptr;
         }
+        playFrom_ = Clock::now();
         return world;
     }
 
     // Counts a played world's game time and level (before the world goes); the level.
     int Played(const platform::World& world) {
+        wallSeconds_ += std::chrono::duration<double>(Clock::now() - playFrom_).count();
         gameSeconds_ += world.time().time();
         level_ = gf::GameVariables::Instance()->LevelNumber();
         return level_;
     }
 
   private:
+    using Clock = std::chrono::steady_clock;
+
     benchmark::State& state_;
     std::filesystem::path dir_;
+    Clock::time_point playFrom_;
     double gameSeconds_ = 0.0;
+    double wallSeconds_ = 0.0;
     int level_ = 0;
 };
 

@@ -1,7 +1,8 @@
 // Level 1 played headless by its test script (tests/scripts/level1.json) from a fresh install, as
 // `gadget_factory --headless --input tests/scripts/level1.json` plays it: fixed frames of 1/60 s,
 // the progress in a real SQLite store, until the script has run out. Reports the game time played
-// and how many times faster than real time it went ("speed").
+// and how many times faster than real time it went, by CPU time ("speed") and by the clock on the
+// wall ("wall_speed").
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -25,14 +26,14 @@ void BM_Level1Headless(benchmark::State& state) {
     bench::FreshInstall install(state, "level1");
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<platform::World> world = install.NewWorld(false);
-        if (!world)
-            return;
         platform::InputScript script;
         if (!platform::InputScript::Load(kSourceDir + "/tests/scripts/level1.json", script)) {
             state.SkipWithError("cannot load the level's script");
             return;
         }
+        std::unique_ptr<platform::World> world = install.NewWorld(false);
+        if (!world)
+            return;
         state.ResumeTiming();
         while (!script.Done()) {
             script.Update(*world);

@@ -1,7 +1,8 @@
 // What the interface draws round the player on the first pad of level 1 and round the red
 // machine once it runs, at 540 × 960 and 1080 × 1920 in the shipped game: the carry count does not
 // cover the pad's caption or price while the player pays, empty-handed or carrying, and the
-// tutorial arrow pointing at the machine's output zone leaves the zone's "↑ PARTS" chip readable.
+// tutorial arrow pointing at the machine's output zone leaves the zone's "↑ PARTS" chip readable,
+// and that chip makes way for the count when the player stands below it on screen.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -132,6 +133,30 @@ TEST_P(PadLabelsTest, TheTutorialArrowOnTheRedMachinesOutputLeavesItsPartsChipUn
     EXPECT_LT(arrowRect.Center().y, target.y) << "above the zone on screen";
     EXPECT_LT(target.y - (arrowRect.y + arrowRect.height), 40.0f * GetParam().x / 540.0f)
         << "close above it";
+}
+
+TEST_P(PadLabelsTest, TheCarryCountIsNotCoveredByAZonesChipWhereverThePlayerStandsBelowIt) {
+    LoadRoom1WithRedMachine(true);
+    const std::string zone = std::string(kRedMachine) + "/Body/OutputZone";
+    const std::string chip = zone + "/Icon";
+    Player& player = Get<Player>(std::string(kRoom) + "/Player");
+    while (player.itemsStack->Count() < 3) {
+        player.AddItem(DyeFactory::Instance()
+                           ->Create(ColorType::RED, platform::Vec3(0.0f), platform::IdentityQuat())
+                           ->gameObject()
+                           .GetComponent<CollectableItem>());
+    }
+    // South of the zone (nearer the camera) and a little to either side of it.
+    for (const float x : {-0.5f, 0.0f, 0.5f}) {
+        for (const float z : {-1.2f, -1.6f, -2.0f, -2.4f, -2.8f}) {
+            SCOPED_TRACE("at " + std::to_string(x) + ", " + std::to_string(z) + " m from it");
+            WarpPlayer(zone, platform::Vec3(x, 0.0f, z));
+            Seconds(0.5f);
+            ASSERT_TRUE(CountShown());
+            ASSERT_TRUE(Shown(chip));
+            EXPECT_FALSE(Overlap(Rect(kCount), Rect(chip)));
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneSizes, PadLabelsTest,

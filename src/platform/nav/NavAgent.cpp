@@ -96,6 +96,7 @@ bool NavAgent::RequestDestination() {
     }
     parked_ = false;
     ResetStall();
+    pathLengthKnown_ = false;
     arrivedAt_ = snapped;
     return crowd.requestMoveTarget(crowdIndex_, ref, &snapped.x);
 }
@@ -126,6 +127,10 @@ float NavAgent::remainingDistance() const {
 }
 
 float NavAgent::PathLength(dtCrowdAgent& agent) const {
+    // Walkers ask every frame how far they have left; the path changes only when the crowd
+    // steps or the agent is moved or sent anew, so it is measured once in between.
+    if (pathLengthKnown_)
+        return pathLength_;
     std::array<float, kMeasuredCorners * 3> corners{};
     std::array<unsigned char, kMeasuredCorners> flags{};
     std::array<dtPolyRef, kMeasuredCorners> polys{};
@@ -143,6 +148,8 @@ float NavAgent::PathLength(dtCrowdAgent& agent) const {
     // Past the corners measured, the rest is at least the straight line to the end.
     if (count == 0 || (flags[count - 1] & DT_STRAIGHTPATH_END) == 0)
         distance += Across(from, ToVec3(agent.corridor.getTarget()));
+    pathLength_ = distance;
+    pathLengthKnown_ = true;
     return distance;
 }
 
@@ -213,6 +220,7 @@ void NavAgent::Move(Vec3 offset) {
     }
     std::copy_n(&position.x, 3, agent->npos);
     stepFrom_ = position;  // moves by hand are shown at once
+    pathLengthKnown_ = false;
     if (agent->targetState == DT_CROWDAGENT_TARGET_NONE ||
         agent->targetState == DT_CROWDAGENT_TARGET_VELOCITY) {
         // Steered by hand: the crowd must not carry it on by a velocity of its own.

@@ -99,7 +99,8 @@ class NavAgent final : public Component {
     void FollowCrowd(float deltaTime, float between);
     // The speed that stops the agent stoppingDistance (or nothing) short of the end of its path.
     float StoppingSpeed(dtCrowdAgent& agent) const;
-    // Along the crowd agent's path from where it stands to the path's end.
+    // Along the crowd agent's path from where it stands to the path's end; measured once
+    // between the crowd's steps, moves by hand and new destinations (pathLengthKnown_).
     float PathLength(dtCrowdAgent& agent) const;
     void TurnTowards(const Vec3& velocity, float deltaTime);
 
@@ -116,6 +117,8 @@ class NavAgent final : public Component {
     int crowdIndex_ = -1;      // slot in the Detour crowd, -1 while not in it
     int listIndex_ = -1;       // place in the crowd's list of agents
     float speedLimit_ = 0.0f;  // the maximum speed last given to the crowd
+    mutable bool pathLengthKnown_ = false;
+    mutable float pathLength_ = 0.0f;
     bool hasDestination_ = false;
     // At its destination and at rest: the crowd holds it still instead of following a path to
     // where it stands. `arrivedAt_` is the destination on the mesh.

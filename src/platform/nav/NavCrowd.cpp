@@ -254,6 +254,7 @@ void NavCrowd::ReleaseHeldAgents() {
         const Vec3 at(ag->npos[0], ag->npos[1], ag->npos[2]);
         agent->restedLastStep_ = at == agent->stepFrom_ && WantsToStay(*ag);
         agent->restAt_ = at;
+        agent->pathLengthKnown_ = false;  // the step moved it along its path
     }
 }
 
@@ -385,6 +386,7 @@ bool NavCrowd::Place(NavAgent& agent) {
     }
     agent.crowdIndex_ = index;
     agent.restedLastStep_ = false;
+    agent.pathLengthKnown_ = false;
     agent.followed_ = at;
     agent.stepFrom_ = at;
     agent.velocity_ = Vec3(0.0f);

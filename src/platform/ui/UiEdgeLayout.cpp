@@ -26,6 +26,11 @@ bool Overlap(const ScreenRect& a, const ScreenRect& b) {
 
 }  // namespace
 
+ScreenRect UiEdgeLayout::Shifted(const Item& item) {
+    return ScreenRect{item.rect.x + item.shift.x, item.rect.y + item.shift.y, item.rect.width,
+                      item.rect.height};
+}
+
 bool UiEdgeLayout::Current(const Ticket& ticket) const {
     return ticket.frame != 0 && ticket.frame == frame_ && ticket.index < items_.size();
 }
@@ -41,10 +46,12 @@ void UiEdgeLayout::Place(Ticket& ticket, std::uint64_t frame, const ScreenRect& 
     Put(ticket, frame, item);
 }
 
-void UiEdgeLayout::PlaceObstacle(Ticket& ticket, std::uint64_t frame, const ScreenRect& rect) {
+void UiEdgeLayout::PlaceObstacle(Ticket& ticket, std::uint64_t frame, const ScreenRect& rect,
+                                 bool keepClear) {
     Item item;
     item.rect = rect;
     item.obstacle = true;
+    item.keepClear = keepClear;
     Put(ticket, frame, item);
 }
 
@@ -84,11 +91,27 @@ void UiEdgeLayout::Resolve(Vec2 screen) {
         item.shift = Vec2(0.0f);
         item.hidden = false;
     }
+    MakeWayOnScreen(gap);
     for (ScreenEdge edge :
          {ScreenEdge::Left, ScreenEdge::Right, ScreenEdge::Top, ScreenEdge::Bottom}) {
         ResolveEdge(edge, screen, gap);
     }
     resolved_ = true;
+}
+
+void UiEdgeLayout::MakeWayOnScreen(float gap) {
+    for (const Item& clear : items_) {
+        if (!clear.present || !clear.keepClear)
+            continue;
+        for (Item& item : items_) {
+            if (!item.present || !item.obstacle || item.keepClear)
+                continue;
+            const ScreenRect at = Shifted(item);
+            // Screen y grows downwards: up is its bottom side just above the kept label's top.
+            if (Overlap(at, clear.rect))
+                item.shift.y += clear.rect.y - gap - (at.y + at.height);
+        }
+    }
 }
 
 void UiEdgeLayout::ResolveEdge(ScreenEdge edge, Vec2 screen, float gap) {
@@ -214,14 +237,9 @@ bool UiEdgeLayout::Blocked(std::uint32_t index, float at, ScreenEdge edge, float
         const Item& other = items_[j];
         if (j == index || !other.present || other.hidden)
             continue;
-        if (other.obstacle) {
-            if (Overlap(r, other.rect))
-                return true;
-        } else if (byEdgeElements && other.edge == edge) {
-            const ScreenRect o{other.rect.x + other.shift.x, other.rect.y + other.shift.y,
-                               other.rect.width, other.rect.height};
-            if (Overlap(r, o))
-                return true;
+        if ((other.obstacle || (byEdgeElements && other.edge == edge)) &&
+            Overlap(r, Shifted(other))) {
+            return true;
         }
     }
     return false;

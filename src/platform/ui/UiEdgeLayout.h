@@ -9,7 +9,10 @@
 // past it. Labels that are not held at an edge (their targets are on screen) may be placed as
 // obstacles: they do not move, and an edge element that would cover one moves along its edge to
 // the nearest place clear of all the others, or, where there is none near enough, goes off
-// screen (it belongs to something at or past the rim of the screen). Owned by UiSystem; its buffers
+// screen (it belongs to something at or past the rim of the screen). A label on screen may be
+// placed to be kept clear (the count over the player): the other labels on screen that would
+// cover it move up out of its way, and edge elements keep off them where they then are. Owned by
+// UiSystem; its buffers
 // keep their capacity, so a steady frame allocates nothing.
 #pragma once
 
@@ -42,8 +45,10 @@ class UiEdgeLayout {
     // same frame moves it.
     void Place(Ticket& ticket, std::uint64_t frame, const ScreenRect& rect, ScreenEdge edge,
                float priority);
-    // Says that the element of `ticket` sits at `rect` this frame, wherever it is, and stays.
-    void PlaceObstacle(Ticket& ticket, std::uint64_t frame, const ScreenRect& rect);
+    // Says that the element of `ticket` sits at `rect` this frame, wherever it is, and stays;
+    // with `keepClear`, the other elements placed this way that would cover it move up.
+    void PlaceObstacle(Ticket& ticket, std::uint64_t frame, const ScreenRect& rect,
+                       bool keepClear = false);
     // Takes the element out of its frame's layout (it is no longer at an edge).
     void Withdraw(const Ticket& ticket);
     // How far (screen pixels) the element must move from where it said it would sit; nothing for
@@ -60,6 +65,7 @@ class UiEdgeLayout {
         float priority = 0.0f;
         bool present = true;
         bool obstacle = false;
+        bool keepClear = false;  // an obstacle the other obstacles make way for
         bool hidden = false;
         float start = 0.0f;  // along the edge, where it would sit
         float length = 0.0f;
@@ -75,6 +81,8 @@ class UiEdgeLayout {
     };
 
     bool Current(const Ticket& ticket) const;
+    // Where the item is after the moves made so far.
+    static ScreenRect Shifted(const Item& item);
     void Put(Ticket& ticket, std::uint64_t frame, const Item& item);
     // Whether element `index` put at `at` along its edge would leave the edge's span or cover an
     // obstacle (or, with `byEdgeElements`, another element at its edge where it is now).
@@ -83,6 +91,8 @@ class UiEdgeLayout {
     // Sends an element wholly off screen past its edge.
     static void Hide(Item& item, Vec2 screen);
     void Resolve(Vec2 screen);
+    // Moves the obstacles that would cover one to be kept clear up out of its way.
+    void MakeWayOnScreen(float gap);
     void ResolveEdge(ScreenEdge edge, Vec2 screen, float gap);
 
     std::vector<Item> items_;

@@ -63,6 +63,7 @@ void UiSpaceFollower::Follow(float dt) {
     bool atEdge = false;
     ScreenEdge edge = ScreenEdge::Left;
     float pushed = 0.0f;  // how far the label was pulled onto the screen
+    bool offScreen = false;
     if (_keepOnScreen && screen.z > 0.0f) {
         const Vec2 size = world().screenSize();
         const float hw = rect.width * 0.5f, hh = rect.height * 0.5f;
@@ -81,6 +82,25 @@ void UiSpaceFollower::Follow(float dt) {
                 edge = to.y > screen.y ? ScreenEdge::Top : ScreenEdge::Bottom;
                 pushed = std::abs(to.y - screen.y);
             }
+            if (atEdge && _hideAtEdge) {
+                // Wholly past the edge it would be held at.
+                atEdge = false;
+                offScreen = true;
+                switch (edge) {
+                    case ScreenEdge::Left:
+                        to.x = -hw - 1.0f;
+                        break;
+                    case ScreenEdge::Right:
+                        to.x = size.x + hw + 1.0f;
+                        break;
+                    case ScreenEdge::Top:
+                        to.y = -hh - 1.0f;
+                        break;
+                    case ScreenEdge::Bottom:
+                        to.y = size.y + hh + 1.0f;
+                        break;
+                }
+            }
         }
     }
     const Vec2 center = rect.Center();
@@ -97,9 +117,9 @@ void UiSpaceFollower::Follow(float dt) {
     if (atEdge) {
         // The nearer its target is to the screen, the longer a label keeps its place at the edge.
         world().ui().PlaceAtEdge(_edgeTicket, placed, edge, -pushed);
-    } else if (screen.z > 0.0f) {
+    } else if (screen.z > 0.0f && !offScreen) {
         // A label over something on screen stays; those held at the edges keep off it.
-        world().ui().PlaceObstacle(_edgeTicket, placed);
+        world().ui().PlaceObstacle(_edgeTicket, placed, _keepClear);
     }
 }
 

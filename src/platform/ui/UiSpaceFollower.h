@@ -5,7 +5,11 @@
 // inside it, so no label is cut by the screen's edge; one wholly off screen stays off. Labels held
 // against an edge that way are spread along it by the world's UiEdgeLayout so that they do not
 // cover each other, and make way for the labels of objects on screen (the shift is made in
-// LateUpdate and taken back before the next follow step). Where nothing draws the world
+// LateUpdate and taken back before the next follow step). One with `_keepClear` (the count over
+// the player) is never covered by the labels of other objects on screen: they move up out of its
+// way, the same way, for as long as they would cover it. One with `_hideAtEdge` (a pad's price,
+// whose caption names the pad) goes wholly off screen where it would be held at an edge, leaving
+// the edge to the captions. Where nothing draws the world
 // (World::drawn) it stays where it is.
 #pragma once
 
@@ -31,6 +35,8 @@ class UiSpaceFollower : public platform::Component {
         f("_smoothnes", &UiSpaceFollower::_smoothnes);
         f("_maxDeltaPos", &UiSpaceFollower::_maxDeltaPos);
         f("_keepOnScreen", &UiSpaceFollower::_keepOnScreen);
+        f("_keepClear", &UiSpaceFollower::_keepClear);
+        f("_hideAtEdge", &UiSpaceFollower::_hideAtEdge);
     }
 
     // The followed object, or nullptr (then the element stays put).
@@ -55,6 +61,8 @@ class UiSpaceFollower : public platform::Component {
     float _smoothnes = 0.0f;    // 0 … 1: the share of the gap left after each update
     float _maxDeltaPos = 0.0f;  // pixels per second (MOVETOWARDS)
     bool _keepOnScreen = true;
+    bool _keepClear = false;
+    bool _hideAtEdge = false;
 
     platform::UiRect* _transform = nullptr;
     UiEdgeLayout::Ticket _edgeTicket;

@@ -88,8 +88,8 @@ void UiSystem::PlaceAtEdge(UiEdgeLayout::Ticket& ticket, const ScreenRect& rect,
     edges_.Place(ticket, world_.time().frameCount(), rect, edge, priority);
 }
 
-void UiSystem::PlaceObstacle(UiEdgeLayout::Ticket& ticket, const ScreenRect& rect) {
-    edges_.PlaceObstacle(ticket, world_.time().frameCount(), rect);
+void UiSystem::PlaceObstacle(UiEdgeLayout::Ticket& ticket, const ScreenRect& rect, bool keepClear) {
+    edges_.PlaceObstacle(ticket, world_.time().frameCount(), rect, keepClear);
 }
 
 Vec2 UiSystem::EdgeShift(const UiEdgeLayout::Ticket& ticket) {

@@ -43,8 +43,10 @@ class UiSystem {
     // Says where an element held against `edge` would sit this frame (see UiEdgeLayout).
     void PlaceAtEdge(UiEdgeLayout::Ticket& ticket, const ScreenRect& rect, ScreenEdge edge,
                      float priority);
-    // Says where a label that is not at an edge sits this frame: edge elements keep off it.
-    void PlaceObstacle(UiEdgeLayout::Ticket& ticket, const ScreenRect& rect);
+    // Says where a label that is not at an edge sits this frame: edge elements keep off it, and
+    // with `keepClear` the other labels on screen that would cover it move up.
+    void PlaceObstacle(UiEdgeLayout::Ticket& ticket, const ScreenRect& rect,
+                       bool keepClear = false);
     void WithdrawFromEdge(const UiEdgeLayout::Ticket& ticket) { edges_.Withdraw(ticket); }
     // How far the element must move to stay clear of the others at its edge this frame.
     Vec2 EdgeShift(const UiEdgeLayout::Ticket& ticket);

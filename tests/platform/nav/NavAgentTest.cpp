@@ -110,6 +110,29 @@ TEST(NavAgentTest, RemainingDistanceFollowsThePathRoundTheMachine) {
     EXPECT_EQ(agent->remainingDistance(), 0.0f);
 }
 
+TEST(NavAgentTest, RemainingDistanceFollowsEachStepOfTheCrowdAndEachMoveByHand) {
+    NavRoom room;
+    NavAgent* agent = room.Agent("Walker", Vec3(-8, 0, -6));
+    ASSERT_TRUE(agent->SetDestination(Vec3(6, 0, -6)));
+    room.Run(1.0f);  // at full speed on the straight stretch
+    // Two frames hold one step of the crowd; asked in between, the distance must not lag it.
+    for (int pair = 0; pair < 5; ++pair) {
+        const float before = agent->remainingDistance();
+        room.world.Step(kFrame);
+        const float between = agent->remainingDistance();
+        room.world.Step(kFrame);
+        const float after = agent->remainingDistance();
+        EXPECT_LE(after, between);
+        EXPECT_LE(between, before);
+        EXPECT_NEAR(before - after, agent->speed() * 2.0f * kFrame, 0.02f) << "pair " << pair;
+    }
+    const float walking = agent->remainingDistance();
+    agent->Move(Vec3(0.5f, 0, 0));
+    EXPECT_NEAR(agent->remainingDistance(), walking - 0.5f, 0.02f) << "moved on by hand";
+    agent->Move(Vec3(-1.0f, 0, 0));
+    EXPECT_NEAR(agent->remainingDistance(), walking + 0.5f, 0.02f) << "moved back by hand";
+}
+
 TEST(NavAgentTest, StopsItsStoppingDistanceShortOfTheDestination) {
     for (const float stopping : {0.5f, 1.0f, 2.5f}) {
         SCOPED_TRACE(stopping);

@@ -233,6 +233,57 @@ TEST(UiEdgeLayoutTest, AnEdgeElementThatWouldCoverALabelOnScreenMovesClearOfItOr
     }
 }
 
+TEST(UiEdgeLayoutTest, LabelsOnScreenThatWouldCoverOneKeptClearMoveUpOutOfItsWay) {
+    // The count over the player, kept clear, and a zone's chip on screen in several places.
+    const ScreenRect count{210.0f, 400.0f, 120.0f, 48.0f};
+    const float gap = UiEdgeLayout::kGapShare * kScreen.x;
+    struct Case {
+        std::string name;
+        ScreenRect chip;
+        bool keepClear;
+        float moved;  // up, in pixels
+    };
+    const std::vector<Case> cases = {
+        {"just above it", {240.0f, 380.0f, 104.0f, 26.0f}, true, 380.0f + 26.0f - 400.0f + gap},
+        {"low over it", {180.0f, 430.0f, 104.0f, 26.0f}, true, 430.0f + 26.0f - 400.0f + gap},
+        {"beside it", {340.0f, 410.0f, 104.0f, 26.0f}, true, 0.0f},
+        {"above it, touching", {240.0f, 374.0f, 104.0f, 26.0f}, true, 0.0f},
+        {"over a label not kept clear", {240.0f, 380.0f, 104.0f, 26.0f}, false, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiEdgeLayout layout;
+        UiEdgeLayout::Ticket countTicket, chipTicket;
+        layout.PlaceObstacle(chipTicket, 1, c.chip);
+        layout.PlaceObstacle(countTicket, 1, count, c.keepClear);
+        EXPECT_EQ(layout.Shift(countTicket, kScreen), Vec2(0.0f)) << "the kept label stays";
+        const Vec2 shift = layout.Shift(chipTicket, kScreen);
+        EXPECT_EQ(shift.x, 0.0f);
+        EXPECT_NEAR(-shift.y, c.moved, 1e-3f);
+        if (c.keepClear) {
+            const ScreenRect moved{c.chip.x, c.chip.y + shift.y, c.chip.width, c.chip.height};
+            EXPECT_FALSE(Overlap(moved, count));
+        }
+    }
+
+    // A label held at the right edge keeps off the chip where it moved to, not where it was.
+    UiEdgeLayout layout;
+    UiEdgeLayout::Ticket countTicket, chipTicket, held;
+    const ScreenRect count2{400.0f, 400.0f, 120.0f, 48.0f};
+    const ScreenRect chip{420.0f, 392.0f, 104.0f, 26.0f};
+    layout.PlaceObstacle(countTicket, 1, count2, true);
+    layout.PlaceObstacle(chipTicket, 1, chip);
+    const ScreenRect at = LabelAt(ScreenEdge::Right, 360.0f);
+    layout.Place(held, 1, at, ScreenEdge::Right, 0.0f);
+    const Vec2 chipShift = layout.Shift(chipTicket, kScreen);
+    ASSERT_LT(chipShift.y, 0.0f);
+    const Vec2 heldShift = layout.Shift(held, kScreen);
+    const ScreenRect heldAt{at.x + heldShift.x, at.y + heldShift.y, at.width, at.height};
+    EXPECT_FALSE(
+        Overlap(heldAt, ScreenRect{chip.x, chip.y + chipShift.y, chip.width, chip.height}));
+    EXPECT_FALSE(Overlap(heldAt, count2));
+}
+
 TEST(UiEdgeLayoutTest, OnlyTheLatestFrameAndItsPlacedElementsAreMoved) {
     UiEdgeLayout layout;
     UiEdgeLayout::Ticket a, b;

@@ -1,7 +1,7 @@
 // Labels over world objects on a scaled interface: they never reach into the HUD's shielded
 // rectangles (left out where they would), a label whose target is near the screen's edge stays
-// wholly on screen, labels held against the same edge do not cover each other, and the joystick
-// keeps its share of the screen at every portrait size.
+// wholly on screen (or, made to hide there, wholly off it), labels held against the same edge do
+// not cover each other, and the joystick keeps its share of the screen at every portrait size.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -109,6 +109,38 @@ TEST_P(WorldLabelsTest, ALabelWhoseTargetIsNearTheEdgeStaysWhollyOnScreen) {
         } else {
             EXPECT_GT(r.x, size.x) << "a target well off screen takes its label with it";
         }
+    }
+}
+
+TEST_P(WorldLabelsTest, ALabelMadeToHideAtTheEdgeGoesWhollyOffScreenWhereItWouldBeHeldThere) {
+    nlohmann::json scene = nlohmann::json::parse(kScene);
+    scene["objects"][2]["children"][0]["components"][2]["_hideAtEdge"] = true;
+    World hiding;
+    hiding.SetScreenSize(GetParam());
+    const Status loaded = LevelLoader::LoadJson(hiding, scene, "labels.json");
+    ASSERT_TRUE(loaded.ok()) << loaded.message();
+    const Vec2 size = hiding.screenSize();
+    const Camera& eye = *hiding.Find("Eye")->GetComponent<Camera>();
+    struct Case {
+        Vec2 share;
+        bool onScreen;  // wholly on screen; else wholly off
+    };
+    for (const Case& c :
+         {Case{{0.5f, 0.5f}, true}, Case{{0.2f, 0.7f}, true}, Case{{0.01f, 0.5f}, false},
+          Case{{0.99f, 0.5f}, false}, Case{{0.5f, 0.995f}, false}, Case{{0.5f, 0.005f}, false}}) {
+        Vec3 origin, direction;
+        eye.ScreenPointToRay(c.share * size, origin, direction);
+        hiding.Find("Target")->transform().SetPosition(origin + direction * 10.0f);
+        hiding.Step(1.0f / 60.0f);
+        hiding.Step(1.0f / 60.0f);
+        const ScreenRect r = hiding.Find("Labels/Price")->GetComponent<UiRect>()->ScreenRect();
+        SCOPED_TRACE(testing::Message() << c.share.x << ", " << c.share.y);
+        const bool wholly = r.x >= -0.01f && r.x + r.width <= size.x + 0.01f && r.y >= -0.01f &&
+                            r.y + r.height <= size.y + 0.01f;
+        const bool off =
+            r.x + r.width < 0.0f || r.x > size.x || r.y + r.height < 0.0f || r.y > size.y;
+        EXPECT_EQ(wholly, c.onScreen);
+        EXPECT_EQ(off, !c.onScreen) << "not cut by the edge";
     }
 }
 
