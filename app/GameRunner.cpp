@@ -262,6 +262,12 @@ int GameRunner::Run(const Options& options) {
         std::make_unique<platform::JsonlAnalyticsClient>(world.time(), DataDir(options.dataDir)));
 
     const std::string level = LevelPath(options.levelFile);
+    // Meshes baked offline come with the level, in a folder beside it.
+    if (const std::filesystem::path shipped =
+            std::filesystem::path(level).parent_path() / "navmesh";
+        std::filesystem::is_directory(shipped)) {
+        world.navMeshCache().SetShippedFolder(shipped.string());
+    }
     std::unique_ptr<platform::GameScreen> window;
     if (!options.headless) {
         bool fellBack = false;

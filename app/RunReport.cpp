@@ -143,7 +143,7 @@ void AddMachinesUnder(const platform::GameObject& object, nlohmann::json& machin
         AddMachinesUnder(object.child(i), machines);
 }
 
-// Every room's machines, shown or not: one walk over the scene at the end of the run.
+// The machines of every room built, shown or not: one walk over the scene at the end of the run.
 void AddMachines(const platform::World& world, nlohmann::json& report) {
     nlohmann::json machines = nlohmann::json::array();
     for (std::size_t i = 0; i < world.rootCount(); ++i)

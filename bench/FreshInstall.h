@@ -20,6 +20,7 @@
 #include "platform/app/JsonlAnalyticsClient.h"
 #include "platform/app/World.h"
 #include "platform/level/LevelLoader.h"
+#include "platform/nav/NavMeshCache.h"
 #include "platform/store/SqlitePrefsStore.h"
 
 namespace bench {
@@ -50,6 +51,8 @@ class FreshInstall {
         world->SetDrawn(false);  // as in a headless run
         world->SetPrefs(
             platform::SqlitePrefsStore::Open((dir_ / "prefs.sqlite").string(), nullptr));
+        // The rooms' meshes as the game ships them.
+        world->navMeshCache().SetShippedFolder(kSourceDir + "/content/navmesh");
         if (analytics) {
             world->SetAnalytics(
                 std::make_unique<platform::JsonlAnalyticsClient>(world->time(), dir_.string()));

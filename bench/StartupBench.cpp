@@ -20,6 +20,7 @@
 #include "BenchLevel.h"
 #include "platform/app/World.h"
 #include "platform/level/LevelLoader.h"
+#include "platform/level/LevelProofs.h"
 #include "platform/store/MemoryPrefsStore.h"
 
 extern char** environ;
@@ -98,12 +99,28 @@ BENCHMARK(BM_HeadlessStartup)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(30);
 
-// Inside the process: the level file parsed and built, the meshes baked, one frame played.
+// Inside the process: the level file parsed and built, the meshes baked, one frame played. With
+// "proven" the load finds the proof a next launch finds (the files checked whole before), as the
+// game's launches do: it skips the checks and builds the rooms not shown only when shown.
 void BM_LevelLoadAndFirstFrame(benchmark::State& state) {
+    const bool proven = state.range(0) != 0;
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("gf-bench-proofs-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    platform::LevelProofs proofs;
+    proofs.SetFolder(dir.string());
+    const std::string level = kSourceDir + "/content/game.json";
+    if (proven) {
+        platform::World first;
+        if (!platform::LevelLoader::LoadFile(first, level, &proofs)) {
+            state.SkipWithError("cannot load the level");
+            return;
+        }
+    }
     for (auto _ : state) {
         auto world = std::make_unique<platform::World>();
         world->SetPrefs(std::make_unique<platform::MemoryPrefsStore>());
-        if (!platform::LevelLoader::LoadFile(*world, kSourceDir + "/content/game.json")) {
+        if (!platform::LevelLoader::LoadFile(*world, level, proven ? &proofs : nullptr)) {
             state.SkipWithError("cannot load the level");
             return;
         }
@@ -112,7 +129,13 @@ void BM_LevelLoadAndFirstFrame(benchmark::State& state) {
         world.reset();
         state.ResumeTiming();
     }
+    std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_LevelLoadAndFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_LevelLoadAndFirstFrame)
+    ->ArgName("proven")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/GameEventsHandler.h"
 #include "core/GameVariables.h"
 #include "core/Room.h"
+#include "platform/level/LevelLoader.h"
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/scene/Animator.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -27,7 +28,10 @@ void LevelRoomLoader::Start() {
     const GameVariables& variables = GameVariables::RequireInstance();
 
     _currentRoomId = ClampRoomId(variables.LevelNumber() - 1);
+    OpenRoom(_currentRoomId);
     for (std::size_t i = 0; i < _rooms.size(); ++i) {
+        if (_rooms[i] == nullptr)
+            continue;
         _rooms[i]->Place(static_cast<int>(i) + 1, i + 1 == _rooms.size());
         _rooms[i]->gameObject().SetActive(static_cast<int>(i) == _currentRoomId);
     }
@@ -76,6 +80,7 @@ Routine LevelRoomLoader::ChangeRoom(int levelNumber) {
     }
 
     _rooms[_currentRoomId]->gameObject().SetActive(false);
+    OpenRoom(roomId);
     _rooms[roomId]->gameObject().SetActive(true);
     _currentRoomId = roomId;
     BakeRoomNavMesh();
@@ -95,6 +100,19 @@ void LevelRoomLoader::BroadcastRoomShown(int levelNumber) {
 
 int LevelRoomLoader::ClampRoomId(int roomId) const {
     return std::clamp(roomId, 0, static_cast<int>(_rooms.size()) - 1);
+}
+
+void LevelRoomLoader::OpenRoom(int roomId) {
+    const std::size_t id = static_cast<std::size_t>(roomId);
+    if (id >= _roomParts.size() || _roomParts[id].empty() || _rooms[id] != nullptr)
+        return;
+    const platform::Status built = platform::LevelLoader::BuildLater(world(), _roomParts[id]);
+    // The level's files were checked whole before any part was left for later.
+    assert(built.ok() && _rooms[id] != nullptr && "a room left for later could not be built");
+    if (!built.ok())
+        std::cerr << "LevelRoomLoader: " << built.message() << '\n';
+    if (_rooms[id] != nullptr)
+        _rooms[id]->Place(roomId + 1, id + 1 == _rooms.size());
 }
 
 platform::Animator* LevelRoomLoader::CurtainOf(int roomId) const {

@@ -2,9 +2,12 @@
 // level number (ChangeLevelNumberEvent), switches rooms behind the old room's curtain and rebuilds
 // the NavMeshSurface so that everyone walks on the new floor. Level numbers past the last room
 // stay in the last room. Says on the bus (RoomShownEvent) when a new level's room is on screen,
-// so that the interface shows the new number only once its room can be seen.
+// so that the interface shows the new number only once its room can be seen. A room whose objects
+// the level left for later (the level part named in `_roomParts`, "" for none) is built when it is
+// first shown: until then its entry of `_rooms` is null.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "core/GameEvents.h"
@@ -30,6 +33,7 @@ class LevelRoomLoader : public platform::Component {
         f("_navMeshSurface", &LevelRoomLoader::_navMeshSurface);
         f("_rooms", &LevelRoomLoader::_rooms, platform::Required() | platform::NonEmpty());
         f("_roomCurtains", &LevelRoomLoader::_roomCurtains);
+        f("_roomParts", &LevelRoomLoader::_roomParts);
     }
 
     // Shows the current level's room, builds its floor and starts listening for level changes.
@@ -48,12 +52,15 @@ class LevelRoomLoader : public platform::Component {
     platform::Routine ChangeRoom(int levelNumber);
     static void BroadcastRoomShown(int levelNumber);
     int ClampRoomId(int roomId) const;
+    // Builds the room's part if the level left it for later, and places the room.
+    void OpenRoom(int roomId);
     // The curtain of a room, or nullptr if it has none.
     platform::Animator* CurtainOf(int roomId) const;
 
     platform::NavMeshSurface* _navMeshSurface = nullptr;
     std::vector<Room*> _rooms;
     std::vector<platform::Animator*> _roomCurtains;
+    std::vector<std::string> _roomParts;
 
     int _currentRoomId = 0;
     bool _isBakeFailureReported = false;

@@ -5,9 +5,11 @@
 // the log, the store, the analytics queue and the run report.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "app/ProcessRunner.h"
 #include "support/ShippedGame.h"
@@ -95,6 +97,58 @@ TEST(Level1Test, TheScriptedPlayFromAFreshInstallWinsTheLevelAndOpensRoomTwo) {
             EXPECT_EQ(machine["state"], "created") << machine["path"];
         }
     }
+}
+
+// A launch from level files this build has checked before builds room 2 only when the level
+// opens it; the play is the same as a first install's, which builds every room at once.
+TEST(Level1Test, AnInstallWhoseLevelFilesWereCheckedBeforePlaysTheScriptTheSameWay) {
+    struct Run {
+        ProcessResult played;
+        std::string stored;
+        std::vector<nlohmann::json> analytics;
+        nlohmann::json report;
+    };
+    const auto play = [](const TempDir& data) {
+        Run run;
+        const std::string report = data.str() + "/report.json";
+        run.played = RunGame("--headless --data-dir " + Quote(data.str()) + " --input " +
+                             Quote(kLevel1Script) + " --report " + Quote(report));
+        run.stored = RunGame("prefs --data-dir " + Quote(data.str())).out;
+        for (nlohmann::json event : AnalyticsEvents(data)) {
+            event.erase("time");  // the wall clock
+            run.analytics.push_back(std::move(event));
+        }
+        std::ifstream in(report);
+        run.report = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+        return run;
+    };
+    TempDir fresh;
+    const Run first = play(fresh);
+    ASSERT_EQ(first.played.exitCode, 0) << first.played.err;
+    TempDir checked;
+    std::filesystem::copy(fresh.path() / "levels", checked.path() / "levels");
+    const Run next = play(checked);
+    ASSERT_EQ(next.played.exitCode, 0) << next.played.err;
+
+    EXPECT_EQ(next.played.out, first.played.out);
+    EXPECT_EQ(next.played.err, first.played.err);
+    EXPECT_EQ(next.stored, first.stored);
+    EXPECT_EQ(next.analytics, first.analytics);
+    // The report lists the machines of the rooms built: rooms 1 and 2 here, as they were in
+    // the first install's run, which also built room 3.
+    nlohmann::json firstReport = first.report;
+    nlohmann::json nextReport = next.report;
+    ASSERT_TRUE(firstReport.is_object() && nextReport.is_object());
+    nlohmann::json shown = nlohmann::json::array();
+    for (const nlohmann::json& machine : firstReport["machines"]) {
+        if (!machine["path"].get<std::string>().starts_with("Level/Rooms/Room3/"))
+            shown.push_back(machine);
+    }
+    EXPECT_GT(shown.size(), 10u);
+    EXPECT_EQ(nextReport["machines"], shown);
+    firstReport.erase("machines");
+    nextReport.erase("machines");
+    EXPECT_EQ(nextReport, firstReport);
 }
 
 }  // namespace

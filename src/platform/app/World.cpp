@@ -4,6 +4,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/input/Haptics.h"
 #include "platform/level/LevelLoader.h"
+#include "platform/level/LevelParts.h"
 #include "platform/nav/NavCrowd.h"
 #include "platform/nav/NavMeshCache.h"
 #include "platform/physics/Physics.h"
@@ -37,6 +38,10 @@ World::World()
 World::~World() {
     // Objects hear OnDisable / OnDestroy while every service still exists.
     DestroyAll();
+}
+
+void World::SetLevelParts(std::unique_ptr<LevelParts> parts) {
+    levelParts_ = std::move(parts);
 }
 
 void World::SetPrefs(std::unique_ptr<PrefsStore> prefs) {

@@ -40,6 +40,7 @@ class Audio;
 class Camera;
 class Haptics;
 class Joystick;
+class LevelParts;
 class NavCrowd;
 class NavMeshCache;
 class Physics;
@@ -142,6 +143,9 @@ class World : public Scene {
     void KeepUntilEnd(std::shared_ptr<const void> kept) {
         keptUntilEnd_.push_back(std::move(kept));
     }
+    // The parts of the loaded level left to be built later (LevelLoader::BuildLater), or null.
+    LevelParts* levelParts() const { return levelParts_.get(); }
+    void SetLevelParts(std::unique_ptr<LevelParts> parts);
 
   private:
     Time time_;
@@ -168,6 +172,7 @@ class World : public Scene {
     std::string dataFolder_;
     std::vector<std::string> screenshotRequests_;
     std::vector<std::shared_ptr<const void>> keptUntilEnd_;
+    std::unique_ptr<LevelParts> levelParts_;
     double physicsTime_ = 0.0;  // scaled time the physics has been stepped to
 };
 

@@ -14,9 +14,9 @@
 namespace platform {
 namespace {
 
-constexpr std::array<std::string_view, 9> kObjectKeys = {"name",     "active",   "position",
-                                                         "rotation", "scale",    "components",
-                                                         "children", "template", "overrides"};
+constexpr std::array<std::string_view, 10> kObjectKeys = {
+    "name",       "active",   "position", "rotation",  "scale",
+    "components", "children", "template", "overrides", "later"};
 
 std::string Quoted(std::string_view text) {
     return std::string("\"").append(text).append("\"");
@@ -65,6 +65,7 @@ LevelBuilder::LevelBuilder(World& world, const TemplateMap* fileTemplates, Level
 GameObject* LevelBuilder::Build(const nlohmann::json& entry, GameObject* parent,
                                 const std::string& file, const std::string& label) {
     recordNext_ = true;
+    laterGroup_ = LevelParts::kNoGroup;
     return BuildEntry(entry, parent, Document{&file, nullptr}, label, std::string());
 }
 
@@ -117,6 +118,12 @@ GameObject* LevelBuilder::BuildEntry(const nlohmann::json& entry, GameObject* pa
         int& depth;
         ~Leave() { --depth; }
     } leave{depth_};
+    if (later_) {
+        if (const std::string* part = ReadLater(entry)) {
+            LeaveEntry(entry, *part, parent, doc, label);
+            return nullptr;
+        }
+    }
     if (entry.contains("file"))
         return BuildFromFile(entry, parent, doc, label, defaultName);
     const EntryKeys keys = CheckKeys(entry);
@@ -170,11 +177,13 @@ GameObject* LevelBuilder::BuildFromTemplate(const EntryKeys& keys, GameObject* p
 GameObject* LevelBuilder::BuildFromFile(const nlohmann::json& entry, GameObject* parent,
                                         const Document& doc, const std::string& label,
                                         const std::string& defaultName) {
+    ReadLater(entry);
     for (const auto& item : entry.items()) {
-        if (item.key() == "file")
+        if (item.key() == "file" || item.key() == "later")
             continue;
         AtKey(item.key());
-        Fail("an object taken from a file takes no other key (write it in that file)");
+        Fail(
+            "an object taken from a file takes no other key but \"later\" (write it in that file)");
     }
     AtKey("file");
     // Instances are made while the game plays, which reads no files.
@@ -210,7 +219,7 @@ LevelBuilder::EntryKeys LevelBuilder::CheckKeys(const nlohmann::json& entry) {
                 slot = key == "name" ? &keys.name : nullptr;
                 break;
             case 5:
-                slot = key == "scale" ? &keys.scale : nullptr;
+                slot = key == "scale" ? &keys.scale : key == "later" ? &keys.later : nullptr;
                 break;
             case 6:
                 slot = key == "active" ? &keys.active : nullptr;
@@ -242,7 +251,118 @@ LevelBuilder::EntryKeys LevelBuilder::CheckKeys(const nlohmann::json& entry) {
         AtKey("overrides");
         Fail("only an object built from a template takes overrides");
     }
+    if (keys.later)
+        ReadLater(entry);
     return keys;
+}
+
+const std::string* LevelBuilder::ReadLater(const nlohmann::json& entry) {
+    const auto it = entry.find("later");
+    if (it == entry.end())
+        return nullptr;
+    AtKey("later");
+    const std::string* part = it->get_ptr<const std::string*>();
+    if (!part || part->empty())
+        Fail("expected the name of the part the object is built with");
+    // A template's objects are built whole, whenever the game makes one.
+    if (!expanding_.empty())
+        Fail("only a level file's objects may be built later, not a template's");
+    return part;
+}
+
+void LevelBuilder::LeaveEntry(const nlohmann::json& entry, const std::string& part,
+                              GameObject* parent, const Document& doc, const std::string& label) {
+    LevelParts::Entry later;
+    later.part = part;
+    later.file = *doc.file;
+    later.label = label;
+    if (parent)
+        later.parent = parent->id();
+    if (doc.root)
+        later.root = doc.root->id();
+    later.group = laterGroup_;
+    later.slot = laterSlot_;
+    later.depth = depth_ - 1;
+    if (const auto name = entry.find("file"); name != entry.end()) {
+        // The checks BuildFromFile makes, but the file is only read: it is parsed when built.
+        for (const auto& item : entry.items()) {
+            if (item.key() == "file" || item.key() == "later")
+                continue;
+            AtKey(item.key());
+            Fail(
+                "an object taken from a file takes no other key but \"later\" (write it in that "
+                "file)");
+        }
+        AtKey("file");
+        if (!files_)
+            Fail("only a level file takes objects from files, not a template");
+        if (!name->is_string())
+            Fail("expected a file name");
+        if (Status read = files_->Read(*doc.file, name->get<std::string>(), later.path, later.text);
+            !read)
+            Fail(read.message());
+    } else {
+        later.entry = &entry;
+    }
+    later_->Add(std::move(later));
+}
+
+GameObject* LevelBuilder::BuildLater(LevelParts& parts, std::size_t index) {
+    LevelParts::Entry& later = parts.entry(index);
+    At(later.file, later.label);
+    GameObject* parent = later.parent ? world_.Resolve(later.parent) : nullptr;
+    GameObject* root = later.root ? world_.Resolve(later.root) : nullptr;
+    if ((later.parent && !parent) || (later.root && !root))
+        Fail("the objects it is built under are gone");
+    // What the entry holds is built with it.
+    LevelParts* const leaving = std::exchange(later_, nullptr);
+    laterGroup_ = LevelParts::kNoGroup;
+    recordNext_ = true;
+    depth_ = later.depth;
+    GameObject* object = nullptr;
+    if (later.entry) {
+        object = BuildEntry(*later.entry, parent, Document{&later.file, root}, later.label,
+                            std::string());
+    } else {
+        AtKey("file");
+        if (!files_)
+            Fail("only a level file takes objects from files, not a template");
+        LevelFiles::File file;
+        if (Status opened = files_->Open(later.path, later.text, file); !opened)
+            Fail(opened.message());
+        struct Leave {
+            LevelFiles& files;
+            ~Leave() { files.Leave(); }
+        } leave{*files_};
+        // Named as BuildFromFile names it.
+        const std::size_t slash = later.label.rfind('/');
+        const std::string outer =
+            slash == std::string::npos ? std::string() : later.label.substr(0, slash + 1);
+        const std::string own = EntryLabel(*file.document, later.label.substr(outer.size()));
+        object = BuildEntry(*file.document, parent, Document{file.path, root}, outer + own,
+                            std::string());
+    }
+    depth_ = 0;
+    later_ = leaving;
+    later.built = true;
+    // In its written place among its siblings: before the first one written after it that exists.
+    if (later.group != LevelParts::kNoGroup && parent) {
+        LevelParts::Group& group = parts.group(later.group);
+        group.slots[later.slot] = object->id();
+        for (std::size_t next = later.slot + 1; next < group.slots.size(); ++next) {
+            const GameObject* sibling = world_.Resolve(group.slots[next]);
+            if (!sibling || sibling->parent() != parent)
+                continue;
+            for (std::size_t i = 0; i < parent->childCount(); ++i) {
+                if (&parent->child(i) == sibling) {
+                    object->SetSiblingIndex(i);
+                    break;
+                }
+            }
+            break;
+        }
+    }
+    return object;
 }
 
 std::string LevelBuilder::ReadName(const EntryKeys& keys, const std::string& defaultName) {
@@ -340,6 +460,17 @@ void LevelBuilder::AddChildren(const EntryKeys& keys, GameObject& object, const 
     AtKey("children");
     if (!list->is_array())
         Fail("expected an array");
+    // While entries are left for later, the places of a parent's written children are kept for
+    // those built later.
+    std::size_t group = LevelParts::kNoGroup;
+    if (later_) {
+        for (const nlohmann::json& child : *list) {
+            if (child.is_object() && child.contains("later")) {
+                group = later_->AddGroup(object.id(), list->size());
+                break;
+            }
+        }
+    }
     std::string childLabel;
     for (std::size_t i = 0; i < list->size(); ++i) {
         const nlohmann::json& child = (*list)[i];
@@ -350,7 +481,11 @@ void LevelBuilder::AddChildren(const EntryKeys& keys, GameObject& object, const 
         } else {
             childLabel.append("children[").append(std::to_string(i)).push_back(']');
         }
-        BuildEntry(child, &object, doc, childLabel, std::string());
+        laterGroup_ = group;
+        laterSlot_ = i;
+        GameObject* built = BuildEntry(child, &object, doc, childLabel, std::string());
+        if (group != LevelParts::kNoGroup && built)
+            later_->group(group).slots[i] = built->id();
     }
 }
 
@@ -460,8 +595,8 @@ void LevelBuilder::PopField() {
         fields_.pop_back();
 }
 
-void LevelBuilder::ResolveReferences() {
-    references_.ResolveAll(world_);
+void LevelBuilder::ResolveReferences(std::vector<LevelReferences::Reference>* unfound) {
+    references_.ResolveAll(world_, unfound);
 }
 
 void LevelBuilder::CheckRules() {

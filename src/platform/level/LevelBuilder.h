@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/level/LevelParts.h"
 #include "platform/level/LevelReferences.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/FieldContext.h"
@@ -38,8 +39,15 @@ class LevelBuilder : public FieldContext {
                       const std::string& label);
     // The same for a template's object; `label` as above.
     GameObject* BuildTemplate(const Template& t, GameObject* parent, const std::string& label);
-    // Resolves every reference recorded so far and forgets them. Throws LevelError.
-    void ResolveReferences();
+    // From now on, entries marked "later" are not built but recorded in `parts` (null: built
+    // like any other).
+    void LeaveForLater(LevelParts* parts) { later_ = parts; }
+    // Builds an entry recorded for later where the load would have built it, unwoken. Throws
+    // LevelError.
+    GameObject* BuildLater(LevelParts& parts, std::size_t entry);
+    // Resolves every reference recorded so far and forgets them. Throws LevelError. With
+    // `unfound`, a reference that finds no object goes there instead.
+    void ResolveReferences(std::vector<LevelReferences::Reference>* unfound = nullptr);
     // Checks the Required and NonEmpty fields of every component loaded since the last call (call
     // after ResolveReferences), and that the world holds the run-wide objects each one needs,
     // then forgets them. Throws LevelError naming the first fault.
@@ -80,6 +88,7 @@ class LevelBuilder : public FieldContext {
         const nlohmann::json* children = nullptr;
         const nlohmann::json* fromTemplate = nullptr;
         const nlohmann::json* overrides = nullptr;
+        const nlohmann::json* later = nullptr;
     };
 
     GameObject* BuildEntry(const nlohmann::json& entry, GameObject* parent, const Document& doc,
@@ -89,6 +98,11 @@ class LevelBuilder : public FieldContext {
     GameObject* BuildFromFile(const nlohmann::json& entry, GameObject* parent, const Document& doc,
                               const std::string& label, const std::string& defaultName);
     EntryKeys CheckKeys(const nlohmann::json& entry);
+    // The part an entry's "later" names, or null when it has none; fails on a bad one.
+    const std::string* ReadLater(const nlohmann::json& entry);
+    // Records an entry for later in later_ instead of building it.
+    void LeaveEntry(const nlohmann::json& entry, const std::string& part, GameObject* parent,
+                    const Document& doc, const std::string& label);
     std::string ReadName(const EntryKeys& keys, const std::string& defaultName);
     void ApplyTransform(const EntryKeys& keys, GameObject& object);
     void AddComponents(const EntryKeys& keys, GameObject& object, const Document& doc,
@@ -113,6 +127,11 @@ class LevelBuilder : public FieldContext {
     World& world_;
     const TemplateMap* fileTemplates_;
     LevelFiles* files_;
+    LevelParts* later_ = nullptr;
+    // The place of the child entry being built among its written siblings, while its parent
+    // holds an entry for later.
+    std::size_t laterGroup_ = LevelParts::kNoGroup;
+    std::size_t laterSlot_ = 0;
     std::vector<GameObject*> built_;
     std::vector<const Template*> expanding_;  // templates being built, innermost last
     LevelReferences references_;

@@ -48,8 +48,17 @@ std::string LevelFiles::PathFor(const std::string& from, const std::string& name
 }
 
 Status LevelFiles::Enter(const std::string& from, const std::string& name, File& file) {
+    std::string path;
+    std::string text;
+    if (Status read = Read(from, name, path, text); !read)
+        return read;
+    return Open(path, text, file);
+}
+
+Status LevelFiles::Read(const std::string& from, const std::string& name, std::string& path,
+                        std::string& text) {
     std::string reason;
-    std::string path = PathFor(from, name, reason);
+    path = PathFor(from, name, reason);
     if (path.empty())
         return Status::Error(reason);
     if (open_ >= kMaxDepth)
@@ -60,16 +69,19 @@ Status LevelFiles::Enter(const std::string& from, const std::string& name, File&
                              ": this file is already read by this load (a file may be "
                              "named once; copies of an object are made from templates)");
     }
-    std::string text;
     if (Status read = JsonFile::ReadText(path, text); !read)
         return read;
+    key_.AddFile(path, text);
+    read_.push_back(std::move(identity));
+    return Status::Ok();
+}
+
+Status LevelFiles::Open(const std::string& path, const std::string& text, File& file) {
     nlohmann::json document;
     if (Status parsed = JsonFile::Parse(text, path, /*allowComments=*/true, document); !parsed)
         return parsed;
-    key_.AddFile(path, text);
     documents_.push_back(std::move(document));
-    paths_.push_back(std::move(path));
-    read_.push_back(std::move(identity));
+    paths_.push_back(path);
     ++open_;
     file.document = &documents_.back();
     file.path = &paths_.back();

@@ -37,6 +37,14 @@ class LevelFiles {
     // Reads `name` as written in the file `from`; it is open inside `from` until Leave. On failure
     // returns the reason alone (the caller knows where it was written).
     Status Enter(const std::string& from, const std::string& name, File& file);
+    // Reads `name` as written in the file `from` the way Enter does (its bytes go into the key and
+    // it counts as read), but leaves its text unparsed: `path` and `text` receive it, for Open to
+    // parse when its objects are wanted. Opens nothing.
+    Status Read(const std::string& from, const std::string& name, std::string& path,
+                std::string& text);
+    // Parses the text of a file Read gave and opens it inside the file being built, as Enter does
+    // (Leave closes it). Fails with the parser's message.
+    Status Open(const std::string& path, const std::string& text, File& file);
     // The file most recently entered is done with.
     void Leave();
 

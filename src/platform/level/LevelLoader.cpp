@@ -8,6 +8,7 @@
 #include "platform/base/JsonFile.h"
 #include "platform/level/LevelBuilder.h"
 #include "platform/level/LevelFiles.h"
+#include "platform/level/LevelParts.h"
 #include "platform/level/LevelProofs.h"
 #include "platform/scene/FieldContext.h"
 #include "platform/scene/GameObject.h"
@@ -192,6 +193,12 @@ Status LevelLoader::Load(World& world, const nlohmann::json& level, const std::s
     };
     std::vector<GameObject*> built;
     bool proven = false;
+    // A load that may be proven leaves the entries marked "later" unbuilt until it knows.
+    std::unique_ptr<LevelParts> later;
+    if (proofs) {
+        later = std::make_unique<LevelParts>();
+        builder.LeaveForLater(later.get());
+    }
     try {
         std::vector<Document> documents;
         ListDocuments(level, file, nullptr, files, documents);
@@ -207,14 +214,40 @@ Status LevelLoader::Load(World& world, const nlohmann::json& level, const std::s
             for (std::size_t i = 0; i < objects.size(); ++i) {
                 const nlohmann::json& entry = objects[i];
                 const std::string fallback = "objects[" + std::to_string(i) + "]";
-                built.push_back(builder.Build(entry, nullptr, *documents[d].file,
-                                              LevelBuilder::EntryLabel(entry, fallback)));
+                if (GameObject* object = builder.Build(entry, nullptr, *documents[d].file,
+                                                       LevelBuilder::EntryLabel(entry, fallback)))
+                    built.push_back(object);
             }
         }
-        builder.ResolveReferences();
-        builder.CheckRules();
         // Every file of the load has been read by now.
         proven = proofs && proofs->Holds(files.key().value());
+        if (later && (!proven || later->entryCount() == 0)) {
+            // Files not checked before are built and checked whole, as any load.
+            builder.LeaveForLater(nullptr);
+            for (std::size_t i = 0; i < later->entryCount(); ++i) {
+                GameObject* object = builder.BuildLater(*later, i);
+                if (!later->entry(i).parent)
+                    built.push_back(object);
+            }
+            later.reset();
+        }
+        if (later) {
+            // Those of the proven level's references that name objects of the parts left for
+            // later wait for them.
+            std::vector<LevelReferences::Reference> unfound;
+            builder.ResolveReferences(&unfound);
+            for (LevelReferences::Reference& reference : unfound) {
+                later->waiting().push_back({reference.owner->id(),
+                                            reference.root ? reference.root->id() : ObjectId{},
+                                            std::move(reference.path), std::move(reference.resolve),
+                                            std::move(reference.where)});
+            }
+        } else {
+            builder.ResolveReferences();
+        }
+        // A proven load passed every rule with these bytes before.
+        if (!proven)
+            builder.CheckRules();
         if (!proven) {
             // One template at a time, so that one check never finds another's objects by path.
             for (const auto& [name, t] : templates) {
@@ -236,11 +269,63 @@ Status LevelLoader::Load(World& world, const nlohmann::json& level, const std::s
     // Awake may look templates up by name.
     for (auto& [name, t] : templates)
         world.AddTemplate(std::move(t));
+    if (later)
+        world.SetLevelParts(std::move(later));
     world.EndBuild();
     world.FlushDestroyed();  // the template checks
     // Not being able to remember it only costs the next launch the checks.
     if (proofs && !proven)
         (void)proofs->Keep(files.key().value());
+    return Status::Ok();
+}
+
+Status LevelLoader::BuildLater(World& world, std::string_view part) {
+    LevelParts* parts = world.levelParts();
+    if (!parts || !parts->Holds(part))
+        return Status::Ok();
+    // Reads no file: what a part's files hold was read by the load.
+    LevelFiles files{std::string(part)};
+    LevelBuilder builder(world, nullptr, &files);
+    world.BeginBuild();
+    try {
+        for (std::size_t i = 0; i < parts->entryCount(); ++i) {
+            if (!parts->entry(i).built && parts->entry(i).part == part)
+                builder.BuildLater(*parts, i);
+        }
+        std::vector<LevelReferences::Reference> unfound;
+        builder.ResolveReferences(&unfound);
+        std::vector<LevelParts::Waiting>& waiting = parts->waiting();
+        // What the part names in parts still to come waits too; what waited for it is set.
+        for (LevelReferences::Reference& reference : unfound) {
+            waiting.push_back({reference.owner->id(),
+                               reference.root ? reference.root->id() : ObjectId{},
+                               std::move(reference.path), std::move(reference.resolve),
+                               std::move(reference.where)});
+        }
+        std::erase_if(waiting, [&](const LevelParts::Waiting& reference) {
+            GameObject* owner = world.Resolve(reference.owner);
+            if (!owner)
+                return true;  // gone with what it would have been set on
+            GameObject* root = reference.root ? world.Resolve(reference.root) : nullptr;
+            GameObject* found = LevelReferences::Find(world, owner, root, reference.path);
+            if (!found)
+                return false;
+            if (std::string reason = reference.resolve(*found); !reason.empty())
+                throw LevelError(reference.where + ": \"" + reference.path + "\": " + reason);
+            return true;
+        });
+    } catch (const std::exception& e) {
+        // What was built goes; the part is left as it was, unbuilt.
+        builder.DestroyBuilt();
+        for (std::size_t i = 0; i < parts->entryCount(); ++i) {
+            if (parts->entry(i).part == part)
+                parts->entry(i).built = false;
+        }
+        world.EndBuild();
+        return Status::Error(e.what());
+    }
+    world.KeepUntilEnd(files.TakeDocuments());
+    world.EndBuild();
     return Status::Ok();
 }
 

@@ -42,6 +42,12 @@
 //                "Child/Grandchild/Type" onto one of an object inside the instance), and the
 //                entry's own components and children are added. Templates may use templates, not
 //                themselves.
+//   "later"      a part name: the object (with its subtree) belongs to that part of the level. A
+//                load with proofs (see LoadFile) from files this build checked whole before leaves
+//                it unbuilt, with an entry {"file": ...} read but not parsed, until the game asks
+//                for the part (BuildLater); references of the level that name its objects stay
+//                null until then. Any other load builds it at once, and checks it like the rest.
+//                Not in templates. The only key an entry {"file": ...} takes besides "file".
 // Templates are objects too; one without a name is named after its template.
 //
 // Object paths (reference fields), resolved once the whole file's tree, or the whole template
@@ -72,6 +78,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/base/Math.h"
 #include "platform/base/Status.h"
@@ -98,8 +105,9 @@ class LevelLoader {
     // load rather than the game later. On failure nothing of the file stays in the world and no
     // hook of it has run. The load ends with the world's destruction point (FlushDestroyed).
     // With `proofs`, a load into an empty world whose files this build has checked whole before
-    // skips the template and save key checks (their outcome is the same), and a load that passes
-    // them is remembered there. The parsed files stay with the world until it ends.
+    // skips the template, save key and field rule checks (their outcome is the same) and leaves
+    // the entries marked "later" for BuildLater, and a load that passes them is remembered there.
+    // The parsed files stay with the world until it ends.
     static Status LoadFile(World& world, const std::string& path,
                            const LevelProofs* proofs = nullptr);
     // The same for a document already parsed; `file` names it in messages.
@@ -111,6 +119,13 @@ class LevelLoader {
     // LevelError, and what was built is scheduled for destruction without having woken.
     static GameObject* Instantiate(World& world, const Template& t, GameObject* parent,
                                    const std::optional<Placement>& placement);
+    // Builds the objects of the level's part `part` that the load left for later, each where
+    // the load would have built it (under the same parent, in its written place among the
+    // siblings), sets their references and those of the level that name them, then wakes them.
+    // Nothing to do (Ok) when no entry of the part waits: the load built it, or this did before.
+    // The part's files were checked whole, so this fails only when the world changed since (the
+    // objects it goes under are gone); then nothing of the part stays.
+    static Status BuildLater(World& world, std::string_view part);
 
   private:
     static Status Load(World& world, const nlohmann::json& level, const std::string& file,

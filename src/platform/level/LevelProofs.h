@@ -2,9 +2,10 @@
 // build's identity and the bytes of every file of the load, so that a next launch from the same
 // files need not check them again: the LevelLoader builds such a level as always but skips the
 // checks whose outcome those bytes and this code decide alone (each template built on the side, the
-// shared save keys). Kept as an empty file named by its key in a folder of the player's data; a key
-// missing, a folder that cannot be read or written, or a build without an identity only costs the
-// checks. The app points it at the data folder.
+// shared save keys, the fields' rules), and leaves the level's parts marked "later" unbuilt. Kept
+// as an empty file named by its key in a folder of the player's data; a key missing, a folder that
+// cannot be read or written, or a build without an identity only costs the checks. The app points
+// it at the data folder.
 #pragma once
 
 #include <cstddef>

@@ -15,11 +15,15 @@ void LevelReferences::Drop(const void* target, std::string_view field, std::size
         references_.end());
 }
 
-void LevelReferences::ResolveAll(const Scene& scene) {
+void LevelReferences::ResolveAll(const Scene& scene, std::vector<Reference>* unfound) {
     std::vector<Reference> references;
     references.swap(references_);
-    for (const Reference& ref : references) {
+    for (Reference& ref : references) {
         GameObject* found = Find(scene, ref);
+        if (!found && unfound) {
+            unfound->push_back(std::move(ref));
+            continue;
+        }
         if (!found)
             throw LevelError(ref.where + ": no object at \"" + ref.path + "\"");
         const std::string reason = ref.resolve(*found);
@@ -29,13 +33,17 @@ void LevelReferences::ResolveAll(const Scene& scene) {
 }
 
 GameObject* LevelReferences::Find(const Scene& scene, const Reference& ref) {
-    std::string_view path = ref.path;
+    return Find(scene, ref.owner, ref.root, ref.path);
+}
+
+GameObject* LevelReferences::Find(const Scene& scene, GameObject* owner, GameObject* root,
+                                  std::string_view path) {
     if (path == "~")
-        return ref.root;
+        return root;
     if (path.starts_with("~/"))
-        return ref.root->Find(path.substr(2));
+        return root ? root->Find(path.substr(2)) : nullptr;
     if (path == "." || path == ".." || path.starts_with("./") || path.starts_with("../")) {
-        return ref.owner->Find(path);
+        return owner ? owner->Find(path) : nullptr;
     }
     if (path.starts_with('/'))
         path.remove_prefix(1);

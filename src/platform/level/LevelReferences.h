@@ -32,8 +32,15 @@ class LevelReferences {
     // Forgets what one field of one component referred to (the field is loading again), among
     // the references recorded after the first `from` (those of the object being built).
     void Drop(const void* target, std::string_view field, std::size_t from = 0);
-    // Resolves and forgets every reference; throws a LevelError at the first that fails.
-    void ResolveAll(const Scene& scene);
+    // Resolves and forgets every reference; throws a LevelError at the first that fails. With
+    // `unfound`, a reference whose path finds no object goes there instead (its object may be
+    // built later).
+    void ResolveAll(const Scene& scene, std::vector<Reference>* unfound = nullptr);
+
+    // The object `path` names, from `owner` (the object holding the component) and `root`
+    // (where "~/" starts); null when it names none.
+    static GameObject* Find(const Scene& scene, GameObject* owner, GameObject* root,
+                            std::string_view path);
 
   private:
     static GameObject* Find(const Scene& scene, const Reference& reference);

@@ -29,28 +29,14 @@ std::uint64_t Checksum(const unsigned char* data, std::size_t size) {
     return sum.value();
 }
 
-}  // namespace
-
-std::string NavMeshCache::FileFor(std::uint64_t key) const {
-    char name[32];
-    std::snprintf(name, sizeof(name), "%016llx.navmesh", static_cast<unsigned long long>(key));
-    return (std::filesystem::path(folder_) / name).string();
-}
-
-bool NavMeshCache::Find(std::uint64_t key, std::vector<unsigned char>& data) {
-    for (const Entry& e : entries_) {
-        if (e.key == key) {
-            data = e.data;
-            return true;
-        }
-    }
-    if (folder_.empty())
-        return false;
-    std::ifstream in(FileFor(key), std::ios::binary);
+// The tile data of the mesh file at `path` if it holds the mesh baked from `key`, whole.
+bool ReadFile(const std::string& path, std::uint64_t key, std::vector<unsigned char>& data) {
+    std::ifstream in(path, std::ios::binary);
     FileHeader header{};
     if (!in || !in.read(reinterpret_cast<char*>(&header), sizeof(header)) ||
-        std::memcmp(header.magic, kMagic, sizeof(kMagic)) != 0 || header.format != kBakeFormat ||
-        header.key != key || header.size == 0 || header.size > (64u << 20)) {
+        std::memcmp(header.magic, kMagic, sizeof(kMagic)) != 0 ||
+        header.format != NavMeshCache::kBakeFormat || header.key != key || header.size == 0 ||
+        header.size > (64u << 20)) {
         return false;
     }
     std::vector<unsigned char> read(header.size);
@@ -59,25 +45,19 @@ bool NavMeshCache::Find(std::uint64_t key, std::vector<unsigned char>& data) {
         Checksum(read.data(), read.size()) != header.checksum) {
         return false;
     }
-    data = read;
-    KeepInMemory(key, std::move(read));
+    data = std::move(read);
     return true;
 }
 
-Status NavMeshCache::Keep(std::uint64_t key, const unsigned char* data, std::size_t size) {
-    KeepInMemory(key, std::vector<unsigned char>(data, data + size));
-    if (folder_.empty())
-        return Status::Ok();
-    std::error_code error;
-    std::filesystem::create_directories(folder_, error);
-    if (error)
-        return Status::Error("Cannot create folder " + folder_ + ": " + error.message());
+// Writes the file of the mesh baked from `key`, replacing it whole.
+Status WriteFile(const std::string& path, std::uint64_t key, const unsigned char* data,
+                 std::size_t size) {
     // Written beside its place and renamed over it: a reader sees the old file or the new one.
-    const std::string path = FileFor(key);
+    std::error_code error;
     const std::string temporary = path + ".tmp-" + std::to_string(::getpid());
     FileHeader header{};
     std::memcpy(header.magic, kMagic, sizeof(kMagic));
-    header.format = kBakeFormat;
+    header.format = NavMeshCache::kBakeFormat;
     header.key = key;
     header.size = size;
     header.checksum = Checksum(data, size);
@@ -97,6 +77,44 @@ Status NavMeshCache::Keep(std::uint64_t key, const unsigned char* data, std::siz
         return Status::Error("Cannot write " + path + ": " + error.message());
     }
     return Status::Ok();
+}
+
+}  // namespace
+
+std::string NavMeshCache::FileIn(const std::string& folder, std::uint64_t key) {
+    char name[32];
+    std::snprintf(name, sizeof(name), "%016llx.navmesh", static_cast<unsigned long long>(key));
+    return (std::filesystem::path(folder) / name).string();
+}
+
+bool NavMeshCache::Find(std::uint64_t key, std::vector<unsigned char>& data) {
+    for (const Entry& e : entries_) {
+        if (e.key == key) {
+            data = e.data;
+            return true;
+        }
+    }
+    std::vector<unsigned char> read;
+    if ((shippedFolder_.empty() || !ReadFile(FileIn(shippedFolder_, key), key, read)) &&
+        (folder_.empty() || !ReadFile(FileFor(key), key, read))) {
+        return false;
+    }
+    data = read;
+    KeepInMemory(key, std::move(read));
+    return true;
+}
+
+Status NavMeshCache::Keep(std::uint64_t key, const unsigned char* data, std::size_t size) {
+    KeepInMemory(key, std::vector<unsigned char>(data, data + size));
+    if (!shippedFolder_.empty())
+        ++unshippedBakes_;
+    if (folder_.empty())
+        return Status::Ok();
+    std::error_code error;
+    std::filesystem::create_directories(folder_, error);
+    if (error)
+        return Status::Error("Cannot create folder " + folder_ + ": " + error.message());
+    return WriteFile(FileFor(key), key, data, size);
 }
 
 void NavMeshCache::KeepInMemory(std::uint64_t key, std::vector<unsigned char> data) {

@@ -3,7 +3,10 @@
 // is set, each in a file of its own there for the next launch. The NavMeshBuilder asks it before a
 // bake and hands it every new one; the World owns one, the app points it at the player's data.
 // A file that is damaged, truncated or from another build of the baker is a miss and is written
-// again; failing to write one only costs the next launch a bake.
+// again; failing to write one only costs the next launch a bake. Meshes shipped with the content
+// (baked offline by tools/bake-navmesh, one file per room as the level builds it) are read from a
+// folder of their own before the player's, and never written; a bake while that folder is set
+// means it holds no mesh for these shapes, and is counted (unshippedBakes) so it can be said.
 #pragma once
 
 #include <cstdint>
@@ -27,13 +30,22 @@ class NavMeshCache {
     void SetFolder(std::string folder) { folder_ = std::move(folder); }
     const std::string& folder() const { return folder_; }
 
-    // The tile data baked from `key`, from memory or else from its file; false if neither has it.
+    // The folder of the meshes shipped with the content; empty: none.
+    void SetShippedFolder(std::string folder) { shippedFolder_ = std::move(folder); }
+    const std::string& shippedFolder() const { return shippedFolder_; }
+    // How many meshes were baked while a shipped folder was set (none of them was shipped).
+    int unshippedBakes() const { return unshippedBakes_; }
+
+    // The tile data baked from `key`, from memory, else from its shipped file, else from its file
+    // in the folder; false if none has it.
     bool Find(std::uint64_t key, std::vector<unsigned char>& data);
     // Keeps a new bake in memory and, with a folder, writes its file (replacing it whole).
     Status Keep(std::uint64_t key, const unsigned char* data, std::size_t size);
 
     // The file that holds the mesh baked from `key`.
-    std::string FileFor(std::uint64_t key) const;
+    std::string FileFor(std::uint64_t key) const { return FileIn(folder_, key); }
+    // The file in `folder` that holds the mesh baked from `key`.
+    static std::string FileIn(const std::string& folder, std::uint64_t key);
 
   private:
     struct Entry {
@@ -43,6 +55,8 @@ class NavMeshCache {
     void KeepInMemory(std::uint64_t key, std::vector<unsigned char> data);
 
     std::string folder_;
+    std::string shippedFolder_;
+    int unshippedBakes_ = 0;
     std::vector<Entry> entries_;  // oldest first
 };
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/app/World.h"
+#include "platform/nav/NavMeshCache.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -62,7 +63,14 @@ NavMeshSettings NavMeshSurface::settings() const {
 Status NavMeshSurface::BuildNavMesh() {
     builder_.Clear();
     Collect(gameObject());
-    lastBuild_ = builder_.Build(settings(), mesh_, &world().navMeshCache());
+    NavMeshCache& cache = world().navMeshCache();
+    const int unshipped = cache.unshippedBakes();
+    lastBuild_ = builder_.Build(settings(), mesh_, &cache);
+    if (cache.unshippedBakes() != unshipped) {
+        world().log().Line("NavMeshSurface: " + gameObject().Path() + ": baked at run time, " +
+                           cache.shippedFolder() +
+                           " holds no mesh for it (tools/bake-navmesh bakes them)");
+    }
     if (lastBuild_)
         rebuilt.Raise();
     return lastBuild_;

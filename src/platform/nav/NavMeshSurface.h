@@ -3,7 +3,8 @@
 // colliders on an obstacle layer block the floor under and around them by the agent's radius.
 // Since only active colliders count, a surface over a set of rooms builds the room that is
 // switched on. Collects shapes for the NavMeshBuilder and owns the resulting NavMesh; others
-// find the world's mesh with ActiveIn and hear rebuilds through `rebuilt`.
+// find the world's mesh with ActiveIn and hear rebuilds through `rebuilt`. A build that had to bake
+// while the world's NavMeshCache has a folder of shipped meshes says so in the world's log.
 #pragma once
 
 #include <vector>

@@ -76,6 +76,21 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     RefreshActive();
 }
 
+void GameObject::SetSiblingIndex(std::size_t index) {
+    if (!parent_)
+        return;
+    auto& siblings = parent_->children_;
+    const auto it =
+        std::find_if(siblings.begin(), siblings.end(),
+                     [&](const std::unique_ptr<GameObject>& p) { return p.get() == this; });
+    std::unique_ptr<GameObject> self = std::move(*it);
+    siblings.erase(it);
+    index = std::min(index, siblings.size());
+    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
+    Scene& scene = world_;
+    scene.StructureChanged();
+}
+
 GameObject* GameObject::FindChild(std::string_view name) const {
     for (const auto& c : children_) {
         if (c->name_ == name && !c->destroyed_)

@@ -52,6 +52,9 @@ class GameObject {
     // Moves this object under `parent` (nullptr: the top level). With keepWorld the world position
     // and rotation stay, otherwise the local ones.
     void SetParent(GameObject* parent, bool keepWorld = true);
+    // Moves this object to place `index` among its parent's children (the top level's objects
+    // keep their order); an index past the end puts it last.
+    void SetSiblingIndex(std::size_t index);
     // A descendant by relative path ("Child/Grandchild"), or nullptr.
     GameObject* Find(std::string_view path) const;
     GameObject* FindChild(std::string_view name) const;
