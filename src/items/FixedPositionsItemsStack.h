@@ -24,8 +24,9 @@ class FixedPositionsItemsStack : public ItemsStack {
     }
 
     void Awake() override;
-    // Items move only after a change, not every frame.
-    void LateUpdate() override {}
+    // Items move only after a change, not every frame: the stack rests until an item comes, and
+    // again after the next frame.
+    void LateUpdate() override { SetResting(true); }
     void OnDestroy() override;
 
     // The item at the tail.

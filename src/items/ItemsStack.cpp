@@ -44,9 +44,13 @@ void ItemsStack::ShowWithStack(CollectableItem& item, bool shown) {
 }
 
 void ItemsStack::LateUpdate() {
-    // Most stacks are empty most of the time: they cost this test and nothing else.
-    if (!IsEmpty())
-        UpdateItemsPositions();
+    // Most stacks are empty most of the time: an empty one rests, out of the frame, until an item
+    // comes.
+    if (IsEmpty()) {
+        SetResting(true);
+        return;
+    }
+    UpdateItemsPositions();
 }
 
 void ItemsStack::OnDestroy() {
@@ -70,6 +74,7 @@ void ItemsStack::AddItem(CollectableItem* item) {
     }
     item->_stack = this;
     _settled = false;
+    SetResting(false);
     if (!isActiveAndEnabled())
         ShowWithStack(*item, false);
     InvokeItemsCountChangedEvent();

@@ -88,6 +88,26 @@ TEST_F(PileLayoutTest, ThePileFollowsItsStackWithALagAndDropsWhatWasTakenOut) {
     EXPECT_TRUE(Near(top->transform().position(), kPilePosition + Vec3(0, 0.75f, 0)));
 }
 
+// An empty pile costs the frame nothing, but an item it takes after frames of standing empty, or
+// after being emptied, is laid out from the next frame as ever.
+TEST_F(PileLayoutTest, APileLeftEmptyForAWhileLaysOutTheNextItemItTakes) {
+    ItemsStack& pile = Pile();
+    pile.transform().SetPosition(kPilePosition);
+    Frames(3);
+    pile.AddItem(&Plain("a", 0.5f));
+    Frames();
+    EXPECT_TRUE(Near(At("a"), kPilePosition * 0.5f)) << "half way after one frame";
+
+    CollectableItem* taken = nullptr;
+    ASSERT_TRUE(pile.TryExtract(taken));
+    Frames(3);
+    const Vec3 left = At("a");
+    pile.AddItem(&Plain("b", 0.25f));
+    Frames();
+    EXPECT_TRUE(Near(At("b"), kPilePosition * 0.5f)) << "the emptied pile lays out its next item";
+    EXPECT_TRUE(Near(At("a"), left)) << "no longer the pile's to move";
+}
+
 TEST_F(PileLayoutTest, TheHeightCurveSetsTheSpeedOfEachPlace) {
     // Full speed at the bottom, half at height 0.5 and above (the curve holds its end value).
     LoadedPile({.lerpSpeedByHeight = platform::Curve{{{0.0f, 1.0f}, {0.5f, 0.5f}}, false}});

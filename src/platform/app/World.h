@@ -98,7 +98,10 @@ class World : public Scene {
     // by their walk, labels kept over their objects, screen-edge arrows placed. Nothing the game
     // decides may read what those move.
     bool drawn() const { return drawn_; }
-    void SetDrawn(bool drawn) { drawn_ = drawn; }
+    void SetDrawn(bool drawn) {
+        drawn_ = drawn;
+        SetDrawnPasses(drawn);
+    }
     // The folder of the player's files (progress, baked meshes, screenshots); empty for the
     // working folder.
     const std::string& dataFolder() const { return dataFolder_; }

@@ -77,7 +77,9 @@ class Collider : public Component {
         return body ? body->GetComponent<T>() : nullptr;
     }
     // The layer as a mask bit (layers outside 0..31 are clamped).
-    std::uint32_t layerBit() const { return 1u << std::clamp(layer, 0, 31); }
+    std::uint32_t layerBit() const {
+        return static_cast<unsigned>(layer) <= 31u ? 1u << layer : layer < 0 ? 1u : 1u << 31;
+    }
 
     void Awake() final;
     void OnEnable() final;

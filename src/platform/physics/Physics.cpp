@@ -260,10 +260,9 @@ std::optional<RaycastHit> Physics::Cast(const Vec3& origin, const Vec3& directio
     // Casts see every collider as it is now, so they scan the enabled ones rather than the grid of
     // the last step, in slot order: of two hits at one distance the first stays.
     enabled_.ForEach([&](std::uint32_t s) {
-        Collider* c = slots_[s].collider;
-        if (c->destroyed() || !(layerMask & c->layerBit()))
-            return;
-        if (c->isTrigger && !hitTriggers)
+        // Most colliders are zones, which most casts pass through: that is looked at first.
+        const Collider* c = slots_[s].collider;
+        if ((c->isTrigger && !hitTriggers) || !(layerMask & c->layerBit()) || c->destroyed())
             return;
         ColliderGeometry g = c->WorldGeometry();
         if (halfExtents) {
@@ -275,7 +274,7 @@ std::optional<RaycastHit> Physics::Cast(const Vec3& origin, const Vec3& directio
         const float limit = best ? best->distance : maxDistance;
         if (const std::optional<float> t = g.Raycast(origin, unit, limit);
             t && (!best || *t < best->distance)) {
-            best = RaycastHit{c, *t, origin + unit * *t};
+            best = RaycastHit{slots_[s].collider, *t, origin + unit * *t};
         }
     });
     return best;

@@ -37,6 +37,13 @@ void Component::SetEnabled(bool enabled) {
     static_cast<Scene&>(world()).OnEnabledChanged(*this);
 }
 
+void Component::SetResting(bool resting) {
+    if (resting_ == resting)
+        return;
+    resting_ = resting;
+    static_cast<Scene&>(world()).OnRestingChanged(*this);
+}
+
 bool Component::isActiveAndEnabled() const {
     return onEnableCalled_ && !destroyed_;
 }

@@ -40,6 +40,11 @@ class Component {
   public:
     // Classes that must run before (negative) or after (positive) the others redeclare this.
     static constexpr int ExecutionOrder = 0;
+    // Classes whose FixedUpdate, Update and LateUpdate only keep up what the eye sees, and do
+    // nothing at all where nothing draws the world (World::drawn), redeclare this as true: while
+    // the world is not drawn they are left out of those passes, and they come back in their places
+    // when it is drawn again.
+    static constexpr bool OnlyWhenDrawn = false;
 
     // Components of one size are allocated side by side (ComponentAllocator).
     static void* operator new(std::size_t size);
@@ -80,6 +85,12 @@ class Component {
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
+    // A component with nothing to do in its FixedUpdate, Update and LateUpdate for a while (an
+    // empty pile, say) rests: it is left out of those passes, at no cost to them, until it stops
+    // resting, and then comes back in its place (in the pass under way too, if its place lies
+    // ahead). Nothing else changes: it stays enabled and hears every other hook.
+    void SetResting(bool resting);
+    bool resting() const { return resting_; }
     bool isActiveAndEnabled() const;
     // Scheduled for destruction at the end of the frame (with its object or alone).
     bool destroyed() const { return destroyed_; }
@@ -105,8 +116,15 @@ class Component {
     template <class>
     friend class Ref;
 
-    // kTriggers: any of OnTriggerEnter, OnTriggerStay and OnTriggerExit.
-    enum Hook : std::uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kTriggers = 8 };
+    // kTriggers: any of OnTriggerEnter, OnTriggerStay and OnTriggerExit; kOnlyWhenDrawn: the class
+    // declares OnlyWhenDrawn.
+    enum Hook : std::uint8_t {
+        kFixedUpdate = 1,
+        kUpdate = 2,
+        kLateUpdate = 4,
+        kTriggers = 8,
+        kOnlyWhenDrawn = 16,
+    };
 
     GameObject* owner_ = nullptr;
     const Time* time_ = nullptr;
@@ -121,8 +139,10 @@ class Component {
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyed_ = false;
-    bool ownsRoutines_ = false;     // has started a routine at some point
-    bool routinesHeld_ = false;     // its routines are suspended while its object is inactive
+    bool ownsRoutines_ = false;  // has started a routine at some point
+    bool routinesHeld_ = false;  // its routines are suspended while its object is inactive
+    bool hooksParked_ = false;   // out of the passes while resting or not drawn
+    bool resting_ = false;
     std::uint64_t startFrame_ = 0;  // the frame whose start ran Start
 };
 

@@ -139,6 +139,8 @@ class GameObject {
                       !std::is_same_v<decltype(&T::OnTriggerExit),
                                       decltype(&Component::OnTriggerExit)>)
             h |= Component::kTriggers;
+        if constexpr (T::OnlyWhenDrawn)
+            h |= Component::kOnlyWhenDrawn;
         return h;
     }
 

@@ -224,7 +224,67 @@ void Scene::OnActiveChanged(GameObject& object) {
     }
 }
 
+void Scene::SetDrawnPasses(bool drawn) {
+    if (drawn == drawnPasses_)
+        return;
+    drawnPasses_ = drawn;
+    if (!drawn) {
+        // Their entries are left empty, as for a component switched off, until the next
+        // compaction; a pass under way skips them from now on.
+        for (HookList* list : {&fixedUpdates_, &updates_, &lateUpdates_}) {
+            for (Component*& c : list->items) {
+                if (!c || !(c->hooks_ & Component::kOnlyWhenDrawn))
+                    continue;
+                Park(*c);
+                c = nullptr;
+                hooksDirty_ = true;
+            }
+        }
+        return;
+    }
+    std::vector<Component*> parked;
+    parked.swap(parked_);
+    for (Component* c : parked) {
+        c->hooksParked_ = false;
+        AddToHookLists(*c);  // parked again if it rests
+    }
+}
+
+bool Scene::KeptOut(const Component& c) const {
+    return c.resting_ || ((c.hooks_ & Component::kOnlyWhenDrawn) && !drawnPasses_);
+}
+
+void Scene::Park(Component& c) {
+    if (c.hooksParked_)
+        return;
+    c.hooksParked_ = true;
+    parked_.push_back(&c);
+}
+
+void Scene::OnRestingChanged(Component& c) {
+    // Only a started, enabled and active component is in the passes; the others are put in or
+    // kept out as they start or are enabled.
+    if (!c.started_ || !c.onEnableCalled_ || c.destroyed_)
+        return;
+    if (c.resting_) {
+        if (!c.hooksParked_) {
+            EmptyEntries(c);
+            Park(c);
+        }
+    } else if (c.hooksParked_ && !KeptOut(c)) {
+        c.hooksParked_ = false;
+        std::erase(parked_, &c);
+        AddToHookLists(c);
+    }
+}
+
 void Scene::AddToHookLists(Component& c) {
+    if (c.destroyed_ || !c.onEnableCalled_)
+        return;  // gone, or switched off, while it was kept out
+    if (KeptOut(c)) {
+        Park(c);
+        return;
+    }
     auto insert = [&](HookList& list) {
         const std::pair<int, std::uint64_t> key{c.order_, c.sequence_};
         auto it = std::lower_bound(list.keys.begin(), list.keys.end(), key);
@@ -253,6 +313,20 @@ void Scene::AddToHookLists(Component& c) {
 void Scene::RemoveFromHookLists(Component& c) {
     if (!c.started_)
         return;
+    if (c.hooksParked_) {
+        c.hooksParked_ = false;
+        std::erase(parked_, &c);
+        return;  // its entries were emptied when it was parked
+    }
+    EmptyEntries(c);
+}
+
+void Scene::LeavePasses(Component& c) {
+    if (c.started_ && !c.hooksParked_)
+        EmptyEntries(c);
+}
+
+void Scene::EmptyEntries(Component& c) {
     auto remove = [&](HookList& list) {
         const std::pair<int, std::uint64_t> key{c.order_, c.sequence_};
         auto it = std::lower_bound(list.keys.begin(), list.keys.end(), key);
@@ -298,9 +372,12 @@ void Scene::RunHook(HookList& list, Call call) {
     std::size_t n = list.items.size();
     Component* const* items = list.items.data();
     for (std::size_t i = 0; i < n; ++i) {
+        // Switched off, scheduled for destruction or kept out, a component leaves its entry empty
+        // at once.
         Component* c = items[i];
-        if (!c || !c->onEnableCalled_ || c->destroyed_)
+        if (!c)
             continue;
+        assert(c->onEnableCalled_ && !c->destroyed_);
         passIndex_ = i;
         call(*c);
         if (passGrown_) {
@@ -334,6 +411,7 @@ void Scene::Destroy(Component* component) {
     if (!component || component->destroyed_)
         return;
     component->destroyed_ = true;
+    LeavePasses(*component);
     RetireSlot(*component);
     destroyComponents_.push_back(component);
 }
@@ -343,9 +421,11 @@ void Scene::MarkDestroyed(GameObject& object) {
         NextGeneration(objectSlots_[object.id_.index].generation);
     object.destroyed_ = true;
     for (auto& c : object.components_) {
-        if (!c->destroyed_)
+        if (!c->destroyed_) {
             RetireSlot(*c);
-        c->destroyed_ = true;
+            c->destroyed_ = true;
+            LeavePasses(*c);
+        }
     }
     for (auto& child : object.children_)
         MarkDestroyed(*child);

@@ -81,6 +81,11 @@ class Scene {
     void RunUpdate();
     void RunLateUpdate();
 
+  protected:
+    // Whether the world is drawn, for the classes that declare OnlyWhenDrawn: while it is not,
+    // their enabled components wait outside the per-frame passes. Called by the World.
+    void SetDrawnPasses(bool drawn);
+
   private:
     friend class GameObject;
     friend class Component;
@@ -96,6 +101,7 @@ class Scene {
     void OnAttached(Component& c);
     void OnActiveChanged(GameObject& object);
     void OnEnabledChanged(Component& c);
+    void OnRestingChanged(Component& c);
     void AdoptRoot(std::unique_ptr<GameObject> object);
     std::unique_ptr<GameObject> ReleaseRoot(GameObject& object);
 
@@ -107,6 +113,13 @@ class Scene {
     void StructureChanged() { ++structureVersion_; }
     void AddToHookLists(Component& c);
     void RemoveFromHookLists(Component& c);
+    // Out of the passes (resting, or only for the eye while not drawn): its entries are emptied
+    // and it waits in parked_.
+    bool KeptOut(const Component& c) const;
+    void Park(Component& c);
+    void EmptyEntries(Component& c);
+    // Scheduled for destruction: it is called no more.
+    void LeavePasses(Component& c);
     void MarkDestroyed(GameObject& object);
     void DisableTree(GameObject& object);
     void DestroyTree(GameObject& object);
@@ -145,6 +158,8 @@ class Scene {
     std::vector<GameObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
     std::vector<Component*> scratch_;
+    std::vector<Component*> parked_;  // started components kept out of the passes
+    bool drawnPasses_ = true;
     std::vector<ObjectSlot> objectSlots_;
     std::vector<std::uint32_t> freeObjectSlots_;
     std::vector<std::uint32_t> componentGenerations_;

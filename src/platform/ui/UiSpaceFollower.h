@@ -23,6 +23,9 @@ class UiRect;
 
 class UiSpaceFollower : public platform::Component {
   public:
+    // It only moves what the eye sees: where nothing draws the world it is left out of the frame.
+    static constexpr bool OnlyWhenDrawn = true;
+
     template <class F>
     static void Fields(F& f) {
         f("_target", &UiSpaceFollower::_target);

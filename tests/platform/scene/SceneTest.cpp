@@ -29,6 +29,12 @@ class Recorder : public Component {
     void OnDestroy() override { gCalls.push_back(label + ".OnDestroy"); }
 };
 
+// A recorder whose hooks only keep up what the eye sees.
+class EyeRecorder : public Recorder {
+  public:
+    static constexpr bool OnlyWhenDrawn = true;
+};
+
 class EarlyRecorder : public Recorder {
   public:
     static constexpr int ExecutionOrder = -10;
@@ -164,6 +170,110 @@ TEST_F(SceneTest, ComponentsSwitchedOnDuringAPassAreUpdatedInTheirPlaceAndNoOneT
                                                 "a.Update", "s.Update", "c.OnDisable", "c.OnEnable",
                                                 "c.Update", "a.LateUpdate", "s.LateUpdate",
                                                 "c.LateUpdate"}));
+}
+
+// Components whose class keeps up only what the eye sees leave the per-frame passes while nothing
+// draws the world, come back in their places once it is drawn, and still start, switch off and go
+// away as usual meanwhile.
+TEST_F(SceneTest, ComponentsForTheEyeSitOutTheFrameWhileTheWorldIsNotDrawn) {
+    const auto addEye = [&](const std::string& label) {
+        world.BeginBuild();
+        EyeRecorder* e = world.CreateObject(label)->AddComponent<EyeRecorder>();
+        e->label = label;
+        world.EndBuild();
+        return e;
+    };
+    AddRecorder(world, "a");
+    EyeRecorder* e = addEye("e");
+    AddRecorder(world, "c");
+    world.Step(0.02f);
+
+    world.SetDrawn(false);
+    EyeRecorder* late = addEye("late");  // starts while not drawn
+    EyeRecorder* gone = addEye("gone");  // goes away while not drawn
+    gCalls.clear();
+    world.Step(0.02f);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"late.Start", "gone.Start", "a.FixedUpdate",
+                                                "c.FixedUpdate", "a.Update", "c.Update",
+                                                "a.LateUpdate", "c.LateUpdate"}));
+    gCalls.clear();
+    world.Destroy(&gone->gameObject());
+    e->SetEnabled(false);
+    e->SetEnabled(true);
+    late->SetEnabled(false);
+    world.Step(0.02f);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"e.OnDisable", "e.OnEnable", "late.OnDisable",
+                                                "a.FixedUpdate", "c.FixedUpdate", "a.Update",
+                                                "c.Update", "a.LateUpdate", "c.LateUpdate",
+                                                "gone.OnDisable", "gone.OnDestroy"}));
+
+    gCalls.clear();
+    world.SetDrawn(true);
+    late->SetEnabled(true);
+    world.Step(0.02f);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{
+                          "late.OnEnable", "a.FixedUpdate", "e.FixedUpdate", "c.FixedUpdate",
+                          "late.FixedUpdate", "a.Update", "e.Update", "c.Update", "late.Update",
+                          "a.LateUpdate", "e.LateUpdate", "c.LateUpdate", "late.LateUpdate"}));
+}
+
+// A resting component is out of the per-frame passes but hears every other hook; woken, it comes
+// back in its place, within the pass under way if its place lies ahead. It can rest before it
+// starts, while switched off and while the world is not drawn, and go away resting.
+TEST_F(SceneTest, ARestingComponentSitsOutThePassesAndComesBackInItsPlace) {
+    class Waker : public Recorder {
+      public:
+        std::function<void()> onUpdate;
+        void Update() override {
+            Recorder::Update();
+            if (onUpdate)
+                std::exchange(onUpdate, nullptr)();
+        }
+    };
+    Recorder* a = AddRecorder(world, "a");
+    world.BeginBuild();
+    Waker* w = world.CreateObject("w")->AddComponent<Waker>();
+    w->label = "w";
+    Recorder* b = world.CreateObject("b")->AddComponent<Recorder>();
+    b->label = "b";
+    b->SetResting(true);  // before it has even woken
+    world.EndBuild();
+    world.Step(0.02f);
+    a->SetResting(true);
+    gCalls.clear();
+    world.Step(0.02f);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"w.FixedUpdate", "w.Update", "w.LateUpdate"}));
+
+    // Both wake while the pass is at the waker: the one before it waits for the next pass.
+    w->onUpdate = [&] {
+        a->SetResting(false);
+        b->SetResting(false);
+    };
+    gCalls.clear();
+    world.Step(0.02f);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"w.FixedUpdate", "w.Update", "b.Update",
+                                                "a.LateUpdate", "w.LateUpdate", "b.LateUpdate"}));
+
+    // Resting through a switch-off, a time without drawing and back: it stays out until woken.
+    b->SetResting(true);
+    b->SetEnabled(false);
+    b->SetEnabled(true);
+    world.SetDrawn(false);
+    world.SetDrawn(true);
+    gCalls.clear();
+    world.Step(0.02f);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.FixedUpdate", "w.FixedUpdate", "a.Update",
+                                                "w.Update", "a.LateUpdate", "w.LateUpdate"}));
+    EXPECT_TRUE(b->resting());
+    world.Destroy(&b->gameObject());
+    world.Step(0.02f);
+    b = nullptr;
+    a->SetResting(true);
+    a->SetResting(false);
+    gCalls.clear();
+    world.Step(0.02f);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.FixedUpdate", "w.FixedUpdate", "a.Update",
+                                                "w.Update", "a.LateUpdate", "w.LateUpdate"}));
 }
 
 TEST_F(SceneTest, DestructionWaitsForTheEndOfTheFrameAndTakesTheChildren) {
