@@ -363,13 +363,17 @@ const int kRegistered = [] {
     // them; and the shipped pass at full resolution against it scaled down and stretched.
     platform::SceneRenderer::Options before;
     before.skipHiddenSky = false;
+    before.workAtVertex = false;
     platform::SceneRenderer::Options skySkipped = before;
     skySkipped.skipHiddenSky = true;
+    platform::SceneRenderer::Options workAtVertex = before;
+    workAtVertex.workAtVertex = true;
     platform::SceneRenderer::Options at75, at50;
     at75.renderScale = 0.75f;
     at50.renderScale = 0.5f;
     const std::vector<Variant> variants = {{"before", before},
                                            {"sky_skipped", skySkipped},
+                                           {"work_at_vertex", workAtVertex},
                                            {"shipped", {}},
                                            {"at_75", at75},
                                            {"at_50", at50}};

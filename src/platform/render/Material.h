@@ -14,7 +14,8 @@
 
 namespace platform {
 
-// How a patterned surface is laid out, in world metres of `patternSize`:
+// How a patterned surface is laid out, in world metres of `patternSize` (patterns are for
+// flat-faced meshes, floors and walls: a patterned surface is lit face by face):
 //   Tiles: square tiles on the ground plane, every other one a shade darker, with grout lines;
 //   Planks: boards along x, each row's joints shifted by half a board, rows two to a size;
 //   Checker: squares of the two colours on the ground plane;

@@ -66,19 +66,24 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(GlDialect dialect, std::string& error) {
-    for (int p = 0; p <= kPatternCount; ++p) {
-        const int define = p == kEveryPattern ? -1 : p;
-        const std::string fragment =
-            "#define PATTERN " + std::to_string(define) + "\n" + SceneShaders::kSceneFragment;
-        if (!sceneShaders_[static_cast<std::size_t>(p)].Build(SceneShaders::kSceneVertex,
-                                                              fragment.c_str(), dialect, error)) {
+    for (int p = 0; p < kProgramCount; ++p) {
+        const bool atVertex = p >= kAtVertex;
+        const int pattern = p == kEveryPattern ? -1 : atVertex ? p - kAtVertex : p;
+        const std::string defines = "#define PATTERN " + std::to_string(pattern) +
+                                    "\n#define AT_VERTEX " + (atVertex ? "1" : "0") + "\n";
+        const std::string vertex = defines + SceneShaders::kSceneVertex;
+        const char* const body = !atVertex      ? SceneShaders::kSceneFragment
+                                 : pattern == 0 ? SceneShaders::kPlainFragment
+                                                : SceneShaders::kPatternFragment;
+        const std::string fragment = defines + body;
+        GlShader& shader = sceneShaders_[static_cast<std::size_t>(p)];
+        if (!shader.Build(vertex.c_str(), fragment.c_str(), dialect, error))
             return false;
-        }
-        scene_[static_cast<std::size_t>(p)] =
-            FindUniforms(sceneShaders_[static_cast<std::size_t>(p)]);
+        scene_[static_cast<std::size_t>(p)] = FindUniforms(shader);
     }
-    if (!shadowShader_.Build(SceneShaders::kSceneVertex, SceneShaders::kShadowFragment, dialect,
-                             error) ||
+    const std::string plainVertex =
+        std::string("#define PATTERN 0\n#define AT_VERTEX 0\n") + SceneShaders::kSceneVertex;
+    if (!shadowShader_.Build(plainVertex.c_str(), SceneShaders::kShadowFragment, dialect, error) ||
         !skyShader_.Build(SceneShaders::kSkyVertex, SceneShaders::kSkyFragment, dialect, error) ||
         !particleShader_.Build(SceneShaders::kParticleVertex, SceneShaders::kParticleFragment,
                                dialect, error)) {
@@ -231,7 +236,9 @@ void SceneRenderer::UploadInstances(const SceneDrawList& list) {
             const int pattern = PatternOf(item);
             if (only >= 0 && pattern != only)
                 continue;
-            const int program = options_.programPerPattern ? pattern : kEveryPattern;
+            const int program = !options_.programPerPattern ? kEveryPattern
+                                : options_.workAtVertex     ? kAtVertex + pattern
+                                                            : pattern;
             const int at = static_cast<int>(staging_.size());
             if (batches.empty() || batches.back().mesh != mesh ||
                 batches.back().program != program ||

@@ -2,7 +2,8 @@
 // by one directional light (Lambert plus a sky-tinted ambient) under the world's distance fog, the
 // sky gradient wherever they leave the screen empty, then blob shadows, see-through meshes and
 // particle billboards. Software rasterisers spend the frame shading pixels, so each surface pattern
-// has a program of its own (plain surfaces run none of the pattern work) and the patterned
+// has a program of its own (plain surfaces run none of the pattern work; what is the same across a
+// face or a draw comes from the vertex stage, never a uniform read per pixel) and the patterned
 // opaques, the room's floor and walls that fill most of the screen, are drawn after everything
 // that stands on them, whose pixels the depth test then skips before shading. Owned by
 // GameWindow; the GL context must be current while it lives.
@@ -46,6 +47,11 @@ class SceneRenderer {
         bool timePasses = false;
         // Leaves the sky out when one opaque box (a room's floor, mostly) hides all of it.
         bool skipHiddenSky = true;
+        // With programPerPattern: the vertex stage hands on what is the same across a face or a
+        // draw (the fog colour; for a pattern its colours lit and the pixel's place in it, with
+        // the fog in the same vector), so that a pixel runs the fewest operations; false draws
+        // with the programs as they were before.
+        bool workAtVertex = true;
     };
 
     // The passes of a frame, in the order they are drawn.
@@ -82,9 +88,12 @@ class SceneRenderer {
     Options options() const { return options_; }
 
   private:
-    // The pattern programs: none, then MaterialPattern's in order; then the one for every pattern.
+    // The pattern programs: none, then MaterialPattern's in order; then the one for every pattern;
+    // then none and the patterns again as workAtVertex draws them (kAtVertex + pattern).
     static constexpr int kPatternCount = 5;
     static constexpr int kEveryPattern = kPatternCount;
+    static constexpr int kAtVertex = kEveryPattern + 1;
+    static constexpr int kProgramCount = kAtVertex + kPatternCount;
     struct Batch {
         int mesh = 0;
         int first = 0;
@@ -108,7 +117,7 @@ class SceneRenderer {
     // With timePasses: waits for the GL queue and books the time since the last mark to `pass`.
     void EndPass(Pass pass);
 
-    std::array<GlShader, kPatternCount + 1> sceneShaders_;
+    std::array<GlShader, kProgramCount> sceneShaders_;
     GlShader shadowShader_;
     GlShader skyShader_;
     GlShader particleShader_;
@@ -128,7 +137,7 @@ class SceneRenderer {
     std::vector<Batch> shadowBatches_;
     std::vector<Batch> transparentBatches_;
 
-    std::array<SceneUniforms, kPatternCount + 1> scene_;
+    std::array<SceneUniforms, kProgramCount> scene_;
     SceneUniforms shadow_;
     Options options_;
     bool skyDrawn_ = true;

@@ -3,7 +3,11 @@
 namespace platform {
 
 // Lighting and fog are worked out per vertex (the primitives are flat-faced or finely divided),
-// which keeps the per-pixel work small for software rendering on phones' resolutions.
+// which keeps the per-pixel work small for software rendering on phones' resolutions. With
+// AT_VERTEX 1 the vertex stage also hands the fog colour on as a flat value (llvmpipe reads a
+// uniform in the fragment stage at a cost of about two milliseconds over a phone's screen, a flat
+// input for nothing) and feeds kPlainFragment, or kPatternFragment for a pattern (PATTERN > 0),
+// with what they interpolate packed into one vector.
 const char* const SceneShaders::kSceneVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -19,6 +23,20 @@ uniform mat4 uProjection;
 uniform vec3 uLightDir;
 uniform int uFogMode;
 uniform vec3 uFogParams;
+#if AT_VERTEX
+uniform vec3 uFogColor;
+flat out vec3 vFogColor;
+#endif
+#if AT_VERTEX && PATTERN > 0
+out vec3 vPatternFog;
+flat out vec4 vBase;
+flat out vec3 vLine;
+flat out vec2 vLineWidth;
+#elif AT_VERTEX
+out vec3 vHeightLightFog;
+flat out vec4 vColor;
+flat out vec4 vColor2;
+#else
 out vec3 vLocal;
 out vec3 vWorld;
 out float vLight;
@@ -26,12 +44,13 @@ out float vFog;
 flat out vec4 vColor;
 flat out vec4 vColor2;
 flat out vec4 vPattern;
+#endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 worldPosition = model * vec4(aPosition, 1.0);
     vec4 viewPosition = uView * worldPosition;
     vec3 n = normalize(mat3(model) * aNormal);
-    vLight = 0.38 + 0.17 * (0.5 + 0.5 * n.y) + 0.55 * max(dot(n, uLightDir), 0.0);
+    float light = 0.38 + 0.17 * (0.5 + 0.5 * n.y) + 0.55 * max(dot(n, uLightDir), 0.0);
     float distance = length(viewPosition.xyz);
     float fog = 0.0;
     if (uFogMode == 1) {
@@ -42,12 +61,40 @@ void main() {
         float d = uFogParams.z * distance;
         fog = 1.0 - exp(-d * d);
     }
+#if AT_VERTEX
+    vFogColor = uFogColor;
+#endif
+#if AT_VERTEX && PATTERN > 0
+    // Where the vertex is in the pattern's plane, in sizes: the plane is flat in the world, so
+    // interpolating it is exact.
+    vec3 p = worldPosition.xyz * aPattern.y;
+#if PATTERN == 2
+    vPatternFog.xy = vec2(p.x, p.z * 2.0);
+    vLineWidth = aPattern.z * vec2(0.5, 2.0);
+#elif PATTERN == 4
+    vPatternFog.xy = vec2(p.x + p.z, p.y);
+    vLineWidth = vec2(aPattern.z);
+#else
+    vPatternFog.xy = p.xz;
+    vLineWidth = vec2(aPattern.z);
+#endif
+    vPatternFog.z = clamp(fog, 0.0, 1.0);
+    // The surfaces patterns are laid on are flat-faced: one light for each face.
+    vBase = vec4(aColor.rgb * light, aColor.a);
+    vLine = aColor2.rgb * light;
+#elif AT_VERTEX
+    vHeightLightFog = vec3(aPosition.y, light, clamp(fog, 0.0, 1.0));
+    vColor = aColor;
+    vColor2 = aColor2;
+#else
+    vLight = light;
     vFog = clamp(fog, 0.0, 1.0);
     vLocal = aPosition;
     vWorld = worldPosition.xyz;
     vColor = aColor;
     vColor2 = aColor2;
     vPattern = aPattern;
+#endif
     gl_Position = uProjection * viewPosition;
 }
 )";
@@ -113,6 +160,63 @@ void main() {
         base = patterned(pattern);
 #endif
     fragColor = vec4(mix(base.rgb * vLight, uFogColor, vFog), base.a);
+}
+)";
+
+// A plain surface's program fed from the vertex stage: the height in the mesh (whose sign picks
+// a two-tone surface's colour), the light and the fog interpolated in one vector.
+const char* const SceneShaders::kPlainFragment = R"(
+in vec3 vHeightLightFog;
+flat in vec4 vColor;
+flat in vec4 vColor2;
+flat in vec3 vFogColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 base = vHeightLightFog.x > 0.0 ? vColor2 : vColor;
+    fragColor = vec4(mix(base.rgb * vHeightLightFog.y, vFogColor, vHeightLightFog.z), base.a);
+}
+)";
+
+// A pattern program as the pixels of floors and walls run it, with the least work a pixel: the
+// vertex stage has put the pixel's place in the pattern and its fog in one interpolated vector,
+// lit the two colours and handed on the fog colour, so that a pixel works out only the pattern,
+// its seams over the pixel's footprint and the fog. Software rasterisers spend most of the frame
+// here: every operation counts on the two million pixels of a phone's screen.
+const char* const SceneShaders::kPatternFragment = R"(
+in vec3 vPatternFog;
+flat in vec4 vBase;
+flat in vec3 vLine;
+flat in vec2 vLineWidth;
+flat in vec3 vFogColor;
+layout(location = 0) out vec4 fragColor;
+// How much of the pixel the seams at whole numbers cover: a straight ramp across its footprint,
+// (line + w - d) / 2w for the nearer seam, written with one reciprocal and one clamp.
+float seam(vec2 p, vec2 line) {
+    vec2 f = fract(p);
+    vec2 d = min(f, 1.0 - f);
+    vec2 s = (line - d) * (0.5 / max(fwidth(p), 1e-5));
+    return clamp(max(s.x, s.y) + 0.5, 0.0, 1.0);
+}
+void main() {
+    vec2 p = vPatternFog.xy;
+    vec3 shade = vBase.rgb;
+#if PATTERN == 1
+    vec2 cell = floor(p);
+    shade *= mod(cell.x + cell.y, 2.0) > 0.5 ? 0.93 : 1.0;
+    float t = seam(p, vLineWidth);
+#elif PATTERN == 2
+    p.x += mod(floor(p.y), 2.0) * 0.5;
+    shade *= 0.94 + 0.06 * fract(sin(dot(floor(p), vec2(12.9898, 78.233))) * 43758.5453);
+    float t = seam(p, vLineWidth);
+#elif PATTERN == 3
+    vec2 w = fwidth(p) + 1e-4;
+    vec2 i = 2.0 * (abs(fract((p - 0.5 * w) * 0.5) - 0.5) -
+                    abs(fract((p + 0.5 * w) * 0.5) - 0.5)) / w;
+    float t = 0.5 - 0.5 * i.x * i.y;
+#else
+    float t = seam(p, vLineWidth);
+#endif
+    fragColor = vec4(mix(mix(shade, vLine, t), vFogColor, vPatternFog.z), vBase.a);
 }
 )";
 

@@ -201,6 +201,53 @@ TEST_F(WindowRenderTest, APatternedFloorDrawnAfterWhatStandsOnItLooksAsInOneProg
               500);
 }
 
+TEST_F(WindowRenderTest, WorkMovedToTheVertexStageLeavesEveryPatternUnderFogAsItWas) {
+    Open();
+    // Each pattern on a floor or a wall running away from the camera, under fog that thickens
+    // over them, so that the colours, the seams' footprints and the fog all vary across them.
+    RenderSettings& settings = world.renderSettings();
+    settings.fog = true;
+    settings.fogMode = FogMode::Linear;
+    settings.fogStartDistance = 6.0f;
+    settings.fogEndDistance = 24.0f;
+    settings.fogColor = Vec4(0.2f, 0.9f, 0.4f, 1.0f);
+    auto patterned = [&](const char* name, MaterialPattern pattern, Vec3 at, Vec3 size) {
+        Material* m = MakeMaterial(kYellow);
+        m->pattern = pattern;
+        m->patternColor = Vec4(kBlue, 1.0f);
+        m->patternSize = 0.6f;
+        m->patternLine = 0.06f;
+        Mesh(name, at, m)->transform().SetLocalScale(size);
+    };
+    patterned("Tiles", MaterialPattern::Tiles, Vec3(-3.0f, -2.5f, 6.0f), Vec3(6.0f, 1.0f, 16.0f));
+    patterned("Planks", MaterialPattern::Planks, Vec3(3.0f, -2.5f, 6.0f), Vec3(6.0f, 1.0f, 16.0f));
+    patterned("Checker", MaterialPattern::Checker, Vec3(-4.5f, 1.0f, 6.0f),
+              Vec3(0.5f, 5.0f, 16.0f));
+    patterned("Panels", MaterialPattern::Panels, Vec3(4.5f, 1.0f, 6.0f), Vec3(0.5f, 5.0f, 16.0f));
+    world.Find("Camera")->transform().SetLocalRotation(
+        glm::angleAxis(glm::radians(20.0f), Vec3(1.0f, 0.0f, 0.0f)));
+    SceneRenderer& renderer = window->sceneRenderer();
+    SceneRenderer::Options atPixel;
+    atPixel.workAtVertex = false;
+    renderer.SetOptions(atPixel);
+    const Screenshot before = Render();
+    renderer.SetOptions({});
+    const Screenshot after = Render();
+    int differing = 0, partlyFogged = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            differing += glm::length(after.At(x, y) - before.At(x, y)) > 1.5f / 255.0f;
+            // Between the yellow tiles and the fog: fogged part of the way.
+            const Vec3 c = after.At(x, y);
+            partlyFogged += c.y > 0.6f && c.x > 0.3f && c.x < 0.7f;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(partlyFogged, 1000);
+    // The seams: blue, seen through the fog.
+    EXPECT_GT(after.Count(0, 0, kWidth, kHeight, [](Vec3 c) { return c.z > c.x + 0.1f; }), 200);
+}
+
 TEST_F(WindowRenderTest, TheSkyIsLeftOutOnlyWhereAFloorHidesAllOfItAndTheFrameStaysTheSame) {
     Open();
     world.renderSettings().sky.topColor = Vec4(0.0f, 0.0f, 1.0f, 1.0f);
