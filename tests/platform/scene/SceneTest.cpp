@@ -40,6 +40,17 @@ class EarlyRecorder : public Recorder {
     static constexpr int ExecutionOrder = -10;
 };
 
+// A recorder that does `onUpdate` once, in its next Update.
+class OnceInUpdate : public Recorder {
+  public:
+    std::function<void()> onUpdate;
+    void Update() override {
+        Recorder::Update();
+        if (onUpdate)
+            std::exchange(onUpdate, nullptr)();
+    }
+};
+
 // A recorder labelled before it wakes.
 Recorder* AddRecorder(World& world, const std::string& label, GameObject* parent = nullptr) {
     world.BeginBuild();
@@ -127,18 +138,9 @@ TEST_F(SceneTest, DisabledComponentsMissTheirUpdatesButStartWhenEnabled) {
 // on during a pass is updated in that pass if its place lies ahead, and the pass goes on from
 // where it was, calling no one twice.
 TEST_F(SceneTest, ComponentsSwitchedOnDuringAPassAreUpdatedInTheirPlaceAndNoOneTwice) {
-    class Switcher : public Recorder {
-      public:
-        std::function<void()> onUpdate;
-        void Update() override {
-            Recorder::Update();
-            if (onUpdate)
-                std::exchange(onUpdate, nullptr)();
-        }
-    };
     Recorder* a = AddRecorder(world, "a");
     world.BeginBuild();
-    Switcher* s = world.CreateObject("s")->AddComponent<Switcher>();
+    OnceInUpdate* s = world.CreateObject("s")->AddComponent<OnceInUpdate>();
     s->label = "s";
     world.EndBuild();
     Recorder* c = AddRecorder(world, "c");
@@ -221,18 +223,9 @@ TEST_F(SceneTest, ComponentsForTheEyeSitOutTheFrameWhileTheWorldIsNotDrawn) {
 // back in its place, within the pass under way if its place lies ahead. It can rest before it
 // starts, while switched off and while the world is not drawn, and go away resting.
 TEST_F(SceneTest, ARestingComponentSitsOutThePassesAndComesBackInItsPlace) {
-    class Waker : public Recorder {
-      public:
-        std::function<void()> onUpdate;
-        void Update() override {
-            Recorder::Update();
-            if (onUpdate)
-                std::exchange(onUpdate, nullptr)();
-        }
-    };
     Recorder* a = AddRecorder(world, "a");
     world.BeginBuild();
-    Waker* w = world.CreateObject("w")->AddComponent<Waker>();
+    OnceInUpdate* w = world.CreateObject("w")->AddComponent<OnceInUpdate>();
     w->label = "w";
     Recorder* b = world.CreateObject("b")->AddComponent<Recorder>();
     b->label = "b";
