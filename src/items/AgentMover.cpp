@@ -50,13 +50,17 @@ platform::Vec3 AgentMover::CurrentVelocity() const {
 
 bool AgentMover::IsMoveEnd() const {
     const float end = _navMeshAgent->stoppingDistance() + MoveEndTolerance;
+    const bool stalled = _navMeshAgent->isStalled();
+    const float within = stalled ? end + StalledReachRadii * _navMeshAgent->radius() : end;
+    // Most walkers asked are well on their way: the straight line tells them so.
+    if (_navMeshAgent->surelyFartherThan(within))
+        return false;
     const float remaining = _navMeshAgent->remainingDistance();
     if (remaining < end)
         return true;
     // Held up by the crowd within a body's width of the end, someone stands there: this is as
     // close as the walker gets while they do.
-    return _navMeshAgent->isStalled() &&
-           remaining < end + StalledReachRadii * _navMeshAgent->radius();
+    return stalled && remaining < within;
 }
 
 void AgentMover::Move(const platform::Vec3& direction) {

@@ -126,6 +126,21 @@ float NavAgent::remainingDistance() const {
     return PathLength(*agent);
 }
 
+bool NavAgent::surelyFartherThan(float distance) const {
+    // Far above the rounding of a few segments' lengths summed in floats, far below anything
+    // the game tells apart.
+    constexpr float kSureBy = 1e-3f;
+    if (!hasDestination_ || !crowd_)
+        return false;
+    crowd_->Refresh();
+    const dtCrowdAgent* agent = crowdAgent();
+    if (!agent || parked_ || agent->targetState != DT_CROWDAGENT_TARGET_VALID)
+        return false;
+    if (pathLengthKnown_)
+        return pathLength_ >= distance;
+    return Across(ToVec3(agent->npos), ToVec3(agent->corridor.getTarget())) >= distance + kSureBy;
+}
+
 float NavAgent::PathLength(dtCrowdAgent& agent) const {
     // Walkers ask every frame how far they have left; the path changes only when the crowd
     // steps or the agent is moved or sent anew, so it is measured once in between.

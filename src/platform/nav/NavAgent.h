@@ -50,6 +50,10 @@ class NavAgent final : public Component {
     // across to the destination while the path is pending or none was found; 0 without a
     // destination.
     float remainingDistance() const;
+    // Whether remainingDistance() is surely `distance` or more, told from the straight line to
+    // the path's end without measuring the path (which is never shorter); false means "maybe
+    // not": ask remainingDistance(). For walkers that only need to know whether they are there.
+    bool surelyFartherThan(float distance) const;
     bool hasPath() const;
     bool pathPending() const;
     // On its way, but the crowd holds it back: it has come along its path slower than

@@ -133,6 +133,35 @@ TEST(NavAgentTest, RemainingDistanceFollowsEachStepOfTheCrowdAndEachMoveByHand) 
     EXPECT_NEAR(agent->remainingDistance(), walking + 0.5f, 0.02f) << "moved back by hand";
 }
 
+TEST(NavAgentTest, AWalkerIsSurelyFartherThanADistanceOnlyWhileItsPathIsAtLeastThatLong) {
+    NavRoom room;
+    NavAgent* agent = room.Agent("Walker", Vec3(-6, 0, 0));
+    EXPECT_FALSE(agent->surelyFartherThan(0.0f)) << "no destination";
+    ASSERT_TRUE(agent->SetDestination(Vec3(6, 0, 0)));
+    const float distances[] = {0.5f, 2.0f, 5.0f, 10.0f, 13.0f};
+    int sure[5] = {};
+    // Round the machine to the far side and at rest there.
+    for (int frame = 0; frame < 8 * 60; ++frame) {
+        room.world.Step(kFrame);
+        // Asked before the path is measured, then against the measure.
+        bool farther[5];
+        for (int i = 0; i < 5; ++i)
+            farther[i] = agent->surelyFartherThan(distances[i]);
+        const float remaining = agent->remainingDistance();
+        for (int i = 0; i < 5; ++i) {
+            if (!farther[i])
+                continue;
+            ++sure[i];
+            EXPECT_GE(remaining, distances[i]) << "frame " << frame;
+        }
+        if (agent->surelyFartherThan(remaining + 0.01f))
+            ADD_FAILURE() << "once measured, never farther than the measure, frame " << frame;
+    }
+    for (int i = 0; i < 4; ++i)
+        EXPECT_GT(sure[i], 0) << "on the way it was surely farther than " << distances[i];
+    EXPECT_FALSE(agent->surelyFartherThan(0.0f)) << "at rest at its destination";
+}
+
 TEST(NavAgentTest, StopsItsStoppingDistanceShortOfTheDestination) {
     for (const float stopping : {0.5f, 1.0f, 2.5f}) {
         SCOPED_TRACE(stopping);
