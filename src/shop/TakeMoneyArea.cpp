@@ -62,7 +62,7 @@ platform::Routine TakeMoneyArea::ExtractMoneyItem(platform::ObjectId target) {
     if (moneyStack->IsEmpty())
         co_return;
     // Read before the item leaves the stack: the pile then takes its notes away.
-    const platform::Vec3 start = FlightStart(**moneyStack->Items().begin());
+    const platform::Vec3 start = FlightStart(*moneyStack->Items().Head());
     CollectableItem* item = nullptr;
     if (!moneyStack->TryExtract(item))
         co_return;

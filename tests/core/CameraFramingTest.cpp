@@ -10,6 +10,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/UiRect.h"
+#include "support/ScreenSizeName.h"
 #include "ui/UiFixture.h"
 
 namespace gf {
@@ -94,10 +95,7 @@ TEST_P(CameraFramingTest, AtLeastTwoFifthsOfTheFirstRoomShowFromTheStart) {
 
 INSTANTIATE_TEST_SUITE_P(PortraitSizes, CameraFramingTest,
                          ::testing::Values(Vec2(540.0f, 960.0f), Vec2(1080.0f, 1920.0f)),
-                         [](const ::testing::TestParamInfo<Vec2>& info) {
-                             return std::to_string(static_cast<int>(info.param.x)) + "x" +
-                                    std::to_string(static_cast<int>(info.param.y));
-                         });
+                         gf::test::ScreenSizeName());
 
 }  // namespace
 }  // namespace gf

@@ -2,10 +2,13 @@
 // a GL dialect: desktop OpenGL, or OpenGL ES 3 where the machine has it.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 
 #include "platform/app/GameWindow.h"
+#include "platform/app/World.h"
 
 namespace gf::test {
 
@@ -25,6 +28,27 @@ inline std::unique_ptr<platform::GameWindow> OpenOffscreenWindow(int width, int 
         return nullptr;
     }
     return window;
+}
+
+// Runs `body(window, world)` once for each dialect, with a new world attached to a new offscreen
+// window of that size: desktop OpenGL (the test is skipped on a machine without it) and OpenGL ES 3
+// where the machine has it.
+template <class Body>
+void ForEachGlDialect(int width, int height, Body body) {
+    for (const bool gles : {false, true}) {
+        SCOPED_TRACE(gles ? "OpenGL ES" : "desktop OpenGL");
+        platform::World world;
+        std::string error;
+        // The window goes before the world: it detaches from it.
+        std::unique_ptr<platform::GameWindow> window =
+            OpenOffscreenWindow(width, height, gles, error);
+        if (!window && !gles)
+            GTEST_SKIP() << "no offscreen OpenGL here: " << error;
+        if (!window)
+            continue;  // no OpenGL ES here; the desktop row has run
+        window->Attach(world);
+        body(*window, world);
+    }
 }
 
 }  // namespace gf::test

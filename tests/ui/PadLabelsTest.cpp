@@ -22,6 +22,7 @@
 #include "platform/ui/UiText.h"
 #include "production/DyeFactory.h"
 #include "production/Machine.h"
+#include "support/ScreenSizeName.h"
 #include "ui/UiFixture.h"
 
 namespace gf {
@@ -161,10 +162,7 @@ TEST_P(PadLabelsTest, TheCarryCountIsNotCoveredByAZonesChipWhereverThePlayerStan
 
 INSTANTIATE_TEST_SUITE_P(PhoneSizes, PadLabelsTest,
                          ::testing::Values(Vec2(540.0f, 960.0f), Vec2(1080.0f, 1920.0f)),
-                         [](const ::testing::TestParamInfo<Vec2>& info) {
-                             return std::to_string(static_cast<int>(info.param.x)) + "x" +
-                                    std::to_string(static_cast<int>(info.param.y));
-                         });
+                         gf::test::ScreenSizeName());
 
 }  // namespace
 }  // namespace gf

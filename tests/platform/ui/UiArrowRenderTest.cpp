@@ -44,23 +44,13 @@ void AddArrow(World& world) {
 }
 
 TEST(UiArrowRenderTest, AnArrowPointedRightIsDrawnWithItsTipOnTheRight) {
-    for (const bool gles : {false, true}) {
-        SCOPED_TRACE(gles ? "OpenGL ES" : "desktop OpenGL");
-        World world;
-        std::string error;
-        std::unique_ptr<GameWindow> window =
-            gf::test::OpenOffscreenWindow(kWidth, kHeight, gles, error);
-        if (!window && !gles)
-            GTEST_SKIP() << "no offscreen OpenGL here: " << error;
-        if (!window)
-            continue;  // no OpenGL ES here; the desktop row has run
-        window->Attach(world);
+    gf::test::ForEachGlDialect(kWidth, kHeight, [](GameWindow& window, World& world) {
         AddArrow(world);
         world.Step(1.0f / 60.0f);
-        window->Draw(1.0f / 60.0f);
+        window.Draw(1.0f / 60.0f);
         std::vector<std::uint8_t> rgb;
         int w = 0, h = 0;
-        window->ReadPixels(rgb, w, h);
+        window.ReadPixels(rgb, w, h);
         Screenshot shot;
         shot.Assign(w, h, std::move(rgb));
 
@@ -80,7 +70,7 @@ TEST(UiArrowRenderTest, AnArrowPointedRightIsDrawnWithItsTipOnTheRight) {
             << "the head narrows towards the tip";
         EXPECT_EQ(yellow(-45, -45, -30, -30) + yellow(-45, 30, -30, 45), 0)
             << "the tail is thinner than the head";
-    }
+    });
 }
 
 }  // namespace

@@ -65,32 +65,22 @@ void AddShapes(World& world) {
 }
 
 TEST(UiCutShapesRenderTest, CutShapesAndHiddenQuadsDrawTheSamePixelsAsEveryQuadShadedWhole) {
-    for (const bool gles : {false, true}) {
-        SCOPED_TRACE(gles ? "OpenGL ES" : "desktop OpenGL");
-        World world;
-        std::string error;
-        std::unique_ptr<GameWindow> window =
-            gf::test::OpenOffscreenWindow(kWidth, kHeight, gles, error);
-        if (!window && !gles)
-            GTEST_SKIP() << "no offscreen OpenGL here: " << error;
-        if (!window)
-            continue;  // no OpenGL ES here; the desktop row has run
-        window->Attach(world);
+    gf::test::ForEachGlDialect(kWidth, kHeight, [](GameWindow& window, World& world) {
         AddShapes(world);
         world.Step(1.0f / 60.0f);
 
         std::vector<std::uint8_t> pixels[2];
         std::size_t vertices[2] = {0, 0};
         for (const bool cheap : {false, true}) {
-            window->uiList().SetCutShapes(cheap, 0.0f);  // however small
+            window.uiList().SetCutShapes(cheap, 0.0f);  // however small
             UiRenderer::Options options;
             options.noHiding = !cheap;
-            window->uiRenderer().SetOptions(options);
-            window->Draw(1.0f / 60.0f);
-            vertices[cheap] = window->uiList().vertices().size();
-            EXPECT_EQ(window->uiRenderer().stats().hidden, cheap);
+            window.uiRenderer().SetOptions(options);
+            window.Draw(1.0f / 60.0f);
+            vertices[cheap] = window.uiList().vertices().size();
+            EXPECT_EQ(window.uiRenderer().stats().hidden, cheap);
             int w = 0, h = 0;
-            window->ReadPixels(pixels[cheap], w, h);
+            window.ReadPixels(pixels[cheap], w, h);
             ASSERT_EQ(pixels[cheap].size(), static_cast<std::size_t>(kWidth) * kHeight * 3);
         }
         ASSERT_GT(vertices[1], vertices[0]) << "the shapes were cut";
@@ -102,7 +92,7 @@ TEST(UiCutShapesRenderTest, CutShapesAndHiddenQuadsDrawTheSamePixelsAsEveryQuadS
         }
         // The software rasterizer rounds a plain quad's blend its own way: one level at most.
         EXPECT_LE(worst, 1) << differing << " channels differ";
-    }
+    });
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/UiDrawList.h"
 #include "platform/ui/UiRect.h"
+#include "support/ScreenSizeName.h"
 
 namespace platform {
 namespace {
@@ -124,10 +125,7 @@ TEST_P(UiScalerLayoutTest, AButtonKeepsItsShareOfTheWidthAndItsTextItsShareOfThe
 INSTANTIATE_TEST_SUITE_P(PortraitScreens, UiScalerLayoutTest,
                          ::testing::Values(Vec2(540.0f, 960.0f), Vec2(720.0f, 1280.0f),
                                            Vec2(1080.0f, 1920.0f)),
-                         [](const ::testing::TestParamInfo<Vec2>& info) {
-                             return std::to_string(static_cast<int>(info.param.x)) + "x" +
-                                    std::to_string(static_cast<int>(info.param.y));
-                         });
+                         gf::test::ScreenSizeName());
 
 }  // namespace
 }  // namespace platform

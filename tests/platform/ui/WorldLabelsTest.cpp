@@ -17,6 +17,7 @@
 #include "platform/ui/UiDrawList.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
+#include "support/ScreenSizeName.h"
 
 namespace platform {
 namespace {
@@ -227,10 +228,8 @@ TEST_P(WorldLabelsTest, LabelsHeldAgainstOneEdgeAreSpreadAlongItInOrderAndStayPu
 }
 
 INSTANTIATE_TEST_SUITE_P(PortraitScreens, WorldLabelsTest,
-                         ::testing::Values(Vec2(540, 960), Vec2(1080, 1920)), [](const auto& info) {
-                             return std::to_string(static_cast<int>(info.param.x)) + "x" +
-                                    std::to_string(static_cast<int>(info.param.y));
-                         });
+                         ::testing::Values(Vec2(540, 960), Vec2(1080, 1920)),
+                         gf::test::ScreenSizeName());
 
 }  // namespace
 }  // namespace platform
