@@ -1,18 +1,20 @@
 // How evenly frames come, as a player sees them: a room of the real level with every machine
-// bought is played for 20 s of game time at 60 frames a second, offscreen at 1080 × 1920, each
-// frame stepped, drawn and shown as the game does (GameWindow::RenderAndPresent, without the
-// display's pacing), finished (the GPU done with it) and timed alone. The shipped runs let the
-// window pick the 3D pass's render scale from the frames' cost as the game does and report the
-// scale it ended at (render_scale) and how often it changed (scale_changes). Reports the median
-// and the 99th percentile of all the frames, the 99th percentile and the worst of the frames
-// after the first second (the warm-up), and the worst of all (the first frame), in milliseconds.
+// bought (room 3 also with every assistant hired) is played for 20 s of game time at 60 frames a
+// second, offscreen at 1080 × 1920, each frame stepped, drawn and shown as the game does
+// (GameWindow::RenderAndPresent, without the display's pacing), finished (the GPU done with it) and
+// timed alone. The shipped runs let the window pick the 3D pass's render scale from the frames'
+// cost as the game does and report the scale it ended at (render_scale) and how often it changed
+// (scale_changes). Reports the median and the 99th percentile of all the frames, the 99th
+// percentile and the worst of the frames after the first second (the warm-up), and the worst of all
+// (the first frame), in milliseconds.
 //
 // With GF_BENCH_BASELINE_CONTENT naming another content folder (an older game.json with its
 // files), the same rooms are also played from it in the same run, two rounds each, taking turns
 // with the shipped look: `taskset -c 0,1 gf_bench --benchmark_filter=FrameTimes`. The shipped
 // look is also played with the renderer as it was before its fill-rate savings ("old_renderer":
 // one scene program for every pattern, opaques in mesh order, the sky always drawn, at full
-// resolution), with its 3D pass held at full resolution ("full_size") or drawn at
+// resolution, straight into a window with a depth buffer, the software rasteriser running a
+// thread per core), with its 3D pass held at full resolution ("full_size") or drawn at
 // three quarters or half the width and height and stretched ("scene_at_75", "scene_at_50"), and
 // with text outlines read on a ring of eight atlas reads as before the atlas kept edge distances
 // ("ring_outline"), taking turns; "shipped_passes" (at full resolution; "shipped_passes_at_75"
@@ -29,6 +31,7 @@
 // and why.
 #include <benchmark/benchmark.h>
 
+#include <sched.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -58,7 +61,10 @@ constexpr int kFrames = 20 * 60;
 constexpr int kWidth = 1080;
 constexpr int kHeight = 1920;
 
-// The machines of each room, every one bought in the runs.
+// The staff board's limit of each kind of assistant.
+constexpr int kMostStaff = 10;
+
+// The machines of each room, every one bought in the runs (room 3 with all its staff).
 const std::vector<std::vector<const char*>> kMachines = {
     {"Room1RedComponentMachine", "Room1WatchMachine", "Room1WatchShelf", "Room1CashDesk",
      "Room1GamepadMachine", "Room1GreenComponentMachine", "Room1GamepadShelf", "Room1Bank"},
@@ -103,15 +109,24 @@ void WriteLog(const std::string& path, const std::vector<FrameLine>& log) {
 }
 
 // The room with every machine bought, in an offscreen window of the phone's size; null (the
-// benchmark skipped with the reason) if either fails.
+// benchmark skipped with the reason) if either fails. With `asBefore` the window is opened as it
+// was before the 3D pass had a framebuffer of its own: with a depth buffer, and the software
+// rasteriser left to pick its thread count (one per core).
 std::unique_ptr<platform::GameWindow> OpenRoom(benchmark::State& state, platform::World& world,
-                                               const std::string& content, int room) {
+                                               const std::string& content, int room,
+                                               bool asBefore = false) {
     auto prefs = std::make_unique<platform::MemoryPrefsStore>();
     prefs->SetInt(gf::GameController::IsNoFirstGameSaveKey, 1);
     prefs->SetInt(gf::GameVariables::LevelNumberSaveKey, room);
     for (const char* machine : kMachines[static_cast<std::size_t>(room - 1)]) {
         prefs->SetInt(std::string("_Machine-") + machine + "IsOpen", 1);
         prefs->SetInt(std::string("_Machine-") + machine + "IsCreated", 1);
+    }
+    if (room == 3) {
+        // The busiest the room gets: all the staff the board can hire, and the cashier.
+        prefs->SetInt("Room3StaffBoard_ShopAssistants", kMostStaff);
+        prefs->SetInt("Room3StaffBoard_ProductionAssistants", kMostStaff);
+        prefs->SetInt("Room3CashDesk_Cashiers", 1);
     }
     world.SetPrefs(std::move(prefs));
     // The window goes before the world: it detaches from it.
@@ -120,9 +135,19 @@ std::unique_ptr<platform::GameWindow> OpenRoom(benchmark::State& state, platform
     config.window.height = kHeight;
     config.window.offscreen = true;
     config.modelsFolder = content + "/models";
+    config.window.depthBuffer = asBefore;
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    if (asBefore && threads == nullptr) {
+        cpu_set_t cores;
+        CPU_ZERO(&cores);
+        if (sched_getaffinity(0, sizeof cores, &cores) == 0)
+            setenv("LP_NUM_THREADS", std::to_string(CPU_COUNT(&cores)).c_str(), 1);
+    }
     std::string error, warning;
     std::unique_ptr<platform::GameWindow> window =
         platform::GameWindow::Open(config, error, warning);
+    if (asBefore && threads == nullptr)
+        unsetenv("LP_NUM_THREADS");
     if (!window) {
         state.SkipWithError(error.c_str());
         return nullptr;
@@ -146,6 +171,8 @@ struct Play {
     platform::UiRenderer::Options ui = {};
     // The window picks the render scale as the game does; off, options.renderScale stays.
     bool adaptive = true;
+    // The window opened as before (OpenRoom's asBefore).
+    bool windowAsBefore = false;
 };
 
 void PlayRoom(benchmark::State& state, const std::string& content, int room, const Play& play,
@@ -169,7 +196,8 @@ void PlayRoom(benchmark::State& state, const std::string& content, int room, con
         p.reserve(kFrames);
     for (auto _ : state) {
         platform::World world;
-        std::unique_ptr<platform::GameWindow> window = OpenRoom(state, world, content, room);
+        std::unique_ptr<platform::GameWindow> window =
+            OpenRoom(state, world, content, room, play.windowAsBefore);
         if (!window)
             return;
         window->sceneRenderer().SetOptions(options);
@@ -340,7 +368,7 @@ const int kRegistered = [] {
         for (int round = 1; round <= (baseline ? 2 : 1); ++round) {
             if (baseline)
                 Register("baseline", baseline, room, round);
-            Play old{{false, false, 1.0f}, {}, false};
+            Play old{{false, false, 1.0f}, {}, false, true};
             old.options.skipHiddenSky = false;
             Register("shipped_old_renderer", shipped, room, round, old);
             Register("shipped", shipped, room, round);
