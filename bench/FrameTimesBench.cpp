@@ -4,9 +4,9 @@
 // (GameWindow::RenderAndPresent, without the display's pacing), finished (the GPU done with it) and
 // timed alone. The shipped runs let the window pick the 3D pass's render scale from the frames'
 // cost as the game does and report the scale it ended at (render_scale) and how often it changed
-// (scale_changes). Reports the median and the 99th percentile of all the frames, the 99th
-// percentile and the worst of the frames after the first second (the warm-up), and the worst of all
-// (the first frame), in milliseconds.
+// (scale_changes), and every run the meshes drawn in its last frame (instances). Reports the median
+// and the 99th percentile of all the frames, the 99th percentile and the worst of the frames after
+// the first second (the warm-up), and the worst of all (the first frame), in milliseconds.
 //
 // With GF_BENCH_BASELINE_CONTENT naming another content folder (an older game.json with its
 // files), the same rooms are also played from it in the same run, two rounds each, taking turns
@@ -180,6 +180,7 @@ void PlayRoom(benchmark::State& state, const std::string& content, int room, con
     const platform::SceneRenderer::Options& options = play.options;
     const platform::UiRenderer::Options& ui = play.ui;
     int scaleChanges = 0;
+    std::size_t lastInstances = 0;
     float lastScale = 1.0f;
     std::vector<double> ms, uiMs;
     ms.reserve(kFrames);
@@ -211,6 +212,7 @@ void PlayRoom(benchmark::State& state, const std::string& content, int room, con
         std::int64_t gpuBytes = platform::GlMemory::Bytes();
         std::size_t instances = 0;
         for (int i = 0; i < kFrames; ++i) {
+            lastInstances = window->sceneList().instanceCount();
             const auto start = Clock::now();
             world.Step(kFrame);
             const auto stepped = Clock::now();
@@ -278,6 +280,7 @@ void PlayRoom(benchmark::State& state, const std::string& content, int room, con
     state.counters["worst_after_1s_ms"] = later.back();
     state.counters["worst_ms"] = ms.back();
     state.counters["render_scale"] = lastScale;
+    state.counters["instances"] = static_cast<double>(lastInstances);
     state.counters["scale_changes"] = scaleChanges;
     if (!uiMs.empty()) {
         std::sort(uiMs.begin(), uiMs.end());

@@ -76,7 +76,28 @@ void SceneDrawList::AddMesh(int mesh, const Mat4& model, Vec4 color, Vec4 color2
     list.push_back(MeshInstance{model, color, color2, pattern});
 }
 
+int SceneDrawList::MeshAtSize(int mesh, const Mat4& model) {
+    int coarse = -1;
+    switch (static_cast<MeshKind>(mesh)) {
+        case MeshKind::Cylinder:
+            coarse = kCoarseCylinder;
+            break;
+        case MeshKind::Sphere:
+            coarse = kCoarseSphere;
+            break;
+        case MeshKind::Capsule:
+            coarse = kCoarseCapsule;
+            break;
+        default:
+            return mesh;
+    }
+    // The unit primitive's width along its own x and z, in the world.
+    const float across = std::max(glm::length(Vec3(model[0])), glm::length(Vec3(model[2])));
+    return across < kCoarseBelow ? coarse : mesh;
+}
+
 void SceneDrawList::AddMesh(int mesh, const Mat4& model, const Material* m) {
+    mesh = MeshAtSize(mesh, model);
     if (m == nullptr) {
         AddMesh(mesh, model, kDefaultColor, kDefaultColor);
     } else if (m->pattern != MaterialPattern::None) {

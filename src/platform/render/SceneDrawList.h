@@ -45,10 +45,21 @@ struct ParticleInstance {
 
 class SceneDrawList {
   public:
-    // The primitives in MeshKind order, then the shadow disc.
+    // The primitives in MeshKind order, then the shadow disc, then the round primitives in less
+    // detail.
     static constexpr int kPrimitiveCount = 5;
     static constexpr int kDisc = 5;
-    static constexpr int kMeshCount = 6;
+    static constexpr int kCoarseCylinder = 6;
+    static constexpr int kCoarseSphere = 7;
+    static constexpr int kCoarseCapsule = 8;
+    static constexpr int kMeshCount = 9;
+    // A round primitive narrower than this across the floor (metres; a character's head and
+    // limbs, a carried part) is drawn in less detail: a few dozen pixels wide, it shows no facets,
+    // and a room full of characters is mostly their triangles, which a software rasteriser sets
+    // up one by one.
+    static constexpr float kCoarseBelow = 0.6f;
+    // The mesh to draw `mesh` (a primitive's index) with at `model`'s size.
+    static int MeshAtSize(int mesh, const Mat4& model);
 
     static constexpr Vec4 kDefaultColor{0.8f, 0.8f, 0.8f, 1.0f};
     static constexpr Vec4 kFloorColor{0.78f, 0.76f, 0.72f, 1.0f};

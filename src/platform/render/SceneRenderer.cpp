@@ -103,6 +103,9 @@ bool SceneRenderer::Init(GlDialect dialect, std::string& error) {
     meshes_[static_cast<int>(MeshKind::Capsule)].Upload(PrimitiveMeshes::Capsule());
     meshes_[static_cast<int>(MeshKind::Plane)].Upload(PrimitiveMeshes::Plane());
     meshes_[SceneDrawList::kDisc].Upload(PrimitiveMeshes::Disc());
+    meshes_[SceneDrawList::kCoarseCylinder].Upload(PrimitiveMeshes::Cylinder(10));
+    meshes_[SceneDrawList::kCoarseSphere].Upload(PrimitiveMeshes::Sphere(12, 8));
+    meshes_[SceneDrawList::kCoarseCapsule].Upload(PrimitiveMeshes::Capsule(12, 4));
 
     gl::GenBuffers(1, &instanceBuffer_);
     gl::GenVertexArrays(1, &emptyVao_);

@@ -112,12 +112,46 @@ TEST_F(DrawListTest, MeshesModelsAndCollidersBecomeInstancesInTheirColours) {
     EXPECT_EQ(boxes[2].color2, Vec4(0, 0, 1, 1));
     EXPECT_EQ(boxes[3].color, Vec4(1, 0, 0, 1));  // an unknown model is a box in slot 0's look
     EXPECT_EQ(boxes[4].color, SceneDrawList::kObstacleColor);
-    ASSERT_EQ(scene.transparent(static_cast<int>(MeshKind::Sphere)).size(), 1u);
-    EXPECT_FLOAT_EQ(scene.transparent(static_cast<int>(MeshKind::Sphere))[0].model[3][1], 0.6f);
+    // The phone's sphere is 0.2 m across: drawn in less detail.
+    EXPECT_TRUE(scene.transparent(static_cast<int>(MeshKind::Sphere)).empty());
+    ASSERT_EQ(scene.transparent(SceneDrawList::kCoarseSphere).size(), 1u);
+    EXPECT_FLOAT_EQ(scene.transparent(SceneDrawList::kCoarseSphere)[0].model[3][1], 0.6f);
     ASSERT_EQ(Opaque(MeshKind::Capsule).size(), 1u);
     EXPECT_EQ(Opaque(MeshKind::Capsule)[0].color, SceneDrawList::kDefaultColor);
     ASSERT_EQ(Opaque(MeshKind::Cylinder).size(), 1u);
     EXPECT_FLOAT_EQ(Opaque(MeshKind::Cylinder)[0].model[3][0], 3.0f);
+}
+
+// Round primitives narrower across than kCoarseBelow go in less detail, whatever their height or
+// the way they are turned; boxes and planes have one detail.
+TEST(DrawListMeshTest, RoundPrimitivesNarrowerThanTheLimitAreDrawnInLessDetail) {
+    struct Case {
+        MeshKind mesh;
+        Vec3 scale;
+        float turnDegrees;  // about the world's x axis
+        int expected;
+    };
+    const float below = SceneDrawList::kCoarseBelow * 0.9f;
+    const float above = SceneDrawList::kCoarseBelow * 1.1f;
+    const Case cases[] = {
+        {MeshKind::Sphere, Vec3(below), 0.0f, SceneDrawList::kCoarseSphere},
+        {MeshKind::Sphere, Vec3(above), 0.0f, static_cast<int>(MeshKind::Sphere)},
+        {MeshKind::Cylinder, Vec3(below, 3.0f, below), 0.0f, SceneDrawList::kCoarseCylinder},
+        {MeshKind::Cylinder, Vec3(below, 0.02f, above), 90.0f,
+         static_cast<int>(MeshKind::Cylinder)},
+        {MeshKind::Cylinder, Vec3(below, 2.0f, below), 90.0f, SceneDrawList::kCoarseCylinder},
+        {MeshKind::Capsule, Vec3(below, 0.3f, below), 0.0f, SceneDrawList::kCoarseCapsule},
+        {MeshKind::Capsule, Vec3(above, 0.3f, below), 0.0f, static_cast<int>(MeshKind::Capsule)},
+        {MeshKind::Box, Vec3(0.05f), 0.0f, static_cast<int>(MeshKind::Box)},
+        {MeshKind::Plane, Vec3(0.05f), 0.0f, static_cast<int>(MeshKind::Plane)},
+    };
+    for (const Case& c : cases) {
+        const Mat4 model = glm::rotate(Mat4(1.0f), glm::radians(c.turnDegrees), Vec3(1, 0, 0)) *
+                           glm::scale(Mat4(1.0f), c.scale);
+        EXPECT_EQ(SceneDrawList::MeshAtSize(static_cast<int>(c.mesh), model), c.expected)
+            << static_cast<int>(c.mesh) << " scaled " << c.scale.x << " " << c.scale.y << " "
+            << c.scale.z << " turned " << c.turnDegrees;
+    }
 }
 
 TEST_F(DrawListTest, OnlyWalkersCastAShadowOnTheFloorBelowThem) {
