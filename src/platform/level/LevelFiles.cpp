@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/base/JsonFile.h"
+#include "platform/level/LevelTextSplit.h"
 
 namespace platform {
 namespace {
@@ -25,6 +26,7 @@ std::string Identity(const std::string& path) {
 
 LevelFiles::LevelFiles(const std::string& outermost, LevelProofs::Key key) : key_(key) {
     read_.push_back(Identity(outermost));
+    readPaths_.push_back(outermost);
 }
 
 std::string LevelFiles::PathFor(const std::string& from, const std::string& name,
@@ -69,17 +71,44 @@ Status LevelFiles::Read(const std::string& from, const std::string& name, std::s
                              ": this file is already read by this load (a file may be "
                              "named once; copies of an object are made from templates)");
     }
-    if (Status read = JsonFile::ReadText(path, text); !read)
+    const auto ahead = std::find_if(trusted_.begin(), trusted_.end(),
+                                    [&](const auto& file) { return file.first == path; });
+    if (ahead != trusted_.end() && !ahead->first.empty()) {
+        text = std::move(ahead->second);
+        ahead->first.clear();  // taken
+        trustedPaths_.push_back(path);
+    } else if (Status read = JsonFile::ReadText(path, text); !read) {
         return read;
+    }
     key_.AddFile(path, text);
     read_.push_back(std::move(identity));
+    readPaths_.push_back(path);
     return Status::Ok();
 }
 
 Status LevelFiles::Open(const std::string& path, const std::string& text, File& file) {
     nlohmann::json document;
-    if (Status parsed = JsonFile::Parse(text, path, /*allowComments=*/true, document); !parsed)
+    file.templateTexts = nullptr;
+    LevelTextSplit split;
+    const bool trusted =
+        std::find(trustedPaths_.begin(), trustedPaths_.end(), path) != trustedPaths_.end();
+    if (trusted && text.find("\"templates\"") != std::string::npos && split.Split(text)) {
+        // Checked whole before: its templates wait as text until built.
+        TemplateTexts& texts = templateTexts_.emplace_back();
+        auto source = std::make_shared<const std::string>(text);
+        // The spans point into the copy the templates share.
+        for (auto& [name, value] : split.templates) {
+            const std::size_t offset = static_cast<std::size_t>(value.data() - text.data());
+            texts.templates.emplace_back(std::move(name),
+                                         std::string_view(*source).substr(offset, value.size()));
+        }
+        texts.source = std::move(source);
+        document = std::move(split.document);
+        file.templateTexts = &texts;
+    } else if (Status parsed = JsonFile::Parse(text, path, /*allowComments=*/true, document);
+               !parsed) {
         return parsed;
+    }
     documents_.push_back(std::move(document));
     paths_.push_back(path);
     ++open_;
