@@ -54,7 +54,7 @@ Status LevelFiles::Enter(const std::string& from, const std::string& name, File&
     std::string text;
     if (Status read = Read(from, name, path, text); !read)
         return read;
-    return Open(path, text, file);
+    return Open(path, std::move(text), file);
 }
 
 Status LevelFiles::Read(const std::string& from, const std::string& name, std::string& path,
@@ -86,28 +86,28 @@ Status LevelFiles::Read(const std::string& from, const std::string& name, std::s
     return Status::Ok();
 }
 
-Status LevelFiles::Open(const std::string& path, const std::string& text, File& file) {
+Status LevelFiles::Open(const std::string& path, std::string text, File& file) {
     nlohmann::json document;
     file.templateTexts = nullptr;
-    LevelTextSplit split;
     const bool trusted =
         std::find(trustedPaths_.begin(), trustedPaths_.end(), path) != trustedPaths_.end();
-    if (trusted && text.find("\"templates\"") != std::string::npos && split.Split(text)) {
-        // Checked whole before: its templates wait as text until built.
-        TemplateTexts& texts = templateTexts_.emplace_back();
-        auto source = std::make_shared<const std::string>(text);
-        // The spans point into the copy the templates share.
-        for (auto& [name, value] : split.templates) {
-            const std::size_t offset = static_cast<std::size_t>(value.data() - text.data());
-            texts.templates.emplace_back(std::move(name),
-                                         std::string_view(*source).substr(offset, value.size()));
+    if (trusted && text.find("\"templates\"") != std::string::npos) {
+        // Checked whole before: its templates wait as text until built, sharing the file's text.
+        auto source = std::make_shared<const std::string>(std::move(text));
+        LevelTextSplit split;
+        if (split.Split(*source)) {
+            TemplateTexts& texts = templateTexts_.emplace_back();
+            texts.source = std::move(source);
+            texts.templates = std::move(split.templates);
+            document = std::move(split.document);
+            file.templateTexts = &texts;
+        } else {
+            text = *source;
         }
-        texts.source = std::move(source);
-        document = std::move(split.document);
-        file.templateTexts = &texts;
-    } else if (Status parsed = JsonFile::Parse(text, path, /*allowComments=*/true, document);
-               !parsed) {
-        return parsed;
+    }
+    if (!file.templateTexts) {
+        if (Status parsed = JsonFile::Parse(text, path, /*allowComments=*/true, document); !parsed)
+            return parsed;
     }
     documents_.push_back(std::move(document));
     paths_.push_back(path);

@@ -55,7 +55,7 @@ class LevelFiles {
                 std::string& text);
     // Parses the text of a file Read gave and opens it inside the file being built, as Enter does
     // (Leave closes it). Fails with the parser's message.
-    Status Open(const std::string& path, const std::string& text, File& file);
+    Status Open(const std::string& path, std::string text, File& file);
     // The file most recently entered is done with.
     void Leave();
 
