@@ -12,7 +12,8 @@
 // with the shipped look: `taskset -c 0,1 gf_bench --benchmark_filter=FrameTimes`. The shipped
 // look is also played with the renderer as it was before its fill-rate savings ("old_renderer":
 // one scene program for every pattern, opaques in mesh order, the sky always drawn, at full
-// resolution), with its 3D pass held at full resolution ("full_size") or drawn at
+// resolution, straight into a window with a depth buffer, the software rasteriser running a
+// thread per core), with its 3D pass held at full resolution ("full_size") or drawn at
 // three quarters or half the width and height and stretched ("scene_at_75", "scene_at_50"), and
 // with text outlines read on a ring of eight atlas reads as before the atlas kept edge distances
 // ("ring_outline"), taking turns; "shipped_passes" (at full resolution; "shipped_passes_at_75"
@@ -29,6 +30,7 @@
 // and why.
 #include <benchmark/benchmark.h>
 
+#include <sched.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -103,9 +105,12 @@ void WriteLog(const std::string& path, const std::vector<FrameLine>& log) {
 }
 
 // The room with every machine bought, in an offscreen window of the phone's size; null (the
-// benchmark skipped with the reason) if either fails.
+// benchmark skipped with the reason) if either fails. With `asBefore` the window is opened as it
+// was before the 3D pass had a framebuffer of its own: with a depth buffer, and the software
+// rasteriser left to pick its thread count (one per core).
 std::unique_ptr<platform::GameWindow> OpenRoom(benchmark::State& state, platform::World& world,
-                                               const std::string& content, int room) {
+                                               const std::string& content, int room,
+                                               bool asBefore = false) {
     auto prefs = std::make_unique<platform::MemoryPrefsStore>();
     prefs->SetInt(gf::GameController::IsNoFirstGameSaveKey, 1);
     prefs->SetInt(gf::GameVariables::LevelNumberSaveKey, room);
@@ -120,9 +125,19 @@ std::unique_ptr<platform::GameWindow> OpenRoom(benchmark::State& state, platform
     config.window.height = kHeight;
     config.window.offscreen = true;
     config.modelsFolder = content + "/models";
+    config.window.depthBuffer = asBefore;
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    if (asBefore && threads == nullptr) {
+        cpu_set_t cores;
+        CPU_ZERO(&cores);
+        if (sched_getaffinity(0, sizeof cores, &cores) == 0)
+            setenv("LP_NUM_THREADS", std::to_string(CPU_COUNT(&cores)).c_str(), 1);
+    }
     std::string error, warning;
     std::unique_ptr<platform::GameWindow> window =
         platform::GameWindow::Open(config, error, warning);
+    if (asBefore && threads == nullptr)
+        unsetenv("LP_NUM_THREADS");
     if (!window) {
         state.SkipWithError(error.c_str());
         return nullptr;
@@ -146,6 +161,8 @@ struct Play {
     platform::UiRenderer::Options ui = {};
     // The window picks the render scale as the game does; off, options.renderScale stays.
     bool adaptive = true;
+    // The window opened as before (OpenRoom's asBefore).
+    bool windowAsBefore = false;
 };
 
 void PlayRoom(benchmark::State& state, const std::string& content, int room, const Play& play,
@@ -169,7 +186,8 @@ void PlayRoom(benchmark::State& state, const std::string& content, int room, con
         p.reserve(kFrames);
     for (auto _ : state) {
         platform::World world;
-        std::unique_ptr<platform::GameWindow> window = OpenRoom(state, world, content, room);
+        std::unique_ptr<platform::GameWindow> window =
+            OpenRoom(state, world, content, room, play.windowAsBefore);
         if (!window)
             return;
         window->sceneRenderer().SetOptions(options);
@@ -340,7 +358,7 @@ const int kRegistered = [] {
         for (int round = 1; round <= (baseline ? 2 : 1); ++round) {
             if (baseline)
                 Register("baseline", baseline, room, round);
-            Play old{{false, false, 1.0f}, {}, false};
+            Play old{{false, false, 1.0f}, {}, false, true};
             old.options.skipHiddenSky = false;
             Register("shipped_old_renderer", shipped, room, round, old);
             Register("shipped", shipped, room, round);

@@ -3,10 +3,12 @@
 #include <SDL.h>
 #include <dlfcn.h>
 #include <link.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 
 #include "platform/render/GlLoader.h"
@@ -68,9 +70,26 @@ std::string DisplayDrivers() {
     return drivers;
 }
 
+// Mesa's software rasteriser (llvmpipe) draws with one thread per core the process may run on,
+// handing each the next tile to fill, while the game's thread shades vertices and sorts the next
+// batch of triangles into tiles on one of those cores. A thread that loses its core to it for a
+// time slice then holds the frame back: on two cores every few frames took twice as long, the
+// other thread having filled its tiles and waited. One thread more than the cores keeps the tiles
+// small enough for the others to take over. A value the player set is kept; other GL drivers
+// ignore the variable.
+void SplitSoftwareRasterising() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) != 0)
+        return;
+    const std::string threads = std::to_string(CPU_COUNT(&cores) + 1);
+    setenv("LP_NUM_THREADS", threads.c_str(), 0);
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& error) {
+    SplitSoftwareRasterising();
     if (config.offscreen) {
         // SDL_VIDEODRIVER for this process only (the hint of that name), not for its children.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -98,7 +117,7 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& er
     w->offscreen_ = config.offscreen;
 
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, config.depthBuffer ? 24 : 0);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);

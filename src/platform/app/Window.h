@@ -22,6 +22,10 @@ struct WindowConfig {
     bool offscreen = false;
     // Ask for OpenGL ES 3.0 first (the phones' API), not desktop 3.3 core.
     bool preferGles = false;
+    // A depth buffer in the window's own framebuffer. The game draws its 3D pass into a
+    // framebuffer of its own that has one, and a software rasteriser copies into a window
+    // without one much faster; only the tests of the interface's depth hiding ask for it.
+    bool depthBuffer = false;
     std::string title = "Gadget Factory";
 };
 

@@ -20,4 +20,15 @@ bool GlLoader::Load(Lookup lookup, std::string& error) {
     return true;
 }
 
+bool GlLoader::WindowHasDepth() {
+    GLint framebuffer = 0;
+    gl::GetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint type = GL_NONE;
+    gl::GetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                            GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    return type != GL_NONE;
+}
+
 }  // namespace platform

@@ -8,11 +8,14 @@
 namespace platform {
 namespace {
 
-// Two triangles over the whole viewport, the texture's corners on the viewport's.
+// Two triangles over the whole viewport, the texture's corners on the viewport's. Drawn as a list
+// of six corners, not a strip: the software rasteriser knows a rectangle by a pair of triangles.
 const char* const kStretchVertex = R"(
 out vec2 vUv;
+const int kCorner[6] = int[6](0, 1, 2, 2, 1, 3);
 void main() {
-    vec2 p = vec2((gl_VertexID & 1) == 1 ? 1.0 : -1.0, (gl_VertexID & 2) == 2 ? 1.0 : -1.0);
+    int c = kCorner[gl_VertexID];
+    vec2 p = vec2((c & 1) == 1 ? 1.0 : -1.0, (c & 2) == 2 ? 1.0 : -1.0);
     vUv = p * 0.5 + 0.5;
     gl_Position = vec4(p, 0.0, 1.0);
 }
@@ -44,6 +47,7 @@ bool ScaledTarget::Init(GlDialect dialect, std::string& error) {
     if (!stretch_.Build(kStretchVertex, kStretchFragment, dialect, error))
         return false;
     sourceUniform_ = stretch_.Uniform("uSource");
+    dialect_ = dialect;
     gl::GenVertexArrays(1, &emptyVao_);
     return true;
 }
@@ -55,8 +59,15 @@ bool ScaledTarget::Bind(int width, int height) {
         gl::GenTextures(1, &color_);
         gl::GenRenderbuffers(1, &depth_);
         gl::BindTexture(GL_TEXTURE_2D, color_);
-        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                       nullptr);
+        // Desktop GL picks the texture's byte order from the format named here when the internal
+        // format leaves it open: the window's (BGRA) lets a software rasteriser copy rows as
+        // they are. OpenGL ES 3 takes only RGBA.
+        if (dialect_ == GlDialect::Es300)
+            gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                           nullptr);
+        else
+            gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                           nullptr);
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         gl::BindTexture(GL_TEXTURE_2D, 0);
@@ -92,9 +103,9 @@ void ScaledTarget::Stretch(int width, int height) {
     gl::Uniform1i(sourceUniform_, 0);
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindTexture(GL_TEXTURE_2D, color_);
-    // A whole number of window pixels to each drawn one (half the size: two by two) repeats
-    // each as it is, which is exact and costs a software rasteriser less than filtering; any
-    // other ratio is filtered, so that the stretched edges keep an even width.
+    // A whole number of window pixels to each drawn one (the same size; half the size: two by
+    // two) repeats each as it is, which is exact and costs a software rasteriser less than
+    // filtering; any other ratio is filtered, so that the stretched edges keep an even width.
     const bool whole = width % width_ == 0 && height % height_ == 0;
     const int filter = whole ? GL_NEAREST : GL_LINEAR;
     if (filter != filter_) {
@@ -103,7 +114,7 @@ void ScaledTarget::Stretch(int width, int height) {
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     }
     gl::BindVertexArray(emptyVao_);
-    gl::DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    gl::DrawArrays(GL_TRIANGLES, 0, 6);
     gl::BindVertexArray(0);
     gl::BindTexture(GL_TEXTURE_2D, 0);
 }

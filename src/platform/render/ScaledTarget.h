@@ -1,8 +1,10 @@
-// Where the 3D pass draws when it runs below the window's resolution: a colour texture and a depth
-// buffer of the reduced size, stretched over the window afterwards by a full-screen quad that
-// samples the texture, each drawn pixel repeated where the window has a whole number of pixels to
-// it (half the size) and filtered otherwise. On a software rasteriser that is a plain textured
-// fill, as costly as glBlitFramebuffer when filtered and about half as costly when repeating.
+// Where the 3D pass draws when it runs below the window's resolution, or whenever the window's own
+// framebuffer has no depth buffer: a colour texture and a depth buffer of the pass's size, copied
+// or stretched over the window afterwards by a full-screen rectangle that samples the texture,
+// each drawn pixel repeated where the window has a whole number of pixels to it (the same size,
+// half the size) and filtered otherwise. A software rasteriser (Mesa's llvmpipe) copies rows for
+// such a rectangle instead of shading each pixel when the texture is in the window's byte order
+// and the window has no depth buffer: the window is opened without one for that.
 // Owned by SceneRenderer; the GL context must be current while it lives.
 #pragma once
 
@@ -40,6 +42,7 @@ class ScaledTarget {
     int width_ = 0;
     int height_ = 0;
     int filter_ = 0;  // the texture's filter (GL_NEAREST, GL_LINEAR), 0 before it is set
+    GlDialect dialect_ = GlDialect::Core330;
 };
 
 }  // namespace platform

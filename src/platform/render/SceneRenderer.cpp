@@ -89,6 +89,7 @@ bool SceneRenderer::Init(GlDialect dialect, std::string& error) {
                                dialect, error)) {
         return false;
     }
+    windowHasDepth_ = GlLoader::WindowHasDepth();
     if (!target_.Init(dialect, error))
         return false;
     shadow_ = FindUniforms(shadowShader_);
@@ -124,8 +125,9 @@ void SceneRenderer::Draw(const SceneDrawList& list, const RenderView& view,
     const float scale = std::clamp(options_.renderScale, 0.25f, 1.0f);
     const int targetWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
     const int targetHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
-    const bool scaled =
-        (targetWidth < width || targetHeight < height) && target_.Bind(targetWidth, targetHeight);
+    // A window without a depth buffer gets the 3D pass through the framebuffer that has one.
+    const bool scaled = (targetWidth < width || targetHeight < height || !windowHasDepth_) &&
+                        target_.Bind(targetWidth, targetHeight);
     if (!scaled)
         gl::Viewport(0, 0, width, height);
     gl::DepthMask(GL_TRUE);

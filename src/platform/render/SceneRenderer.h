@@ -37,7 +37,8 @@ class SceneRenderer {
     // both side by side.
     // renderScale: the 3D pass drawn into a framebuffer of that share of the viewport's width
     // and height (0.25 .. 1) and stretched over the viewport (ScaledTarget), for GPUs that
-    // cannot fill every pixel in time; 1 draws straight into the viewport.
+    // cannot fill every pixel in time; 1 draws straight into the viewport where the window has
+    // a depth buffer, and into a framebuffer of the viewport's size, copied over it, where not.
     struct Options {
         bool programPerPattern = true;
         bool patternedLast = true;
@@ -130,6 +131,7 @@ class SceneRenderer {
     unsigned particleBuffer_ = 0;
     std::size_t particleCapacity_ = 0;  // bytes
     ScaledTarget target_;
+    bool windowHasDepth_ = true;
 
     std::vector<MeshInstance> staging_;
     std::vector<Batch> opaqueBatches_;

@@ -24,6 +24,7 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Init(GlDialect dialect, std::string& error) {
+    windowHasDepth_ = GlLoader::WindowHasDepth();
     for (int shape = -1; shape <= kShapes; ++shape) {
         // The one past the last shape is text with its outline read on a ring.
         const bool ring = shape == kShapes;
@@ -250,8 +251,8 @@ void UiRenderer::DrawList(const UiDrawList& list, FontAtlas* font, int width, in
         // first, unblended, each at its place in the list as a depth, and the rest after them in
         // the list's order, blended: a pixel that a later opaque quad covers fails the depth test
         // and is never shaded. Otherwise the list is drawn in its order alone.
-        const bool hide =
-            !options_.noHiding && OpaqueArea(vertices) >= kHidingArea * width * height;
+        const bool hide = !options_.noHiding && windowHasDepth_ &&
+                          OpaqueArea(vertices) >= kHidingArea * width * height;
         stats_.hidden = hide;
         quads_ = hide ? static_cast<float>(vertices.size() / 6) : 0.0f;
         if (hide) {

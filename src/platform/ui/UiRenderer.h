@@ -38,7 +38,8 @@ class UiRenderer {
         // Waits for the GPU before and after the pass, so that passTime() is the pass alone
         // (benchmarks only: it stalls the frame).
         bool finishAround = false;
-        // Every quad shaded, none left out for being under an opaque one drawn later.
+        // Every quad shaded, none left out for being under an opaque one drawn later. Hiding
+        // needs the window's depth buffer: a window without one shades every quad.
         bool noHiding = false;
     };
     // What the last Draw did besides drawing, for the frame logs of the benchmarks.
@@ -98,6 +99,7 @@ class UiRenderer {
     std::size_t capacity_ = 0;          // bytes
     std::vector<std::uint8_t> texels_;  // the rows of the last upload, two channels a texel
     Stats stats_;
+    bool windowHasDepth_ = true;
     float quads_ = 0.0f;  // uQuads of the draws under way
 };
 

@@ -5,6 +5,8 @@
 // OpenGL ES shaders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/Screenshot.h"
 #include "platform/app/GameWindow.h"
 #include "platform/app/World.h"
@@ -33,19 +35,27 @@ const Vec3 kFogGreen(0.0f, 1.0f, 0.0f);
 
 class WindowRenderTest : public ::testing::Test {
   protected:
-    void Open(bool gles = false) {
+    void Open(bool gles = false, bool depthBuffer = false) {
+        OpenWindow(gles, depthBuffer);
+        if (window)
+            BuildScene();
+    }
+
+    // The window alone, over the world as it is.
+    void OpenWindow(bool gles, bool depthBuffer) {
+        window.reset();
         GameWindowConfig config;
         config.window.width = kWidth;
         config.window.height = kHeight;
         config.window.offscreen = true;
         config.window.preferGles = gles;
+        config.window.depthBuffer = depthBuffer;
         std::string error, warning;
         window = GameWindow::Open(config, error, warning);
         if (!window)
             GTEST_SKIP() << "no offscreen OpenGL here: " << error;
         EXPECT_EQ(warning, "");
         window->Attach(world);
-        BuildScene();
     }
 
     Material* MakeMaterial(Vec3 color, const Vec3* second = nullptr) {
@@ -199,6 +209,43 @@ TEST_F(WindowRenderTest, APatternedFloorDrawnAfterWhatStandsOnItLooksAsInOneProg
     EXPECT_GT(after.Count(0, 0, kWidth, kHeight,
                           [](Vec3 c) { return Screenshot::IsShadeOf(c, kYellow); }),
               500);
+}
+
+// The game's window has no depth buffer of its own (a software rasteriser copies into it faster):
+// the 3D pass is drawn into a framebuffer that has one and copied over the window, pixel for
+// pixel as it would have been drawn straight into a window with a depth buffer.
+TEST_F(WindowRenderTest, AWindowWithoutADepthBufferShowsTheScenePixelForPixelAsOneWithIt) {
+    Open(/*gles=*/false, /*depthBuffer=*/true);
+    // Boxes in front of a wall, one of them half inside it: only the depth test sorts them.
+    Material* wall = MakeMaterial(kYellow);
+    wall->pattern = MaterialPattern::Planks;
+    wall->patternColor = Vec4(kBlue, 1.0f);
+    wall->patternSize = 0.4f;
+    wall->patternLine = 0.08f;
+    Mesh("Wall", Vec3(0.0f, 0.0f, 1.5f), wall)->transform().SetLocalScale(Vec3(8, 6, 1));
+    Mesh("HalfIn", Vec3(0.0f, 2.0f, 1.5f), MakeMaterial(kGreen));
+    for (const bool gles : {false, true}) {
+        SCOPED_TRACE(gles ? "OpenGL ES" : "desktop OpenGL");
+        OpenWindow(gles, /*depthBuffer=*/true);
+        if (gles && window->window().dialect() != GlDialect::Es300)
+            continue;  // no OpenGL ES here
+        const Screenshot withDepth = Render();
+        OpenWindow(gles, /*depthBuffer=*/false);
+        const Screenshot without = Render();
+        ASSERT_EQ(without.width(), withDepth.width());
+        int differing = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const Vec3 d = glm::abs(without.At(x, y) - withDepth.At(x, y));
+                differing += std::max({d.x, d.y, d.z}) > 1.5f / 255.0f;
+            }
+        }
+        // The interface is blended into the window; the software rasteriser rounds a blend into
+        // a window without a depth buffer its own way: one level at most.
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(ShadesAround(without, ScreenOf(Vec3(-2.0f, 0.0f, -1.0f)), kRed), 64);
+        EXPECT_GT(ShadesAround(without, ScreenOf(Vec3(0.0f, 2.0f, 0.5f)), kGreen), 0);
+    }
 }
 
 TEST_F(WindowRenderTest, WorkMovedToTheVertexStageLeavesEveryPatternUnderFogAsItWas) {

@@ -64,35 +64,44 @@ void AddShapes(World& world) {
     }
 }
 
+// Opaque quads hide what lies under them only where the window has a depth buffer to do it with;
+// without one every quad is shaded, in the list's order.
 TEST(UiCutShapesRenderTest, CutShapesAndHiddenQuadsDrawTheSamePixelsAsEveryQuadShadedWhole) {
-    gf::test::ForEachGlDialect(kWidth, kHeight, [](GameWindow& window, World& world) {
-        AddShapes(world);
-        world.Step(1.0f / 60.0f);
+    for (const bool depth : {true, false}) {
+        SCOPED_TRACE(depth ? "window with a depth buffer" : "window without a depth buffer");
+        gf::test::ForEachGlDialect(
+            kWidth, kHeight,
+            [depth](GameWindow& window, World& world) {
+                AddShapes(world);
+                world.Step(1.0f / 60.0f);
 
-        std::vector<std::uint8_t> pixels[2];
-        std::size_t vertices[2] = {0, 0};
-        for (const bool cheap : {false, true}) {
-            window.uiList().SetCutShapes(cheap, 0.0f);  // however small
-            UiRenderer::Options options;
-            options.noHiding = !cheap;
-            window.uiRenderer().SetOptions(options);
-            window.Draw(1.0f / 60.0f);
-            vertices[cheap] = window.uiList().vertices().size();
-            EXPECT_EQ(window.uiRenderer().stats().hidden, cheap);
-            int w = 0, h = 0;
-            window.ReadPixels(pixels[cheap], w, h);
-            ASSERT_EQ(pixels[cheap].size(), static_cast<std::size_t>(kWidth) * kHeight * 3);
-        }
-        ASSERT_GT(vertices[1], vertices[0]) << "the shapes were cut";
-        int differing = 0, worst = 0;
-        for (std::size_t i = 0; i < pixels[0].size(); ++i) {
-            const int d = std::abs(int{pixels[0][i]} - int{pixels[1][i]});
-            differing += d > 0;
-            worst = std::max(worst, d);
-        }
-        // The software rasterizer rounds a plain quad's blend its own way: one level at most.
-        EXPECT_LE(worst, 1) << differing << " channels differ";
-    });
+                std::vector<std::uint8_t> pixels[2];
+                std::size_t vertices[2] = {0, 0};
+                for (const bool cheap : {false, true}) {
+                    window.uiList().SetCutShapes(cheap, 0.0f);  // however small
+                    UiRenderer::Options options;
+                    options.noHiding = !cheap;
+                    window.uiRenderer().SetOptions(options);
+                    window.Draw(1.0f / 60.0f);
+                    vertices[cheap] = window.uiList().vertices().size();
+                    EXPECT_EQ(window.uiRenderer().stats().hidden, cheap && depth);
+                    int w = 0, h = 0;
+                    window.ReadPixels(pixels[cheap], w, h);
+                    ASSERT_EQ(pixels[cheap].size(), static_cast<std::size_t>(kWidth) * kHeight * 3);
+                }
+                ASSERT_GT(vertices[1], vertices[0]) << "the shapes were cut";
+                int differing = 0, worst = 0;
+                for (std::size_t i = 0; i < pixels[0].size(); ++i) {
+                    const int d = std::abs(int{pixels[0][i]} - int{pixels[1][i]});
+                    differing += d > 0;
+                    worst = std::max(worst, d);
+                }
+                // The software rasterizer rounds a plain quad's blend its own way: one level at
+                // most.
+                EXPECT_LE(worst, 1) << differing << " channels differ";
+            },
+            depth);
+    }
 }
 
 }  // namespace
