@@ -80,26 +80,36 @@ class Scanner {
             at_ = StringEnd(at_) + 1;
         } else if (first == '{' || first == '[') {
             // Other bytes are passed over against a table, strings with memchr.
+            const char* const begin = text_.data();
+            const char* const end = begin + text_.size();
+            const char* at = begin + at_;
             int depth = 0;
             while (ok_) {
-                while (at_ < text_.size() && !kStops[static_cast<unsigned char>(text_[at_])])
-                    ++at_;
-                const char c = Peek();  // past a comment
-                if (c == 0) {
+                while (at < end && !kStops[static_cast<unsigned char>(*at)])
+                    ++at;
+                if (at == end) {
                     Fail();
-                } else if (c == '"') {
-                    at_ = StringEnd(at_) + 1;
+                    break;
+                }
+                const char c = *at;
+                if (c == '"') {
+                    at = begin + StringEnd(static_cast<std::size_t>(at - begin)) + 1;
                 } else if (c == '{' || c == '[') {
                     ++depth;
-                    ++at_;
+                    ++at;
                 } else if (c == '}' || c == ']') {
-                    ++at_;
+                    ++at;
                     if (--depth == 0)
                         break;
                 } else {
-                    ++at_;  // a slash that opens no comment
+                    // A slash: past the comment it opens, if any.
+                    at_ = static_cast<std::size_t>(at - begin);
+                    Peek();
+                    at = begin + at_ + (at_ == static_cast<std::size_t>(at - begin) ? 1 : 0);
                 }
             }
+            if (ok_)
+                at_ = static_cast<std::size_t>(at - begin);
         } else {
             // A number, true, false or null.
             while (at_ < text_.size() && !std::strchr(",}] \n\r\t/", text_[at_]))
