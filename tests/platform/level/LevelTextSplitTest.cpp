@@ -62,12 +62,12 @@ TEST(LevelTextSplitTest, TheMembersAndTheTemplatesTextsMakeTheDocumentTheParserM
 
 TEST(LevelTextSplitTest, ATextOfAnotherShapeIsLeftToBeParsedWhole) {
     const std::string texts[] = {
-        R"({"objects": []})",                      // no templates
-        R"({"templates": [1]})",                   // templates not an object
-        R"([{"templates": {}}])",                  // not an object
+        R"({"objects": []})",                           // no templates
+        R"({"templates": [1]})",                        // templates not an object
+        R"([{"templates": {}}])",                       // not an object
         R"({"templates": {"A": {}}, "templates": 3})",  // the last templates member counts
-        R"({"templates": {"A": {"x": 1})",         // cut short
-        R"({"templates": {"A": {}}} trailing)",    // more after the object
+        R"({"templates": {"A": {"x": 1})",              // cut short
+        R"({"templates": {"A": {}}} trailing)",         // more after the object
     };
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
