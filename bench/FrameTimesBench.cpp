@@ -1,11 +1,12 @@
 // How evenly frames come, as a player sees them: a room of the real level with every machine
-// bought is played for 20 s of game time at 60 frames a second, offscreen at 1080 × 1920, each
-// frame stepped, drawn and shown as the game does (GameWindow::RenderAndPresent, without the
-// display's pacing), finished (the GPU done with it) and timed alone. The shipped runs let the
-// window pick the 3D pass's render scale from the frames' cost as the game does and report the
-// scale it ended at (render_scale) and how often it changed (scale_changes). Reports the median
-// and the 99th percentile of all the frames, the 99th percentile and the worst of the frames
-// after the first second (the warm-up), and the worst of all (the first frame), in milliseconds.
+// bought (room 3 also with every assistant hired) is played for 20 s of game time at 60 frames a
+// second, offscreen at 1080 × 1920, each frame stepped, drawn and shown as the game does
+// (GameWindow::RenderAndPresent, without the display's pacing), finished (the GPU done with it) and
+// timed alone. The shipped runs let the window pick the 3D pass's render scale from the frames'
+// cost as the game does and report the scale it ended at (render_scale) and how often it changed
+// (scale_changes). Reports the median and the 99th percentile of all the frames, the 99th
+// percentile and the worst of the frames after the first second (the warm-up), and the worst of all
+// (the first frame), in milliseconds.
 //
 // With GF_BENCH_BASELINE_CONTENT naming another content folder (an older game.json with its
 // files), the same rooms are also played from it in the same run, two rounds each, taking turns
@@ -60,7 +61,10 @@ constexpr int kFrames = 20 * 60;
 constexpr int kWidth = 1080;
 constexpr int kHeight = 1920;
 
-// The machines of each room, every one bought in the runs.
+// The staff board's limit of each kind of assistant.
+constexpr int kMostStaff = 10;
+
+// The machines of each room, every one bought in the runs (room 3 with all its staff).
 const std::vector<std::vector<const char*>> kMachines = {
     {"Room1RedComponentMachine", "Room1WatchMachine", "Room1WatchShelf", "Room1CashDesk",
      "Room1GamepadMachine", "Room1GreenComponentMachine", "Room1GamepadShelf", "Room1Bank"},
@@ -117,6 +121,12 @@ std::unique_ptr<platform::GameWindow> OpenRoom(benchmark::State& state, platform
     for (const char* machine : kMachines[static_cast<std::size_t>(room - 1)]) {
         prefs->SetInt(std::string("_Machine-") + machine + "IsOpen", 1);
         prefs->SetInt(std::string("_Machine-") + machine + "IsCreated", 1);
+    }
+    if (room == 3) {
+        // The busiest the room gets: all the staff the board can hire, and the cashier.
+        prefs->SetInt("Room3StaffBoard_ShopAssistants", kMostStaff);
+        prefs->SetInt("Room3StaffBoard_ProductionAssistants", kMostStaff);
+        prefs->SetInt("Room3CashDesk_Cashiers", 1);
     }
     world.SetPrefs(std::move(prefs));
     // The window goes before the world: it detaches from it.

@@ -9,7 +9,8 @@
 //   frames_mb     the first four seconds of frames (the driver compiling the shaders, its bins);
 //   gl_objects_mb the bytes of the GL buffers and textures the renderers hold (GlMemory), which
 //                 the software driver keeps in its own memory for them;
-//   surface_mb    the window's colour and depth surfaces, 4 bytes a pixel each, front and back;
+//   surface_mb    the window's colour surfaces, 4 bytes a pixel, front and back (it has no depth
+//                 buffer: the 3D pass draws into a framebuffer of its own, among the GL objects);
 //   game_mb       the game's own: world_mb + the renderers' heap (attach_mb less world_mb) +
 //                 gl_objects_mb + surface_mb;
 //   rss_mb        all of it, and driver_share_mb = rss_mb - game_mb (the executable's and the
@@ -130,7 +131,7 @@ void BM_OffscreenMemory(benchmark::State& state) {
         }
         const Resident drawn = Now();
         const double glObjects = static_cast<double>(platform::GlMemory::Bytes());
-        const double surfaces = 2.0 * 2.0 * 4.0 * width * height;
+        const double surfaces = 2.0 * 4.0 * width * height;
         // The renderers' CPU side: what attaching and loading took beyond the world alone and
         // beyond the GL objects made meanwhile (those are counted apart).
         const double attachHeap = attached.heap - opened.heap;

@@ -1,6 +1,8 @@
 // Vector, quaternion and matrix types of the engine, on GLM.
 #pragma once
 
+#include <cmath>
+
 #define GLM_FORCE_XYZW_ONLY
 #define GLM_ENABLE_EXPERIMENTAL
 #include <glm/glm.hpp>
@@ -25,6 +27,15 @@ inline Quat QuatFromEulerDegrees(const Vec3& degrees) {
     const Vec3 r = glm::radians(degrees);
     return glm::angleAxis(r.y, Vec3(0, 1, 0)) * glm::angleAxis(r.x, Vec3(1, 0, 0)) *
            glm::angleAxis(r.z, Vec3(0, 0, 1));
+}
+
+// The length of (x, z), sqrt(x² + z²), worked out in double precision and rounded once: for finite
+// values the very float std::hypot gives (the C library works it out the same way), inline, for
+// the paths that measure lengths in the floor's plane by the thousand a frame.
+inline float PlaneLength(float x, float z) {
+    const double dx = x;
+    const double dz = z;
+    return static_cast<float>(std::sqrt(dx * dx + dz * dz));
 }
 
 // An axis-aligned box given by its corners.

@@ -22,7 +22,7 @@ constexpr int kMeasuredCorners = 32;
 constexpr float kTurnSpeed = 0.1f;
 
 float Across(const Vec3& a, const Vec3& b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
+    return PlaneLength(a.x - b.x, a.z - b.z);
 }
 
 Vec3 ToVec3(const float* v) {
@@ -357,31 +357,39 @@ void NavAgent::TurnTowards(const Vec3& velocity, float deltaTime) {
     const float speedSquared = velocity.x * velocity.x + velocity.z * velocity.z;
     if (speedSquared < kTurnSpeed * kTurnSpeed)
         return;
-    // Headings as (x, z) = (sin, cos) of the angle about +Y: turning needs one atan2 and no more.
+    // Headings as (x, z) = (sin, cos) of the angle about +Y: the turn is the angle between the
+    // heading wanted and the one faced, whose sine and cosine are a cross and a dot product.
     const float inverseSpeed = 1.0f / std::sqrt(speedSquared);
     const float wantedX = velocity.x * inverseSpeed;
     const float wantedZ = velocity.z * inverseSpeed;
     const Vec3 forward = transform().forward();
     float facingX = forward.x;
     float facingZ = forward.z;
-    if (const float length = std::hypot(facingX, facingZ); length > 1e-6f) {
+    if (const float length = PlaneLength(facingX, facingZ); length > 1e-6f) {
         facingX /= length;
         facingZ /= length;
     } else {
         facingX = 0.0f;  // looking straight up or down: count it as facing +Z
         facingZ = 1.0f;
     }
-    const float turn =
-        std::atan2(wantedX * facingZ - wantedZ * facingX, wantedZ * facingZ + wantedX * facingX);
-    if (std::fabs(turn) < 1e-4f)
-        return;
+    const float sine = wantedX * facingZ - wantedZ * facingX;
+    const float cosine = wantedZ * facingZ + wantedX * facingX;
+    // The most it may turn this frame, with its cosine and sine worked out once for a limit (a
+    // frame of the same length at the same angular speed has the same one).
     const float most = glm::radians(angularSpeed_) * deltaTime;
+    if (!(most == turnLimit_)) {
+        turnLimit_ = most;
+        turnLimitCos_ = std::cos(most);
+        turnLimitSin_ = std::sin(most);
+    }
+    const TurnVerdict verdict = JudgeTurn(sine, cosine, most, turnLimitCos_);
+    if (verdict == TurnVerdict::Negligible)
+        return;
     float headingX = wantedX;
     float headingZ = wantedZ;
-    if (std::fabs(turn) > most) {
-        const float step = turn > 0.0f ? most : -most;
-        const float c = std::cos(step);
-        const float sn = std::sin(step);
+    if (verdict == TurnVerdict::BeyondLimit) {
+        const float c = turnLimitCos_;
+        const float sn = TurnsLeft(sine, cosine) ? turnLimitSin_ : -turnLimitSin_;
         headingX = facingX * c + facingZ * sn;
         headingZ = facingZ * c - facingX * sn;
     }
@@ -390,6 +398,39 @@ void NavAgent::TurnTowards(const Vec3& velocity, float deltaTime) {
     const float halfSin =
         std::copysign(std::sqrt(std::max(0.0f, 0.5f * (1.0f - headingZ))), headingX);
     transform().SetRotation(Quat(halfCos, 0.0f, halfSin, 0.0f));
+}
+
+NavAgent::TurnVerdict NavAgent::JudgeTurn(float sine, float cosine, float most, float mostCos) {
+    // Where the sine and cosine settle it with room to spare, the angle is never worked out;
+    // near a threshold it is, so the verdict is always the angle's own.
+    constexpr float kNegligible = 1e-4f;  // radians
+    constexpr float kSure = 0.01f;        // relative room on either side of kNegligible
+    const float across = std::fabs(sine);
+    if (cosine > 0.0f && across < (1.0f - kSure) * kNegligible * cosine)
+        return TurnVerdict::Negligible;  // the angle is below its tangent
+    const bool surelyNotNegligible =
+        across != 0.0f && (cosine <= 0.0f || across > (1.0f + kSure) * kNegligible * cosine);
+    // Past a quarter turn the limit is told by the angle itself.
+    constexpr float kCosineMargin = 1e-4f;
+    if (surelyNotNegligible && most > 0.0f && most < 1.5f) {
+        const float length = std::sqrt(sine * sine + cosine * cosine);
+        if (cosine < (mostCos - kCosineMargin) * length)
+            return TurnVerdict::BeyondLimit;
+        if (cosine > (mostCos + kCosineMargin) * length)
+            return TurnVerdict::WithinLimit;
+    }
+    const float turn = std::atan2(sine, cosine);
+    if (std::fabs(turn) < kNegligible)
+        return TurnVerdict::Negligible;
+    return std::fabs(turn) > most ? TurnVerdict::BeyondLimit : TurnVerdict::WithinLimit;
+}
+
+bool NavAgent::TurnsLeft(float sine, float cosine) {
+    // The sign of atan2(sine, cosine): a zero sine counts by its own sign, except that a turn of
+    // nothing at all (sine +0, cosine not negative) is no turn to the left.
+    if (sine != 0.0f)
+        return sine > 0.0f;
+    return !std::signbit(sine) && cosine < 0.0f;
 }
 
 GF_REGISTER_COMPONENT(NavAgent);

@@ -88,6 +88,15 @@ class NavAgent final : public Component {
     void SetStoppingDistance(float metres);
     void SetUpdateRotation(bool update) { updateRotation_ = update; }
 
+    // Engine-internal, for turning towards where the agent goes (and its tests): how a turn by
+    // the angle whose sine and cosine these are (of a unit length or near it) compares with 1e-4
+    // radians and with `most` radians (whose cosine is `mostCos`). The verdict is always the one
+    // of the angle atan2(sine, cosine) itself, which is worked out only near a threshold.
+    enum class TurnVerdict { Negligible, WithinLimit, BeyondLimit };
+    static TurnVerdict JudgeTurn(float sine, float cosine, float most, float mostCos);
+    // Whether atan2(sine, cosine) is above zero.
+    static bool TurnsLeft(float sine, float cosine);
+
   private:
     friend class NavCrowd;
 
@@ -132,6 +141,10 @@ class NavAgent final : public Component {
     Vec3 velocity_{0.0f};
     Vec3 followed_{0.0f};  // where the agent was shown last
     Vec3 stepFrom_{0.0f};  // where the crowd's last step started from
+    // The last frame's turn limit in radians, and its cosine and sine.
+    float turnLimit_ = 0.0f;
+    float turnLimitCos_ = 1.0f;
+    float turnLimitSin_ = 0.0f;
     // Stall tracking, by the crowd before each step: the speed it comes along its path at,
     // smoothed (`headway_`), measured along `heading_` (towards the next corner of its path as
     // it was at `stallFrom_`, where it stood before the last step); the crowd steps it has been

@@ -117,7 +117,7 @@ void NavCrowd::ParkAndSteerWalkers() {
         dtCrowdAgent* ag = crowd_->getEditableAgent(agent->crowdIndex_);
         const bool still = dtVlenSqr(ag->dvel) <= kStill && dtVlenSqr(ag->vel) <= kStill;
         const float away =
-            std::hypot(ag->npos[0] - agent->arrivedAt_.x, ag->npos[2] - agent->arrivedAt_.z);
+            PlaneLength(ag->npos[0] - agent->arrivedAt_.x, ag->npos[2] - agent->arrivedAt_.z);
         if (agent->parked_ && away > agent->stoppingDistance_ + kWalkBackPast) {
             agent->RequestDestination();
         } else if (!agent->parked_ && agent->hasDestination_ && still &&
@@ -147,7 +147,7 @@ void NavCrowd::ParkAndSteerWalkers() {
         if (onItsWay && ag->ncorners > 0) {
             const float dx = ag->cornerVerts[0] - at.x;
             const float dz = ag->cornerVerts[2] - at.z;
-            if (const float length = std::hypot(dx, dz); length > 1e-4f)
+            if (const float length = PlaneLength(dx, dz); length > 1e-4f)
                 agent->heading_ = Vec3(dx / length, 0.0f, dz / length);
         }
         const bool walking = !agent->parked_ && ag->targetState != DT_CROWDAGENT_TARGET_NONE &&

@@ -17,7 +17,7 @@ static_assert(std::is_same_v<dtPolyRef, unsigned int>, "polygon references are 3
 constexpr int kMaxVisited = 16;
 
 float HorizontalDistance(const Vec3& a, const Vec3& b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
+    return PlaneLength(a.x - b.x, a.z - b.z);
 }
 
 }  // namespace

@@ -447,5 +447,79 @@ TEST(NavAgentTest, DestinationsOffTheMeshAreRefused) {
     EXPECT_FALSE(agent->isOnNavMesh());
 }
 
+TEST(NavAgentTest, ATurnIsJudgedAsItsAngleJudgesItAtEveryLimitAndNearEveryThreshold) {
+    using Verdict = NavAgent::TurnVerdict;
+    const float pi = std::acos(-1.0f);
+    // Limits of a frame's turn: none, tiny, the game's 720 degrees a second at 60 and at 30
+    // frames a second, a quarter turn and more (told by the angle alone), and a backwards one.
+    const std::vector<float> limits = {0.0f,    1e-4f, 0.05f, 0.2094395f, 0.418879f, 1.0f,
+                                       1.4999f, 1.6f,  3.0f,  pi,         -0.1f};
+    for (const float most : limits) {
+        SCOPED_TRACE(most);
+        std::vector<float> angles;
+        for (int i = -5000; i <= 5000; ++i)
+            angles.push_back(pi * static_cast<float>(i) / 5000.0f);
+        // Float by float either side of the negligible turn and of the limit, both ways round,
+        // and a little further out.
+        for (const float threshold : {1e-4f, std::fabs(most)}) {
+            float below = threshold;
+            float above = threshold;
+            for (int i = 0; i < 1000; ++i) {
+                below = std::nextafter(below, 0.0f);
+                above = std::nextafter(above, 4.0f);
+                for (const float near : {below, above, threshold * (1.0f + 1e-5f * i),
+                                         threshold * (1.0f - 1e-5f * i)}) {
+                    angles.push_back(near);
+                    angles.push_back(-near);
+                }
+            }
+        }
+        angles.push_back(0.0f);
+        angles.push_back(-0.0f);
+        int judged = 0;
+        for (const float angle : angles) {
+            // Headings are unit vectors only up to rounding.
+            for (const float length : {1.0f, 1.0f - 3e-7f, 1.0f + 3e-7f}) {
+                const float sine = length * std::sin(angle);
+                const float cosine = length * std::cos(angle);
+                const float turn = std::atan2(sine, cosine);
+                const Verdict expected = std::fabs(turn) < 1e-4f  ? Verdict::Negligible
+                                         : std::fabs(turn) > most ? Verdict::BeyondLimit
+                                                                  : Verdict::WithinLimit;
+                ASSERT_EQ(NavAgent::JudgeTurn(sine, cosine, most, std::cos(most)), expected)
+                    << "angle " << angle << " sine " << sine << " cosine " << cosine;
+                ASSERT_EQ(NavAgent::TurnsLeft(sine, cosine), turn > 0.0f)
+                    << "sine " << sine << " cosine " << cosine;
+                ++judged;
+            }
+        }
+        EXPECT_GT(judged, 10000);
+    }
+    // A turn of exactly half a circle, either way, and of nothing.
+    EXPECT_TRUE(NavAgent::TurnsLeft(0.0f, -1.0f));
+    EXPECT_FALSE(NavAgent::TurnsLeft(-0.0f, -1.0f));
+    EXPECT_FALSE(NavAgent::TurnsLeft(0.0f, 1.0f));
+}
+
+TEST(NavAgentTest, LengthsInTheFloorsPlaneAreTheCLibrarysOwn) {
+    struct Case {
+        float x, z;
+    };
+    std::vector<Case> cases = {{0.0f, 0.0f},     {3.0f, 4.0f},      {-3.0f, 4.0f},
+                               {1e-20f, 1e-20f}, {1e-40f, 3e-41f},  {1e19f, 1e19f},
+                               {3e38f, 3e38f},   {0.1f, 0.2f},      {-0.0f, 0.0f},
+                               {1.0f, 1e-8f},    {12.345f, -6.789f}};
+    // And a spread of walker-sized offsets, steps and rounding-sized ones.
+    for (int i = 1; i <= 2000; ++i) {
+        const float a = std::ldexp(std::sin(static_cast<float>(i)) * 1.7f, (i % 40) - 30);
+        const float b = std::ldexp(std::cos(static_cast<float>(i) * 0.37f), (i % 23) - 15);
+        cases.push_back({a, b});
+    }
+    for (const Case& c : cases) {
+        const float expected = std::hypot(c.x, c.z);
+        EXPECT_EQ(PlaneLength(c.x, c.z), expected) << c.x << ", " << c.z;
+    }
+}
+
 }  // namespace
 }  // namespace platform
