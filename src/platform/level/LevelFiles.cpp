@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/base/JsonFile.h"
+#include "platform/level/LevelTextSplit.h"
 
 namespace platform {
 namespace {
@@ -25,6 +26,7 @@ std::string Identity(const std::string& path) {
 
 LevelFiles::LevelFiles(const std::string& outermost, LevelProofs::Key key) : key_(key) {
     read_.push_back(Identity(outermost));
+    readPaths_.push_back(outermost);
 }
 
 std::string LevelFiles::PathFor(const std::string& from, const std::string& name,
@@ -52,7 +54,7 @@ Status LevelFiles::Enter(const std::string& from, const std::string& name, File&
     std::string text;
     if (Status read = Read(from, name, path, text); !read)
         return read;
-    return Open(path, text, file);
+    return Open(path, std::move(text), file);
 }
 
 Status LevelFiles::Read(const std::string& from, const std::string& name, std::string& path,
@@ -69,17 +71,44 @@ Status LevelFiles::Read(const std::string& from, const std::string& name, std::s
                              ": this file is already read by this load (a file may be "
                              "named once; copies of an object are made from templates)");
     }
-    if (Status read = JsonFile::ReadText(path, text); !read)
+    const auto ahead = std::find_if(trusted_.begin(), trusted_.end(),
+                                    [&](const auto& file) { return file.first == path; });
+    if (ahead != trusted_.end() && !ahead->first.empty()) {
+        text = std::move(ahead->second);
+        ahead->first.clear();  // taken
+        trustedPaths_.push_back(path);
+    } else if (Status read = JsonFile::ReadText(path, text); !read) {
         return read;
+    }
     key_.AddFile(path, text);
     read_.push_back(std::move(identity));
+    readPaths_.push_back(path);
     return Status::Ok();
 }
 
-Status LevelFiles::Open(const std::string& path, const std::string& text, File& file) {
+Status LevelFiles::Open(const std::string& path, std::string text, File& file) {
     nlohmann::json document;
-    if (Status parsed = JsonFile::Parse(text, path, /*allowComments=*/true, document); !parsed)
-        return parsed;
+    file.templateTexts = nullptr;
+    const bool trusted =
+        std::find(trustedPaths_.begin(), trustedPaths_.end(), path) != trustedPaths_.end();
+    if (trusted && text.find("\"templates\"") != std::string::npos) {
+        // Checked whole before: its templates wait as text until built, sharing the file's text.
+        auto source = std::make_shared<const std::string>(std::move(text));
+        LevelTextSplit split;
+        if (split.Split(*source)) {
+            TemplateTexts& texts = templateTexts_.emplace_back();
+            texts.source = std::move(source);
+            texts.templates = std::move(split.templates);
+            document = std::move(split.document);
+            file.templateTexts = &texts;
+        } else {
+            text = *source;
+        }
+    }
+    if (!file.templateTexts) {
+        if (Status parsed = JsonFile::Parse(text, path, /*allowComments=*/true, document); !parsed)
+            return parsed;
+    }
     documents_.push_back(std::move(document));
     paths_.push_back(path);
     ++open_;

@@ -12,6 +12,8 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Status.h"
@@ -21,11 +23,20 @@ namespace platform {
 
 class LevelFiles {
   public:
+    // The templates of a file read ahead (see Trust), as the texts of their values: each one's
+    // name and text, which lies inside `source`.
+    struct TemplateTexts {
+        std::shared_ptr<const std::string> source;
+        std::vector<std::pair<std::string, std::string_view>> templates;
+    };
+
     // A file read: its document and its path (which names it in messages). The loader may move
-    // the templates out of the document; nothing else in it changes.
+    // the templates out of the document; nothing else in it changes. A file read ahead keeps its
+    // templates out of the document, in `templateTexts`.
     struct File {
         nlohmann::json* document = nullptr;
         const std::string* path = nullptr;
+        const TemplateTexts* templateTexts = nullptr;
     };
 
     // How many files may be open inside one another ("include" lists and "file" entries).
@@ -44,9 +55,20 @@ class LevelFiles {
                 std::string& text);
     // Parses the text of a file Read gave and opens it inside the file being built, as Enter does
     // (Leave closes it). Fails with the parser's message.
-    Status Open(const std::string& path, const std::string& text, File& file);
+    Status Open(const std::string& path, std::string text, File& file);
     // The file most recently entered is done with.
     void Leave();
+
+    // Texts of the load's files read ahead, by path, from a load this build checked whole
+    // before (the same files with the same bytes, LevelProofs::LastKept): Read takes a file's
+    // text from here rather than from the disk, and Open keeps the templates of these texts
+    // unparsed.
+    void Trust(std::vector<std::pair<std::string, std::string>> texts) {
+        trusted_ = std::move(texts);
+    }
+
+    // The paths of every file of the load so far, as named, in the order they were read.
+    const std::vector<std::string>& paths() const { return readPaths_; }
 
     // Hands over the documents read (the File pointers stay valid): the caller decides when they
     // are freed.
@@ -65,7 +87,11 @@ class LevelFiles {
     std::deque<nlohmann::json> documents_;
     std::deque<std::string> paths_;
     std::vector<std::string> read_;  // every file of the load, however it was named
-    int open_ = 1;                   // files open inside one another, the outermost included
+    std::vector<std::string> readPaths_;
+    std::vector<std::pair<std::string, std::string>> trusted_;
+    std::vector<std::string> trustedPaths_;  // the trusted texts taken by Read
+    std::deque<TemplateTexts> templateTexts_;
+    int open_ = 1;  // files open inside one another, the outermost included
     LevelProofs::Key key_;
 };
 

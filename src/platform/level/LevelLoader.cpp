@@ -23,12 +23,14 @@ struct Document {
     const nlohmann::json* level;
     const std::string* file;
     nlohmann::json* owned;
+    const LevelFiles::TemplateTexts* templateTexts = nullptr;
 };
 
 // Checks the document's top level and lists the documents of its "include" list, theirs first,
 // then the document itself.
 void ListDocuments(const nlohmann::json& level, const std::string& file, nlohmann::json* owned,
-                   LevelFiles& files, std::vector<Document>& documents) {
+                   const LevelFiles::TemplateTexts* templateTexts, LevelFiles& files,
+                   std::vector<Document>& documents) {
     if (!level.is_object()) {
         throw LevelError(file + ": expected an object with \"templates\" and \"objects\"");
     }
@@ -49,11 +51,12 @@ void ListDocuments(const nlohmann::json& level, const std::string& file, nlohman
             LevelFiles::File included;
             if (Status entered = files.Enter(file, name.get<std::string>(), included); !entered)
                 throw LevelError(where + entered.message());
-            ListDocuments(*included.document, *included.path, included.document, files, documents);
+            ListDocuments(*included.document, *included.path, included.document,
+                          included.templateTexts, files, documents);
             files.Leave();
         }
     }
-    documents.push_back(Document{&level, &file, owned});
+    documents.push_back(Document{&level, &file, owned, templateTexts});
 }
 
 // Reads the document's templates; returns its objects (or null). A template name loaded before
@@ -86,6 +89,23 @@ const nlohmann::json* ReadDocument(const World& world, const Document& document,
                 owned ? std::move((*owned)[item.key()]) : nlohmann::json(item.value());
             templates.emplace(item.key(),
                               std::make_unique<Template>(item.key(), std::move(data), file));
+        }
+    }
+    if (document.templateTexts) {
+        const LevelFiles::TemplateTexts& texts = *document.templateTexts;
+        for (const auto& [name, text] : texts.templates) {
+            if (name.empty())
+                throw LevelError(file + ": \"templates\": a template needs a name");
+            if (!text.starts_with('{'))
+                throw LevelError(file + ": templates/" + name + ": expected an object");
+            const Template* loaded = world.FindTemplate(name);
+            if (const auto same = templates.find(name); same != templates.end())
+                loaded = same->second.get();
+            if (loaded) {
+                throw LevelError(file + ": templates/" + name + ": template \"" + name +
+                                 "\" is already loaded from " + loaded->file());
+            }
+            templates.emplace(name, std::make_unique<Template>(name, texts.source, text, file));
         }
     }
     const auto objects = level.find("objects");
@@ -153,8 +173,30 @@ void CheckSaveKeys(const World& world, const std::vector<GameObject*>& built,
 
 Status LevelLoader::LoadFile(World& world, const std::string& path, const LevelProofs* proofs) {
     std::string text;
-    if (Status read = JsonFile::ReadText(path, text); !read)
+    // When the files of the load kept last still hold the same bytes, this is that load: its
+    // files are read first, and their templates parsed only when built.
+    std::vector<std::pair<std::string, std::string>> ahead;
+    if (proofs && world.rootCount() == 0 && world.templateCount() == 0) {
+        LevelProofs::Last last = proofs->LastKept();
+        if (!last.files.empty() && last.files.front() == path) {
+            LevelProofs::Key same;
+            for (std::string& file : last.files) {
+                std::string bytes;
+                if (!JsonFile::ReadText(file, bytes))
+                    break;
+                same.AddFile(file, bytes);
+                ahead.emplace_back(std::move(file), std::move(bytes));
+            }
+            if (ahead.size() != last.files.size() || same.value() != last.key)
+                ahead.clear();
+        }
+    }
+    if (!ahead.empty()) {
+        text = std::move(ahead.front().second);
+        ahead.erase(ahead.begin());
+    } else if (Status read = JsonFile::ReadText(path, text); !read) {
         return read;
+    }
     auto level = std::make_shared<nlohmann::json>();
     if (Status parsed = JsonFile::Parse(text, path, /*allowComments=*/true, *level); !parsed)
         return parsed;
@@ -162,6 +204,7 @@ Status LevelLoader::LoadFile(World& world, const std::string& path, const LevelP
     key.AddFile(path, text);
     text = std::string();
     LevelFiles files(path, key);
+    files.Trust(std::move(ahead));
     Status loaded = Load(world, *level, path, files, proofs);
     // The documents are freed with the world rather than before the first frame.
     if (loaded) {
@@ -201,7 +244,7 @@ Status LevelLoader::Load(World& world, const nlohmann::json& level, const std::s
     }
     try {
         std::vector<Document> documents;
-        ListDocuments(level, file, nullptr, files, documents);
+        ListDocuments(level, file, nullptr, nullptr, files, documents);
         // Every document's templates first: an included file's objects may use the templates of
         // the file that includes it.
         std::vector<const nlohmann::json*> objectLists;
@@ -275,7 +318,7 @@ Status LevelLoader::Load(World& world, const nlohmann::json& level, const std::s
     world.FlushDestroyed();  // the template checks
     // Not being able to remember it only costs the next launch the checks.
     if (proofs && !proven)
-        (void)proofs->Keep(files.key().value());
+        (void)proofs->Keep(files.key().value(), files.paths());
     return Status::Ok();
 }
 

@@ -107,6 +107,8 @@ class LevelLoader {
     // With `proofs`, a load into an empty world whose files this build has checked whole before
     // skips the template, save key and field rule checks (their outcome is the same) and leaves
     // the entries marked "later" for BuildLater, and a load that passes them is remembered there.
+    // Such a load reads the files the proof lists first, and when their bytes are the ones
+    // checked, keeps each template of theirs as text, parsed when it is first built.
     // The parsed files stay with the world until it ends.
     static Status LoadFile(World& world, const std::string& path,
                            const LevelProofs* proofs = nullptr);

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include <unistd.h>
@@ -15,6 +16,8 @@
 #include "platform/level/LevelFixtureComponents.h"
 #include "platform/level/LevelLoader.h"
 #include "platform/level/LevelProofs.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Template.h"
 
 namespace platform {
 namespace {
@@ -89,6 +92,74 @@ TEST_F(LevelProofsTest, ASecondLoadOfTheSameFilesSkipsTheTemplateChecksUntilAByt
     const Status broken = LevelLoader::LoadFile(world, (dir_ / "game.json").string(), &proofs_);
     EXPECT_FALSE(broken.ok());
     EXPECT_THAT(broken.message(), HasSubstr("templates/Spark: LoaderRules._target: required"));
+    EXPECT_EQ(world.rootCount(), 0u);
+}
+
+// Two templates, one the level builds; the other waits as text in a load from the same bytes.
+const std::string kTwoTemplates = R"({"templates": {
+    "Coin": {"components": [{"type": "LoaderGadget"}]}, // the level's
+    "Spark": {"name": "Spark {\"x\"}", "components": [{"type": "LoaderGadget"}]}}})";
+
+TEST_F(LevelProofsTest, ALoadFromFilesCheckedBeforeParsesATemplateWhenItIsFirstBuilt) {
+    Write("templates.json", kTwoTemplates);
+    EXPECT_EQ(GadgetsMadeByLoad(), 3);  // the coin and both templates checked
+    World world;
+    EXPECT_EQ(GadgetsMadeByLoad(&world), 1);
+    ASSERT_NE(world.FindTemplate("Coin"), nullptr);
+    ASSERT_NE(world.FindTemplate("Spark"), nullptr);
+    EXPECT_TRUE(world.FindTemplate("Coin")->parsed());
+    EXPECT_FALSE(world.FindTemplate("Spark")->parsed());
+
+    const int before = fixture::tally.made;
+    GameObject* spark =
+        LevelLoader::Instantiate(world, *world.FindTemplate("Spark"), nullptr, std::nullopt);
+    ASSERT_NE(spark, nullptr);
+    EXPECT_EQ(spark->name(), "Spark {\"x\"}");
+    EXPECT_EQ(fixture::tally.made - before, 1);
+    EXPECT_TRUE(world.FindTemplate("Spark")->parsed());
+}
+
+TEST_F(LevelProofsTest, ADamagedListOfTheCheckedFilesOnlyCostsTheTemplatesWaitingAsText) {
+    Write("templates.json", kTwoTemplates);
+    EXPECT_EQ(GadgetsMadeByLoad(), 3);
+    fs::path proof;
+    for (const auto& entry : fs::directory_iterator(dir_ / "proofs"))
+        proof = entry.path();
+    std::string list;
+    std::getline(std::ifstream(proof), list, '\0');
+    ASSERT_NE(list.find("templates.json"), std::string::npos);
+    const struct {
+        const char* what;
+        std::string list;
+    } damages[] = {
+        {"cut in half", list.substr(0, list.size() / 2)},
+        {"empty", ""},
+        {"a path changed", std::string(list).replace(list.find("templates"), 1, "T")},
+        {"a file named twice", list + list},
+        {"bytes that are no text", std::string("\0\xff\n\n", 4)},
+    };
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.what);
+        std::ofstream(proof, std::ios::trunc) << damage.list;
+        World world;
+        // Still the load checked before, by its key; the templates are parsed as they are read.
+        EXPECT_EQ(GadgetsMadeByLoad(&world), 1);
+        ASSERT_NE(world.FindTemplate("Spark"), nullptr);
+        EXPECT_TRUE(world.FindTemplate("Spark")->parsed());
+    }
+}
+
+TEST_F(LevelProofsTest, AFileChangedSinceItsLoadWasCheckedIsParsedWholeAgain) {
+    Write("templates.json", kTwoTemplates);
+    EXPECT_EQ(GadgetsMadeByLoad(), 3);
+    // A syntax error inside a template nothing builds: the parser still says where it is.
+    std::string broken = kTwoTemplates;
+    broken.insert(broken.find("\"components\": [{\"type\": \"LoaderGadget\"}]}}}"), "!");
+    Write("templates.json", broken);
+    World world;
+    const Status status = LevelLoader::LoadFile(world, (dir_ / "game.json").string(), &proofs_);
+    EXPECT_FALSE(status.ok());
+    EXPECT_THAT(status.message(), HasSubstr("templates.json: parse error at line 3"));
     EXPECT_EQ(world.rootCount(), 0u);
 }
 
