@@ -71,12 +71,12 @@ std::string DisplayDrivers() {
 }
 
 // Mesa's software rasteriser (llvmpipe) draws with one thread per core the process may run on,
-// handing each the next tile to fill, while the game's thread shades vertices and sorts the next
-// batch of triangles into tiles on one of those cores. A thread that loses its core to it for a
-// time slice then holds the frame back: on two cores every few frames took twice as long, the
-// other thread having filled its tiles and waited. One thread more than the cores keeps the tiles
-// small enough for the others to take over. A value the player set is kept; other GL drivers
-// ignore the variable.
+// each taking the next tile to fill, while the game's own thread shades vertices and sorts
+// triangles into tiles on one of those cores. On two cores every few frames then took twice as
+// long, as if one thread had filled every tile while the other waited for its core (the p99 of
+// a frame was twice its median); with one thread more than the cores it is not (p99 25 -> 15 ms,
+// median 14 -> 12 ms at 1080 x 1920). A value the player set is kept; other GL drivers ignore
+// the variable.
 void SplitSoftwareRasterising() {
     cpu_set_t cores;
     CPU_ZERO(&cores);
