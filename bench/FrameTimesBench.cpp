@@ -17,7 +17,8 @@
 // thread per core), with its 3D pass held at full resolution ("full_size") or drawn at
 // three quarters or half the width and height and stretched ("scene_at_75", "scene_at_50"), and
 // with text outlines read on a ring of eight atlas reads as before the atlas kept edge distances
-// ("ring_outline"), taking turns; "shipped_passes" (at full resolution; "shipped_passes_at_75"
+// ("ring_outline"), or with every mesh drawn, none left out for being outside the view
+// ("no_culling"), taking turns; "shipped_passes" (at full resolution; "shipped_passes_at_75"
 // and "_at_50" scaled) finishes the GL queue after every pass of the 3D pass and reports each
 // pass's median milliseconds, the world's step and the rest (gathering, interface); and with the
 // GPU waited for around the interface pass, which times it alone ("ui_timed", ui_pass_median_ms;
@@ -375,6 +376,9 @@ const int kRegistered = [] {
             old.options.skipHiddenSky = false;
             Register("shipped_old_renderer", shipped, room, round, old);
             Register("shipped", shipped, room, round);
+            Play uncut;
+            uncut.options.cullOutsideView = false;
+            Register("shipped_no_culling", shipped, room, round, uncut);
             Register("shipped_full_size", shipped, room, round, {{}, {}, false});
             Register("shipped_scene_at_75", shipped, room, round, {{true, true, 0.75f}, {}, false});
             Register("shipped_scene_at_50", shipped, room, round, {{true, true, 0.5f}, {}, false});

@@ -96,6 +96,14 @@ int SceneDrawList::MeshAtSize(int mesh, const Mat4& model) {
     return across < kCoarseBelow ? coarse : mesh;
 }
 
+float SceneDrawList::BoundingRadius(int mesh) {
+    // The unit box's corner; the cylinder's rim at its ends (radius 0.5, 2 high); the capsule's
+    // tips (1 from the middle); the plane's corner (10 by 10); the sphere and the disc.
+    constexpr std::array<float, kMeshCount> kRadius = {0.8661f, 1.1181f, 0.5f, 1.0f, 7.0711f,
+                                                       0.5f,    1.1181f, 0.5f, 1.0f};
+    return kRadius[static_cast<std::size_t>(mesh)];
+}
+
 void SceneDrawList::AddMesh(int mesh, const Mat4& model, const Material* m) {
     mesh = MeshAtSize(mesh, model);
     if (m == nullptr) {

@@ -60,6 +60,9 @@ class SceneDrawList {
     static constexpr float kCoarseBelow = 0.6f;
     // The mesh to draw `mesh` (a primitive's index) with at `model`'s size.
     static int MeshAtSize(int mesh, const Mat4& model);
+    // The radius of the sphere around mesh `mesh` (an index as above) at scale 1, about its
+    // origin.
+    static float BoundingRadius(int mesh);
 
     static constexpr Vec4 kDefaultColor{0.8f, 0.8f, 0.8f, 1.0f};
     static constexpr Vec4 kFloorColor{0.78f, 0.76f, 0.72f, 1.0f};

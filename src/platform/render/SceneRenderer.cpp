@@ -146,7 +146,7 @@ void SceneRenderer::Draw(const SceneDrawList& list, const RenderView& view,
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     EndPass(Pass::Clear);
 
-    UploadInstances(list);
+    UploadInstances(list, view);
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
     gl::Enable(GL_CULL_FACE);
@@ -229,7 +229,32 @@ bool SceneRenderer::SkyHidden(const SceneDrawList& list, const RenderView& view)
     return false;
 }
 
-void SceneRenderer::UploadInstances(const SceneDrawList& list) {
+void SceneRenderer::UploadInstances(const SceneDrawList& list, const RenderView& view) {
+    // The view's six planes, pointing inwards, each scaled to a unit normal.
+    const Mat4& m = view.viewProjection();
+    std::array<Vec4, 6> planes;
+    for (int axis = 0; axis < 3; ++axis) {
+        const Vec4 row(m[0][axis], m[1][axis], m[2][axis], m[3][axis]);
+        const Vec4 w(m[0][3], m[1][3], m[2][3], m[3][3]);
+        planes[static_cast<std::size_t>(2 * axis)] = w + row;
+        planes[static_cast<std::size_t>(2 * axis + 1)] = w - row;
+    }
+    for (Vec4& p : planes)
+        p /= std::max(glm::length(Vec3(p)), 1e-6f);
+    auto seen = [&](const MeshInstance& item, int mesh) {
+        if (!options_.cullOutsideView)
+            return true;
+        const Mat4& model = item.model;
+        const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])),
+                                      glm::length(Vec3(model[2]))});
+        const float radius = SceneDrawList::BoundingRadius(mesh) * scale;
+        const Vec3 center(model[3]);
+        for (const Vec4& p : planes) {
+            if (glm::dot(Vec3(p), center) + p.w < -radius)
+                return false;
+        }
+        return true;
+    };
     staging_.clear();
     opaqueBatches_.clear();
     shadowBatches_.clear();
@@ -239,7 +264,7 @@ void SceneRenderer::UploadInstances(const SceneDrawList& list) {
                    int only) {
         for (const MeshInstance& item : items) {
             const int pattern = PatternOf(item);
-            if (only >= 0 && pattern != only)
+            if ((only >= 0 && pattern != only) || !seen(item, mesh))
                 continue;
             const int program = !options_.programPerPattern ? kEveryPattern
                                 : options_.workAtVertex     ? kAtVertex + pattern

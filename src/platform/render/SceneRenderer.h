@@ -53,6 +53,10 @@ class SceneRenderer {
         // the fog in the same vector), so that a pixel runs the fewest operations; false draws
         // with the programs as they were before.
         bool workAtVertex = true;
+        // Leaves out the meshes whose bounding sphere is wholly outside the view: a room's far
+        // side, its walkers there. A software rasteriser shades every vertex it is given, seen
+        // or not.
+        bool cullOutsideView = true;
     };
 
     // The passes of a frame, in the order they are drawn.
@@ -87,6 +91,8 @@ class SceneRenderer {
     // Whether the last frame drew the sky (it may be left out where nothing of it shows).
     bool skyDrawn() const { return skyDrawn_; }
     Options options() const { return options_; }
+    // Meshes the last frame drew (culled ones left out), shadows among them.
+    std::size_t drawnInstances() const { return staging_.size(); }
 
   private:
     // The pattern programs: none, then MaterialPattern's in order; then the one for every pattern;
@@ -114,7 +120,7 @@ class SceneRenderer {
     static SceneUniforms FindUniforms(const GlShader& shader);
     static void SetSceneUniforms(const GlShader& shader, const SceneUniforms& u,
                                  const RenderView& view, const RenderSettings& settings);
-    void UploadInstances(const SceneDrawList& list);
+    void UploadInstances(const SceneDrawList& list, const RenderView& view);
     // With timePasses: waits for the GL queue and books the time since the last mark to `pass`.
     void EndPass(Pass pass);
 

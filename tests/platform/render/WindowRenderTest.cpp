@@ -248,6 +248,41 @@ TEST_F(WindowRenderTest, AWindowWithoutADepthBufferShowsTheScenePixelForPixelAsO
     }
 }
 
+// Meshes wholly outside the view are left out of the frame, which shows the same pixels: one
+// behind the camera, one far to the side, one just past the top edge; a mesh reaching into the
+// view from outside it is kept.
+TEST_F(WindowRenderTest, MeshesOutsideTheViewAreLeftOutAndTheFrameStaysTheSame) {
+    Open();
+    Mesh("Behind", Vec3(0.0f, 0.0f, -14.0f), MakeMaterial(kGreen));
+    Mesh("FarLeft", Vec3(-40.0f, 0.0f, 0.0f), MakeMaterial(kGreen));
+    Mesh("AboveTop", Vec3(0.0f, 12.0f, 0.0f), MakeMaterial(kGreen));
+    // A bar from the middle of the view to well past its edge, its centre outside the view.
+    const Vec3 purple(0.6f, 0.1f, 0.7f);
+    GameObject* reaching = Mesh("ReachingIn", Vec3(-9.0f, 3.0f, 0.0f), MakeMaterial(purple));
+    reaching->transform().SetLocalScale(Vec3(18.0f, 0.5f, 0.5f));
+    SceneRenderer& renderer = window->sceneRenderer();
+    SceneRenderer::Options all;
+    all.cullOutsideView = false;
+    renderer.SetOptions(all);
+    const Screenshot every = Render();
+    const std::size_t everyCount = renderer.drawnInstances();
+    renderer.SetOptions({});
+    const Screenshot culled = Render();
+    EXPECT_EQ(renderer.drawnInstances(), everyCount - 3);
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x)
+            differing += every.At(x, y) != culled.At(x, y);
+    }
+    EXPECT_EQ(differing, 0);
+    const Vec2 centre = ScreenOf(Vec3(-9.0f, 3.0f, 0.0f));
+    EXPECT_TRUE(centre.x < 0.0f || centre.x > kWidth) << "the bar's centre is in the view";
+    EXPECT_GT(culled.Count(0, 0, kWidth, kHeight,
+                           [&](Vec3 c) { return Screenshot::IsShadeOf(c, purple); }),
+              100)
+        << "the bar reaching in from outside is drawn";
+}
+
 TEST_F(WindowRenderTest, WorkMovedToTheVertexStageLeavesEveryPatternUnderFogAsItWas) {
     Open();
     // Each pattern on a floor or a wall running away from the camera, under fog that thickens
