@@ -12,9 +12,9 @@
 // files), the same rooms are also played from it in the same run, two rounds each, taking turns
 // with the shipped look: `taskset -c 0,1 gf_bench --benchmark_filter=FrameTimes`. The shipped
 // look is also played with the renderer as it was before its fill-rate savings ("old_renderer":
-// one scene program for every pattern, opaques in mesh order, the sky always drawn, at full
-// resolution, straight into a window with a depth buffer, the software rasteriser running a
-// thread per core), with its 3D pass held at full resolution ("full_size") or drawn at
+// one scene program for every pattern, opaques in mesh order, the sky always drawn, every mesh
+// drawn, at full resolution, straight into a window with a depth buffer, the software rasteriser
+// running a thread per core), with its 3D pass held at full resolution ("full_size") or drawn at
 // three quarters or half the width and height and stretched ("scene_at_75", "scene_at_50"), and
 // with text outlines read on a ring of eight atlas reads as before the atlas kept edge distances
 // ("ring_outline"), or with every mesh drawn, none left out for being outside the view
@@ -374,6 +374,7 @@ const int kRegistered = [] {
                 Register("baseline", baseline, room, round);
             Play old{{false, false, 1.0f}, {}, false, true};
             old.options.skipHiddenSky = false;
+            old.options.cullOutsideView = false;
             Register("shipped_old_renderer", shipped, room, round, old);
             Register("shipped", shipped, room, round);
             Play uncut;
@@ -399,6 +400,9 @@ const int kRegistered = [] {
     platform::SceneRenderer::Options before;
     before.skipHiddenSky = false;
     before.workAtVertex = false;
+    before.cullOutsideView = false;
+    platform::SceneRenderer::Options culled = before;
+    culled.cullOutsideView = true;
     platform::SceneRenderer::Options skySkipped = before;
     skySkipped.skipHiddenSky = true;
     platform::SceneRenderer::Options workAtVertex = before;
@@ -406,11 +410,9 @@ const int kRegistered = [] {
     platform::SceneRenderer::Options at75, at50;
     at75.renderScale = 0.75f;
     at50.renderScale = 0.5f;
-    const std::vector<Variant> variants = {{"before", before},
-                                           {"sky_skipped", skySkipped},
-                                           {"work_at_vertex", workAtVertex},
-                                           {"shipped", {}},
-                                           {"at_75", at75},
+    const std::vector<Variant> variants = {{"before", before}, {"sky_skipped", skySkipped},
+                                           {"culled", culled}, {"work_at_vertex", workAtVertex},
+                                           {"shipped", {}},    {"at_75", at75},
                                            {"at_50", at50}};
     for (int room : {1, 3}) {
         const std::string name = "BM_FrameTimes/room" + std::to_string(room) + "/side_by_side";
