@@ -5,8 +5,6 @@
 // OpenGL ES shaders.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "app/Screenshot.h"
 #include "platform/app/GameWindow.h"
 #include "platform/app/World.h"
@@ -133,6 +131,16 @@ class WindowRenderTest : public ::testing::Test {
     }
 
     // Pixels around a screen point that are a lit shade of `colour`.
+    // Pixels of two frames whose colours lie further apart than `most` (0: any difference).
+    static int Differing(const Screenshot& a, const Screenshot& b, float most) {
+        int differing = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x)
+                differing += glm::length(a.At(x, y) - b.At(x, y)) > most;
+        }
+        return differing;
+    }
+
     static int ShadesAround(const Screenshot& s, Vec2 at, Vec3 colour, int r = 4) {
         const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
         return s.Count(x - r, y - r, x + r, y + r,
@@ -193,14 +201,7 @@ TEST_F(WindowRenderTest, APatternedFloorDrawnAfterWhatStandsOnItLooksAsInOneProg
     const Screenshot before = Render();
     renderer.SetOptions({true, true});
     const Screenshot after = Render();
-    int differing = 0;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            if (glm::length(after.At(x, y) - before.At(x, y)) > 1.5f / 255.0f)
-                ++differing;
-        }
-    }
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(Differing(after, before, 1.5f / 255.0f), 0);
     // The scene shows every surface: the red box in front of the floor, each pattern's colours.
     EXPECT_EQ(ShadesAround(after, ScreenOf(Vec3(-2.0f, 0.0f, -1.0f)), kRed), 64);
     EXPECT_GT(
@@ -233,16 +234,10 @@ TEST_F(WindowRenderTest, AWindowWithoutADepthBufferShowsTheScenePixelForPixelAsO
         OpenWindow(gles, /*depthBuffer=*/false);
         const Screenshot without = Render();
         ASSERT_EQ(without.width(), withDepth.width());
-        int differing = 0;
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                const Vec3 d = glm::abs(without.At(x, y) - withDepth.At(x, y));
-                differing += std::max({d.x, d.y, d.z}) > 1.5f / 255.0f;
-            }
-        }
         // The interface is blended into the window; the software rasteriser rounds a blend into
-        // a window without a depth buffer its own way: one level at most.
-        EXPECT_EQ(differing, 0);
+        // a window without a depth buffer its own way: one level at most in each channel (three
+        // channels a level apart are sqrt(3) levels apart, one two levels apart is not within).
+        EXPECT_EQ(Differing(without, withDepth, 1.75f / 255.0f), 0);
         EXPECT_EQ(ShadesAround(without, ScreenOf(Vec3(-2.0f, 0.0f, -1.0f)), kRed), 64);
         EXPECT_GT(ShadesAround(without, ScreenOf(Vec3(0.0f, 2.0f, 0.5f)), kGreen), 0);
     }
@@ -269,12 +264,7 @@ TEST_F(WindowRenderTest, MeshesOutsideTheViewAreLeftOutAndTheFrameStaysTheSame) 
     renderer.SetOptions({});
     const Screenshot culled = Render();
     EXPECT_EQ(renderer.drawnInstances(), everyCount - 3);
-    int differing = 0;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x)
-            differing += every.At(x, y) != culled.At(x, y);
-    }
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(Differing(every, culled, 0.0f), 0);
     const Vec2 centre = ScreenOf(Vec3(-9.0f, 3.0f, 0.0f));
     EXPECT_TRUE(centre.x < 0.0f || centre.x > kWidth) << "the bar's centre is in the view";
     EXPECT_GT(culled.Count(0, 0, kWidth, kHeight,
